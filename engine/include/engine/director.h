@@ -1,0 +1,87 @@
+#pragma once
+// The scene stack and the frame loop.
+//
+// run / push / replace / pop / end take effect at the start of the next frame: the
+// leaving scene's exit and the arriving scene's enter are called then. A frame is:
+// scene change, timers and actions, drawing, autorelease drain.
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Scene;
+class Renderer;
+class Scheduler;
+class TouchDispatcher;
+class KeyDispatcher;
+class View;
+
+class Director {
+public:
+    static Director& instance();
+
+    void runWithScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    void popScene();  // popping the last scene ends the director
+    void end();
+    bool isEnded() const { return ended_; }
+
+    Scene* runningScene() const { return running_; }
+    // Bottom to top, as it will be after any pending change.
+    const std::vector<Scene*>& sceneStack() const { return stack_; }
+
+    // The window in design units.
+    Size winSize() const;
+    View* openGLView() const { return view_; }
+    void setOpenGLView(View* view) { view_ = view; }
+
+    void setAnimationInterval(double seconds) { animation_interval_ = seconds; }
+    double animationInterval() const { return animation_interval_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    // The renderer that draws frames; nullptr draws nothing (logic-only tests).
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+
+    Scheduler& scheduler();
+    TouchDispatcher& touchDispatcher();
+    KeyDispatcher& keyDispatcher();
+
+    // One frame of dt seconds; does nothing while the animation is stopped or after end.
+    void mainLoop(float dt);
+    // Draws the running scene with the current renderer (also used by render targets).
+    void drawScene();
+    unsigned long frameCount() const { return frames_; }
+
+    // Ends every scene and forgets all state: for hosts that start the game again in
+    // the same process (tests).
+    void reset();
+
+private:
+    Director() = default;
+    void applyPendingChange();
+    void purge();
+
+    enum class Pending { None, Run, Push, Replace, Pop, End };
+    struct Change {
+        Pending kind;
+        Scene* scene;
+    };
+    std::vector<Change> pending_;
+    std::vector<Scene*> stack_;  // retained
+    Scene* running_ = nullptr;
+    View* view_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    double animation_interval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool ended_ = false;
+    bool end_requested_ = false;
+    unsigned long frames_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// The persistent key-value store: typed get-with-default, set and flush.
+//
+// Writes change memory at once and mark the entry dirty; flush() writes every dirty
+// entry in one SQLite transaction to "store.db" in the writable folder:
+//   store(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('int','bool','text')), value NOT NULL)
+// A damaged database file is moved aside with a timestamped name (one log line) and
+// the store starts empty.
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class UserStore {
+public:
+    enum class Type { Int, Bool, Text };
+    struct Entry {
+        Type type = Type::Int;
+        int number = 0;      // Int and Bool (0 / 1)
+        std::string text;    // Text
+        bool dirty = false;
+    };
+
+    static UserStore& instance();
+
+    int getInt(const std::string& key, int defaultValue);
+    bool getBool(const std::string& key, bool defaultValue);
+    std::string getString(const std::string& key, const std::string& defaultValue);
+
+    void setInt(const std::string& key, int value);
+    void setBool(const std::string& key, bool value);
+    void setString(const std::string& key, const std::string& value);
+
+    // Writes every dirty entry in one transaction. Returns false (and logs) on failure.
+    bool flush();
+
+    // Every entry as the game sees it, flushed or not (opens the store if needed).
+    const std::map<std::string, Entry>& entries();
+
+    // Forgets the open database and its unflushed writes; the next access opens the
+    // file in the current writable folder again. Hosts and tests use it.
+    void close();
+
+    ~UserStore();
+
+private:
+    UserStore() = default;
+    void open();
+    struct Database;
+    std::unique_ptr<Database> db_;
+    std::map<std::string, Entry> entries_;
+    bool opened_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "test_env.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio_engine.h"
+#include "engine/clock.h"
+#include "engine/file_utils.h"
+#include "engine/user_store.h"
+
+namespace testing_support {
+
+std::string makeTempDir(const char* prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+    char* made = mkdtemp(pattern.data());
+    return made ? std::string(made) : std::string();
+}
+
+void removeTree(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string TestEnv::sourceDir() { return TUMBLEFOLD_SOURCE_DIR; }
+std::string TestEnv::assetsDir() { return sourceDir() + "/assets/"; }
+
+TestEnv::TestEnv(double clockStart) {
+    data_dir_ = makeTempDir("tumblefold-test-");
+    auto& files = engine::FileUtils::instance();
+    files.setAssetRoot(assetsDir());
+    files.setSearchPaths({});
+    files.setWritablePath(data_dir_);
+    files.resetMissingAssetCount();
+    engine::UserStore::instance().close();
+    engine::AudioEngine::instance().setBackend(nullptr);
+    engine::AudioEngine::instance().resetRecord();
+    engine::Clock::instance().useFixedStart(clockStart);
+}
+
+TestEnv::~TestEnv() {
+    engine::UserStore::instance().close();
+    removeTree(data_dir_);
+}
+
+void TestEnv::reopenStore() { engine::UserStore::instance().close(); }
+
+}  // namespace testing_support
