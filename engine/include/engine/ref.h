@@ -7,7 +7,7 @@ namespace engine {
 
 class Ref {
 public:
-    Ref() = default;
+    Ref();
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
