@@ -1,0 +1,63 @@
+#pragma once
+// What runs the game: the SDL window or an off-screen renderer, the view, the paths,
+// the clock and the audio back end; it feeds frames and input to the director.
+#include <memory>
+#include <string>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Renderer;
+
+struct HostOptions {
+    std::string assetsDir;  // asset root
+    std::string dataDir;    // writable folder
+    int width = 640;        // frame size in pixels
+    int height = 960;
+    bool window = false;    // an SDL window; otherwise off screen
+    bool audio = false;     // SDL_mixer; otherwise the record only
+    bool fixedClock = false;
+    double clockStart = 0.0;
+};
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+class Host {
+public:
+    static Host& instance();
+
+    // SDL, the renderer and the view. One log line and false when it cannot start.
+    bool start(const HostOptions& options);
+    bool isStarted() const { return started_; }
+    const HostOptions& options() const { return options_; }
+
+    // One frame of the frame interval: the fixed clock advances, the director runs.
+    void frame();
+
+    void touch(TouchPhase phase, int id, const Vec2& designPoint);
+    void touchPixels(TouchPhase phase, int id, float x, float y);  // origin top-left
+    void backKey();
+    void enterBackground();
+    void enterForeground();
+
+    // Window mode: handles events and runs frames until the window closes or the
+    // director ends. Returns the exit status.
+    int runWindowLoop();
+
+    Renderer* renderer() const { return renderer_.get(); }
+    bool saveScreenshot(const std::string& fullPath);
+
+    void shutdown();
+    ~Host();
+
+private:
+    Host() = default;
+    bool started_ = false;
+    HostOptions options_;
+    std::unique_ptr<Renderer> renderer_;
+    struct Window;
+    std::unique_ptr<Window> window_;
+};
+
+}  // namespace engine

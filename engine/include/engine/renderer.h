@@ -1,0 +1,41 @@
+#pragma once
+// Draws textured and solid quads and lines in design units (origin bottom-left); the
+// back end maps design units to its pixels.
+#include <memory>
+#include <string>
+
+#include "engine/math.h"
+
+namespace engine {
+
+class Texture;
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    void setDesignSize(const Size& size) { design_size_ = size; }
+    const Size& designSize() const { return design_size_; }
+    virtual Size pixelSize() const = 0;
+
+    virtual void beginFrame(const Color4B& clear) = 0;
+    virtual void endFrame() = 0;
+
+    // corners: bottom-left, bottom-right, top-right, top-left, in design units;
+    // source: pixels of the texture, origin at its top left. color tints and fades.
+    virtual void drawQuad(Texture* texture, const Vec2 corners[4], const Rect& source, const Color4B& color) = 0;
+    virtual void drawSolidQuad(const Vec2 corners[4], const Color4B& color) = 0;
+    virtual void drawPolyline(const Vec2* points, int count, bool closed, const Color4B& color) = 0;
+    virtual void drawSolidPolygon(const Vec2* points, int count, const Color4B& color) = 0;
+
+    // The pixels of the last frame as a PNG file.
+    virtual bool savePNG(const std::string& fullPath) = 0;
+
+protected:
+    Size design_size_{640.f, 960.f};
+};
+
+// An off-screen software renderer of the given pixel size.
+std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height);
+
+}  // namespace engine

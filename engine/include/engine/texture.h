@@ -1,0 +1,64 @@
+#pragma once
+// Decoded pictures. A texture keeps its pixels; each renderer makes its own device
+// copy when it first draws it.
+#include <map>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/ref.h"
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    // An empty texture (size 0, draws nothing) when the file cannot be decoded.
+    static Texture* createFromFile(const std::string& fullPath, const std::string& name);
+    // White text, lines broken at '\n' and centred; tinted when drawn.
+    static Texture* createFromText(const std::string& text, const std::string& fontFullPath, int pointSize);
+    // Takes ownership of the surface (converted to RGBA).
+    static Texture* createFromSurface(SDL_Surface* surface, const std::string& name);
+
+    ~Texture() override;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return Size(float(width_), float(height_)); }
+    bool isEmpty() const { return surface_ == nullptr; }
+    const std::string& name() const { return name_; }  // the asset name it came from
+    SDL_Surface* surface() const { return surface_; }
+    bool hasAlpha() const { return has_alpha_; }
+
+    // Device copies, keyed by the renderer that made them.
+    void* deviceTexture(const void* renderer) const;
+    void setDeviceTexture(const void* renderer, void* texture, void (*destroy)(void*));
+    void dropDeviceTexture(const void* renderer);
+
+private:
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool has_alpha_ = true;
+    std::string name_;
+    struct Device {
+        void* texture;
+        void (*destroy)(void*);
+    };
+    std::map<const void*, Device> devices_;
+};
+
+// Pictures by asset name, decoded once.
+class TextureCache {
+public:
+    static TextureCache& instance();
+    // Never nullptr: a missing picture gives an empty texture, one log line and a count.
+    Texture* addImage(const std::string& name);
+    void removeAll();
+    // Renderers going away drop their device copies.
+    void dropDeviceTextures(const void* renderer);
+
+private:
+    std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+}  // namespace engine
