@@ -1,0 +1,337 @@
+#include "datamanager.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "ChapterManager.h"
+#include "data_test_support.h"
+#include "engine/clock.h"
+#include "engine/notification_center.h"
+#include "engine/ref.h"
+#include "engine/user_store.h"
+#include "musicutil.h"
+#include "readerwriter.h"
+#include "test_env.h"
+
+using namespace datamanager;
+using testing_support::directorEndsAtNextFrame;
+using testing_support::LogCapture;
+using testing_support::TestEnv;
+using util::ReaderWriter;
+
+namespace {
+
+const char* const kCheckFailed = "__In DataManager::Check not pass";
+
+// Local dates in the sign-in tests are UTC whatever the machine's zone.
+class UtcZone {
+public:
+    UtcZone() {
+        const char* old = std::getenv("TZ");
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        setenv("TZ", "UTC", 1);
+    }
+    ~UtcZone() {
+        if (had_) {
+            setenv("TZ", old_.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+    }
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+// Noon UTC of the given day of the year (from 0) of 2015.
+double noonIn2015(int dayOfYear) { return 1420070400.0 + dayOfYear * 86400.0 + 43200.0; }
+
+bool isLowerOrDigit(char c) { return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)); }
+
+}  // namespace
+
+TEST(DataManagerTest, FirstStartAndTheFirstStartGift) {
+    TestEnv env;
+    LogCapture log;
+    DoInit();
+    EXPECT_EQ(CoinManager::GetCurCoinNumber(), 0);
+    EXPECT_EQ(EnergyManager::GetEnergyNum(), 7);
+    for (int i = 0; i < kPropKinds; ++i) EXPECT_EQ(ProNumManager::GetProNum(i), 0);
+    EXPECT_TRUE(FirstGameManager::IsFirstStart());
+    EXPECT_TRUE(GuideDataManage::GetIsFirstNum25());
+    EXPECT_TRUE(GuideDataManage::GetIsFirstTimeLeft10());
+    EXPECT_EQ(GuideDataManage::GetTimePlayGame(), 0);
+    EXPECT_EQ(SignManager::sign_index_, 1);
+    EXPECT_EQ(log.count(kCheckFailed), 0);
+    EXPECT_FALSE(directorEndsAtNextFrame());
+
+    // The title screen's gift.
+    for (int i = 0; i < kPropKinds; ++i) ProNumManager::SetProNum(i, 5);
+    FirstGameManager::SetIsFirstStart(false);
+    FirstGameManager::HasPresentDiamond();
+    EXPECT_FALSE(ReaderWriter::LoadBooleanFromXML("kIsFirstKey", true));
+    EXPECT_EQ(ReaderWriter::LoadIntegerFromXML("kDMTotalKey", -1), get_check_num());
+
+    env.reopenStore();
+    DoInit();
+    EXPECT_FALSE(FirstGameManager::IsFirstStart());
+    EXPECT_EQ(ProNumManager::GetProNum(0), 5);
+    EXPECT_EQ(ProNumManager::GetProNum(1), 5);
+    EXPECT_EQ(ProNumManager::GetProNum(2), 5);
+    EXPECT_EQ(log.count(kCheckFailed), 0);
+    EXPECT_FALSE(directorEndsAtNextFrame());
+}
+
+TEST(DataManagerTest, HandEditedCoinsFailTheStartUpCheck) {
+    TestEnv env;
+    DoInit();
+    CoinManager::AddCoin(100);
+
+    auto& store = engine::UserStore::instance();
+    store.setInt("kCoinName", 5000);
+    store.flush();
+    env.reopenStore();
+
+    LogCapture log;
+    DoInit();
+    EXPECT_EQ(log.count(kCheckFailed), 1);
+    EXPECT_TRUE(directorEndsAtNextFrame());
+    // Nothing is repaired: the next start fails again.
+    EXPECT_EQ(ReaderWriter::LoadIntegerFromXML("kCoinName", 0), 5000);
+    DoInit();
+    EXPECT_EQ(log.count(kCheckFailed), 2);
+    EXPECT_TRUE(directorEndsAtNextFrame());
+}
+
+TEST(DataManagerTest, StoreWithoutCheckNumberPasses) {
+    TestEnv env;
+    auto& store = engine::UserStore::instance();
+    store.setInt("kCoinName", 250);
+    store.setBool("kIsFirstKey", false);
+    store.flush();
+    env.reopenStore();
+
+    LogCapture log;
+    DoInit();
+    EXPECT_EQ(log.count(kCheckFailed), 0);
+    EXPECT_FALSE(directorEndsAtNextFrame());
+    EXPECT_EQ(CoinManager::GetCurCoinNumber(), 250);
+}
+
+TEST(DataManagerTest, CoinChangesUseTheShadowPostAndPersist) {
+    TestEnv env;
+    DoInit();
+    engine::Ref observer;
+    int posts = 0;
+    engine::NotificationCenter::instance().addObserver(&observer, CoinManager::kDiamondChangeName_,
+                                                       [&](engine::Ref* object) {
+                                                           EXPECT_EQ(object, nullptr);
+                                                           ++posts;
+                                                       });
+    CoinManager::AddCoin(40);
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(CoinManager::GetCurCoinNumber(), 40);
+
+    // Memory edited behind the manager's back: the shadow wins.
+    CoinManager::coin_num_.first = 99999;
+    EXPECT_EQ(CoinManager::GetCurCoinNumber(), 40);
+    CoinManager::coin_num_.first = 7;
+    CoinManager::AddCoin(10);
+    EXPECT_EQ(CoinManager::GetCurCoinNumber(), 50);
+
+    std::pair<int, int> pair = DataChecker::MakePair(12);
+    EXPECT_TRUE(DataChecker::CheckPair(pair));
+    pair.first = 13;
+    EXPECT_FALSE(DataChecker::CheckPair(pair));
+    EXPECT_EQ(pair.first, 12);
+
+    // No lower bound: callers check the balance first.
+    CoinManager::SubCoin(60);
+    EXPECT_EQ(posts, 3);
+    EXPECT_EQ(CoinManager::GetCurCoinNumber(), -10);
+    engine::NotificationCenter::instance().removeAllObservers(&observer);
+
+    env.reopenStore();
+    LogCapture log;
+    DoInit();
+    EXPECT_EQ(CoinManager::GetCurCoinNumber(), -10);
+    EXPECT_EQ(log.count(kCheckFailed), 0);
+    EXPECT_FALSE(directorEndsAtNextFrame());
+}
+
+TEST(DataManagerTest, AddEnergyNumCapsAtSevenOnly) {
+    TestEnv env;
+    const struct {
+        int start, add, stored;
+    } cases[] = {{5, 5, 7}, {0, -1, -1}, {7, 1, 7}, {3, 2, 5}, {6, 1, 7}, {-1, 3, 2}};
+    for (const auto& c : cases) {
+        ReaderWriter::SaveIntegerToXML("TotalEnergyNum", c.start);
+        EnergyManager::AddEnergyNum(c.add);
+        EXPECT_EQ(EnergyManager::GetEnergyNum(), c.stored) << c.start << " + " << c.add;
+    }
+    env.reopenStore();  // AddEnergyNum flushes
+    EXPECT_EQ(EnergyManager::GetEnergyNum(), 2);
+}
+
+TEST(DataManagerTest, EnergyCatchUpOnMapEntry) {
+    TestEnv env(1767225600.0);
+    const int now = 1767225600;
+    const struct {
+        int energy, beganAgo;
+        bool countdown;
+        int energyAfter, beginAfter, remaining;
+    } cases[] = {
+        {7, 5000, false, 7, now - 5000, -1},  // full: nothing happens
+        {5, 1300, false, 7, now, -1},         // two units, capped, period restarted
+        {3, 250, true, 3, now - 250, 350},    // nothing earned yet: shows 05:50
+        {2, 1250, true, 4, now, 550},         // two earned, 50 s into the next
+        {6, 599, true, 6, now - 599, 1},
+        {0, 6000, false, 7, now, -1},         // ten periods, capped at seven
+        {4, -300, true, 4, now + 300, 600},   // clock went back: no loss
+    };
+    for (const auto& c : cases) {
+        ReaderWriter::SaveIntegerToXML("TotalEnergyNum", c.energy);
+        ReaderWriter::SaveIntegerToXML("EnergyBeginTimeName", now - c.beganAgo);
+        EnergyManager::SetRemainTime(-1);
+        EXPECT_EQ(EnergyManager::CatchUpEnergy(), c.countdown) << c.energy << "/" << c.beganAgo;
+        EXPECT_EQ(EnergyManager::GetEnergyNum(), c.energyAfter) << c.energy << "/" << c.beganAgo;
+        EXPECT_EQ(EnergyManager::GetEnergyBeginTime(), c.beginAfter) << c.energy << "/" << c.beganAgo;
+        EXPECT_EQ(EnergyManager::GetRemainTime(), c.remaining) << c.energy << "/" << c.beganAgo;
+    }
+
+    engine::Clock::instance().advance(30);
+    EnergyManager::SaveEnergyBeginTime();
+    env.reopenStore();
+    EXPECT_EQ(EnergyManager::GetEnergyBeginTime(), now + 30);
+}
+
+TEST(DataManagerTest, SignInRunLengths) {
+    const struct {
+        int records[kSignRecords][2];
+        int run;
+    } cases[] = {
+        {{{2014, 363}, {2014, 364}, {2015, 0}, {2015, 1}, {2015, 2}}, 5},  // 2014 ends on day 364
+        {{{2016, 361}, {2016, 362}, {2016, 363}, {2016, 364}, {2017, 0}}, 1},  // 2016 ends on day 365
+        {{{2016, 362}, {2016, 363}, {2016, 364}, {2016, 365}, {2017, 0}}, 5},
+        {{{0, 0}, {0, 2}, {0, 4}, {0, 6}, {0, 8}}, 1},
+        {{{2015, 1}, {2015, 3}, {2015, 4}, {2015, 5}, {2015, 6}}, 4},
+        {{{2015, 5}, {2015, 6}, {2015, 6}, {2015, 7}, {2015, 8}}, 3},  // a repeated day breaks the run
+        {{{2013, 364}, {2015, 0}, {2015, 1}, {2015, 2}, {2015, 3}}, 4},  // a skipped year too
+        {{{0, 0}, {0, 0}, {0, 0}, {-2147483647 - 1, 2147483647}, {2147483647, -2147483647 - 1}}, 1},
+    };
+    for (const auto& c : cases) {
+        int records[kSignRecords][2];
+        for (int i = 0; i < kSignRecords; ++i) {
+            records[i][0] = c.records[i][0];
+            records[i][1] = c.records[i][1];
+        }
+        EXPECT_EQ(SignManager::GetSignNum(records), c.run) << c.records[4][0] << "_" << c.records[4][1];
+    }
+}
+
+TEST(DataManagerTest, SignInRecordsTodayOncePerDay) {
+    UtcZone utc;
+    TestEnv env(noonIn2015(2));
+    ReaderWriter::SaveStringToXML("kSignInKey", "2014_300|2014_363|2014_364|2015_0|2015_1");
+    ReaderWriter::Flush();
+
+    DoInit();
+    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "2014_363|2014_364|2015_0|2015_1|2015_2");
+    EXPECT_EQ(SignManager::sign_index_, 5);
+    EXPECT_TRUE(SignManager::IsFirstTimeToday());
+    EXPECT_FALSE(SignManager::IsFirstTimeToday());
+
+    // A second start later the same day changes nothing.
+    engine::Clock::instance().advance(3600);
+    env.reopenStore();
+    DoInit();
+    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "2014_363|2014_364|2015_0|2015_1|2015_2");
+    EXPECT_FALSE(SignManager::IsFirstTimeToday());
+    EXPECT_EQ(SignManager::sign_index_, 5);
+}
+
+TEST(DataManagerTest, SignInDefaultsAndDamagedText) {
+    UtcZone utc;
+    TestEnv env(noonIn2015(40));
+    DoInit();
+    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "0_2|0_4|0_6|0_8|2015_40");
+    EXPECT_EQ(SignManager::sign_index_, 1);
+
+    // Fields the damaged text cannot supply come from the default records.
+    ReaderWriter::SaveStringToXML("kSignInKey", "2015_38|2015_3x|junk");
+    LogCapture log;
+    DoInit();
+    EXPECT_EQ(log.count("damaged sign-in"), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "2015_3|0_4|0_6|0_8|2015_40");
+    EXPECT_EQ(SignManager::sign_index_, 1);
+}
+
+TEST(DataManagerTest, UserNameIsGeneratedOnceAndKept) {
+    TestEnv env;
+    DoInit();
+    const std::string name = UserManager::GetTheUserName();
+    ASSERT_EQ(name.size(), 6u);
+    EXPECT_TRUE(std::islower(static_cast<unsigned char>(name[0]))) << name;
+    for (char c : name) EXPECT_TRUE(isLowerOrDigit(c)) << name;
+
+    env.reopenStore();
+    DoInit();
+    EXPECT_EQ(UserManager::GetTheUserName(), name);
+
+    ReaderWriter::SaveStringToXML("kUserNameKey", "Player One");
+    DoInit();
+    EXPECT_EQ(UserManager::GetTheUserName(), "Player One");
+    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kUserNameKey", ""), "Player One");
+}
+
+TEST(DataManagerTest, PropsAndHintFlagsWriteThroughAndRejectBadIndices) {
+    TestEnv env;
+    DoInit();
+    ProNumManager::SetProNum(1, 4);
+    EXPECT_EQ(ReaderWriter::LoadIntegerFromXML("kProAddtimeNumKey", 0), 4);
+
+    LogCapture log;
+    const size_t entries = engine::UserStore::instance().entries().size();
+    EXPECT_EQ(ProNumManager::GetProNum(3), 0);
+    EXPECT_EQ(ProNumManager::GetProNum(-1), 0);
+    ProNumManager::SetProNum(3, 9);
+    ProNumManager::SetProNum(-1, 9);
+    EXPECT_EQ(log.lines().size(), 4u);
+    EXPECT_EQ(engine::UserStore::instance().entries().size(), entries);
+    EXPECT_EQ(ProNumManager::GetProNum(0), 0);
+    EXPECT_EQ(ProNumManager::GetProNum(2), 0);
+
+    GuideDataManage::SetIsFirstNum25(false);
+    GuideDataManage::SetIsFirstTimeLeft10(false);
+    GuideDataManage::SetTimePlayGame(3);
+    ReaderWriter::Flush();
+    env.reopenStore();
+    DoInit();
+    EXPECT_EQ(ProNumManager::GetProNum(1), 4);
+    EXPECT_FALSE(GuideDataManage::GetIsFirstNum25());
+    EXPECT_FALSE(GuideDataManage::GetIsFirstTimeLeft10());
+    EXPECT_EQ(GuideDataManage::GetTimePlayGame(), 3);
+}
+
+// The splash screen's order, on a fresh store and again after a restart.
+TEST(DataManagerTest, StartUpSequenceOnFreshAndExistingStore) {
+    TestEnv env;
+    LogCapture log;
+    for (int start = 1; start <= 2; ++start) {
+        DoInit();
+        GuideDataManage::SetTimePlayGame(GuideDataManage::GetTimePlayGame() + 1);
+        util::MusicUtil::DoInit();
+        EXPECT_EQ(ChapterManager::SharedInstance()->InitChapteres(), 1);
+        EXPECT_EQ(GuideDataManage::GetTimePlayGame(), start);
+        util::MusicUtil::End();  // the delegate's shutdown flushes the store
+        env.reopenStore();
+    }
+    EXPECT_TRUE(log.lines().empty()) << log.lines()[0];
+    EXPECT_FALSE(directorEndsAtNextFrame());
+}
