@@ -1,5 +1,6 @@
 #pragma once
 // Asset root, asset lookup, whole-file reads and the writable folder.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,18 @@ public:
     int missingAssetCount() const { return missing_assets_; }
     void resetMissingAssetCount() { missing_assets_ = 0; }
     // Loaders other than getFileData report their misses here (logs the line too).
+    // Every miss is counted; each path is logged once per process, so a load retried
+    // every frame does not flood the log.
     void reportMissingAsset(const std::string& fullPath, const char* what) const;
+    // Lets tests see the line for a path again.
+    void resetMissingAssetLog() { logged_missing_.clear(); }
 
 private:
     std::string asset_root_ = "assets/";
     std::string writable_path_;
     std::vector<std::string> search_paths_;
     mutable int missing_assets_ = 0;
+    mutable std::set<std::string> logged_missing_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Reference counting. Factories hand new objects to the autorelease pool, which the
 // director drains after every frame; a parent keeps its children alive.
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -29,7 +30,7 @@ public:
     static AutoreleasePool& instance();
     void add(Ref* object) { objects_.push_back(object); }
     void drain();  // releases every object once; objects added meanwhile are kept for the next drain
-    size_t pending() const { return objects_.size(); }
+    std::size_t pending() const { return objects_.size(); }
 
 private:
     std::vector<Ref*> objects_;

@@ -8,6 +8,7 @@
 // the store starts empty.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -47,9 +48,16 @@ public:
 private:
     UserStore() = default;
     void open();
+    void ensureOpen() {
+        if (!opened_) open();
+    }
+    // The entry under key when it holds that type; nullptr otherwise (a type mismatch logs once).
+    const Entry* find(const std::string& key, Type type);
+    void set(const std::string& key, Type type, int number, const std::string& text);
     struct Database;
     std::unique_ptr<Database> db_;
     std::map<std::string, Entry> entries_;
+    std::set<std::string> mismatch_logged_;
     bool opened_ = false;
 };
 

@@ -1,0 +1,36 @@
+#include "AppDelegate.h"
+
+#include "GameConfig.h"
+#include "SplashLayer.h"
+#include "Util/musicutil.h"
+#include "Util/stringutil.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/view.h"
+
+// These tokens are made first, at library load, so they come out as "0" and "1".
+const std::string GameConfig::kGameStart = util::GenerateGUIDName("GameConfig::kGameStart");
+const std::string GameConfig::kRestartAllTime = util::GenerateGUIDName("GameConfig::kRestartAllTime");
+
+AppDelegate::~AppDelegate() { util::MusicUtil::End(); }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    auto& director = engine::Director::instance();
+    auto& view = engine::View::shared();
+    director.setOpenGLView(&view);
+    view.setDesignResolutionSize(640.f, 960.f);  // exact fit: each axis stretched on its own
+    engine::FileUtils::instance().setSearchPaths({});
+    director.setAnimationInterval(1.0 / 60.0);
+    director.runWithScene(SplashLayer::scene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::instance().stopAnimation();
+    util::MusicUtil::StopBackgroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::instance().startAnimation();
+    util::MusicUtil::ResumeBackgroundMusic();
+}

@@ -1,0 +1,53 @@
+// The desktop host: the game in a window, or headless under the scenario driver.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "AppDelegate.h"
+#include "engine/clock.h"
+#include "engine/host.h"
+#include "options.h"
+#include "scenario_driver.h"
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "tumblefold: %s\n", error.c_str());
+        std::fprintf(stderr,
+                     "usage: tumblefold [--headless --script FILE] [--assets DIR] [--data-dir DIR] "
+                     "[--now EPOCH] [--size WxH]\n");
+        return 2;
+    }
+
+    std::ifstream file;
+    if (options.headless && options.script != "-") {
+        file.open(options.script);
+        if (!file) {
+            std::fprintf(stderr, "tumblefold: cannot read %s\n", options.script.c_str());
+            return 2;
+        }
+    }
+
+    engine::HostOptions host_options;
+    host_options.assetsDir = options.assetsDir;
+    host_options.dataDir = options.dataDir;
+    host_options.width = options.width;
+    host_options.height = options.height;
+    host_options.window = !options.headless;
+    host_options.audio = !options.headless;
+    host_options.fixedClock = options.headless;
+    host_options.clockStart = options.hasNow ? options.now : engine::Clock::instance().now();
+    engine::Host& host = engine::Host::instance();
+    if (!host.start(host_options)) return 1;
+
+    int status = 0;
+    {
+        AppDelegate app;
+        app.run();
+        if (options.headless) status = runScenario(options.script == "-" ? std::cin : file);
+        else status = host.runWindowLoop();
+    }  // the delegate saves the audio settings as it goes
+    host.shutdown();
+    return status;
+}

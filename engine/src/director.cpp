@@ -1,0 +1,164 @@
+#include "engine/director.h"
+
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
+#include "engine/touch.h"
+#include "engine/view.h"
+
+namespace engine {
+
+namespace {
+Scheduler& sharedScheduler() {
+    static Scheduler scheduler;
+    return scheduler;
+}
+TouchDispatcher& sharedTouchDispatcher() {
+    static TouchDispatcher dispatcher;
+    return dispatcher;
+}
+KeyDispatcher& sharedKeyDispatcher() {
+    static KeyDispatcher dispatcher;
+    return dispatcher;
+}
+}  // namespace
+
+Director& Director::instance() {
+    static Director director;
+    return director;
+}
+
+Scheduler& Director::scheduler() { return sharedScheduler(); }
+TouchDispatcher& Director::touchDispatcher() { return sharedTouchDispatcher(); }
+KeyDispatcher& Director::keyDispatcher() { return sharedKeyDispatcher(); }
+
+Size Director::winSize() const {
+    return view_ ? view_->designResolutionSize() : Size(640.f, 960.f);
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    scene->retain();
+    pending_.push_back({Pending::Run, scene});
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    scene->retain();
+    pending_.push_back({Pending::Push, scene});
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    scene->retain();
+    pending_.push_back({Pending::Replace, scene});
+}
+
+void Director::popScene() { pending_.push_back({Pending::Pop, nullptr}); }
+
+void Director::end() { end_requested_ = true; }
+
+void Director::applyPendingChange() {
+    if (pending_.empty()) return;
+    std::vector<Change> changes;
+    changes.swap(pending_);
+    Scene* before = running_;
+    for (const Change& change : changes) {
+        switch (change.kind) {
+            case Pending::Run:
+                if (stack_.empty()) stack_.push_back(change.scene);
+                else change.scene->release();
+                break;
+            case Pending::Push:
+                stack_.push_back(change.scene);
+                break;
+            case Pending::Replace:
+                if (!stack_.empty()) {
+                    // The leaving scene exits before it is released.
+                    Scene* old = stack_.back();
+                    stack_.back() = change.scene;
+                    if (old == before && old->isRunning()) {
+                        old->onExit();
+                        old->cleanup();
+                        before = nullptr;
+                    }
+                    old->release();
+                } else {
+                    stack_.push_back(change.scene);
+                }
+                break;
+            case Pending::Pop:
+                if (stack_.size() <= 1) {
+                    end_requested_ = true;
+                } else {
+                    Scene* old = stack_.back();
+                    stack_.pop_back();
+                    if (old == before && old->isRunning()) {
+                        old->onExit();
+                        old->cleanup();
+                        before = nullptr;
+                    }
+                    old->release();
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    Scene* top = stack_.empty() ? nullptr : stack_.back();
+    if (top == running_ && (!running_ || running_->isRunning())) return;
+    if (before && before != top && before->isRunning()) before->onExit();  // covered by a push
+    running_ = top;
+    if (running_ && !running_->isRunning()) running_->onEnter();
+}
+
+void Director::mainLoop(float dt) {
+    if (ended_ || !animating_) return;
+    ++frames_;
+    applyPendingChange();
+    if (end_requested_) {
+        purge();
+        return;
+    }
+    scheduler().tick(dt);
+    drawScene();
+    AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    renderer_->beginFrame(Color4B(0, 0, 0, 255));
+    if (running_) running_->visit(renderer_, AffineTransform::identity(), 1.f);
+    renderer_->endFrame();
+}
+
+void Director::purge() {
+    ended_ = true;
+    if (running_ && running_->isRunning()) running_->onExit();
+    running_ = nullptr;
+    std::vector<Scene*> scenes;
+    scenes.swap(stack_);
+    for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) {
+        (*it)->cleanup();
+        (*it)->release();
+    }
+    for (const Change& change : pending_)
+        if (change.scene) change.scene->release();
+    pending_.clear();
+    AutoreleasePool::instance().drain();
+}
+
+void Director::reset() {
+    purge();
+    scheduler().removeAll();
+    touchDispatcher().removeAll();
+    keyDispatcher().removeAll();
+    AutoreleasePool::instance().drain();
+    ended_ = false;
+    end_requested_ = false;
+    animating_ = true;
+    frames_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "java_bridge.h"
+
+#include <jni.h>
+
+namespace javabridge {
+
+namespace {
+JavaVM* java_vm = nullptr;
+std::vector<std::string> recorded;
+
+// The current thread's environment, attaching it when the VM does not know it yet.
+JNIEnv* environment() {
+    if (!java_vm) return nullptr;
+    JNIEnv* env = nullptr;
+    jint status = java_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
+    if (status == JNI_EDETACHED) {
+        if (java_vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
+    } else if (status != JNI_OK) {
+        return nullptr;
+    }
+    return env;
+}
+
+// Looking up a missing class or method raises in Java; those are expected and cleared.
+bool clearException(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionClear();
+    return true;
+}
+
+template <class Call>
+void callStatic(const char* classPath, const char* method, const char* signature, Call call) {
+    JNIEnv* env = environment();
+    if (!env) return;
+    jclass type = env->FindClass(classPath);
+    if (clearException(env) || !type) return;
+    jmethodID id = env->GetStaticMethodID(type, method, signature);
+    if (clearException(env) || !id) {
+        env->DeleteLocalRef(type);
+        return;
+    }
+    call(env, type, id);
+    clearException(env);
+    env->DeleteLocalRef(type);
+}
+}  // namespace
+
+void setJavaVM(void* vm) { java_vm = static_cast<JavaVM*>(vm); }
+void* javaVM() { return java_vm; }
+
+void callStaticVoid(const char* classPath, const char* method, const char* signature) {
+    recorded.push_back(std::string(method) + "()");
+    callStatic(classPath, method, signature,
+               [](JNIEnv* env, jclass type, jmethodID id) { env->CallStaticVoidMethod(type, id); });
+}
+
+void callStaticVoidInt(const char* classPath, const char* method, const char* signature, int argument) {
+    recorded.push_back(std::string(method) + "(" + std::to_string(argument) + ")");
+    callStatic(classPath, method, signature, [argument](JNIEnv* env, jclass type, jmethodID id) {
+        env->CallStaticVoidMethod(type, id, jint(argument));
+    });
+}
+
+std::vector<std::string> takeRecordedCalls() {
+    std::vector<std::string> calls;
+    calls.swap(recorded);
+    return calls;
+}
+
+}  // namespace javabridge

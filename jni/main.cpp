@@ -1,0 +1,102 @@
+// The entry points the app's Java shell calls: library load, renderer initialisation,
+// frames, touches, keys and lifecycle.
+#include <jni.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "AppDelegate.h"
+#include "engine/director.h"
+#include "engine/host.h"
+#include "engine/log.h"
+#include "java_bridge.h"
+
+namespace {
+
+constexpr jint kAndroidBackKey = 4;
+
+std::string environment(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : fallback;
+}
+
+std::string defaultDataDir() {
+    std::string xdg = environment("XDG_DATA_HOME", "");
+    if (!xdg.empty()) return xdg + "/tumblefold";
+    return environment("HOME", ".") + "/.local/share/tumblefold";
+}
+
+// Lives until the process ends; the shell never tears the game down.
+AppDelegate* application = nullptr;
+
+bool hostReady() {
+    if (engine::Host::instance().isStarted()) return true;
+    engine::log("native call before nativeInit ignored");
+    return false;
+}
+
+void touch(engine::TouchPhase phase, jint id, jfloat x, jfloat y) {
+    if (hostReady()) engine::Host::instance().touchPixels(phase, id, x, y);
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    javabridge::setJavaVM(vm);
+    return JNI_VERSION_1_4;
+}
+
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeInit(JNIEnv*, jclass, jint width,
+                                                                                    jint height) {
+    // A surface made again (a lost context) changes nothing: the game keeps running.
+    if (engine::Director::instance().openGLView()) return;
+    if (width <= 0 || height <= 0) {
+        engine::log("nativeInit with a surface of %dx%d ignored", int(width), int(height));
+        return;
+    }
+    engine::HostOptions options;
+    options.assetsDir = environment("TUMBLEFOLD_ASSETS", "assets/");
+    if (options.assetsDir.back() != '/') options.assetsDir += '/';
+    options.dataDir = environment("TUMBLEFOLD_DATA_DIR", defaultDataDir());
+    options.width = width;
+    options.height = height;
+    if (!engine::Host::instance().start(options)) return;
+    application = new AppDelegate();
+    application->run();
+}
+
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeRender(JNIEnv*, jclass) {
+    if (hostReady()) engine::Host::instance().frame();
+}
+
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
+                                                                                           jfloat x, jfloat y) {
+    touch(engine::TouchPhase::Began, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id,
+                                                                                          jfloat x, jfloat y) {
+    touch(engine::TouchPhase::Moved, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
+                                                                                         jfloat x, jfloat y) {
+    touch(engine::TouchPhase::Ended, id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeKeyDown(JNIEnv*, jclass,
+                                                                                      jint keyCode) {
+    if (keyCode == kAndroidBackKey && hostReady()) engine::Host::instance().backKey();
+}
+
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeOnPause(JNIEnv*, jclass) {
+    if (hostReady()) engine::Host::instance().enterBackground();
+}
+
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeOnResume(JNIEnv*, jclass) {
+    if (hostReady()) engine::Host::instance().enterForeground();
+}
+
+}  // extern "C"
