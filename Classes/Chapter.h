@@ -1,8 +1,6 @@
 #pragma once
 // One chapter's progress: availability, the highest open level, the best stars per
 // level and the level picked to play next.
-#include <cstddef>  // engine/ref.h uses size_t without including it
-
 #include "engine/ref.h"
 
 class ChapterManager;
