@@ -6,6 +6,7 @@
 #include "engine/audio_engine.h"
 #include "engine/clock.h"
 #include "engine/file_utils.h"
+#include "engine/log.h"
 #include "engine/user_store.h"
 
 namespace testing_support {
@@ -31,6 +32,7 @@ TestEnv::TestEnv(double clockStart) {
     files.setSearchPaths({});
     files.setWritablePath(data_dir_);
     files.resetMissingAssetCount();
+    files.resetMissingAssetLog();
     engine::UserStore::instance().close();
     engine::AudioEngine::instance().setBackend(nullptr);
     engine::AudioEngine::instance().resetRecord();
@@ -40,6 +42,18 @@ TestEnv::TestEnv(double clockStart) {
 TestEnv::~TestEnv() {
     engine::UserStore::instance().close();
     removeTree(data_dir_);
+}
+
+LogCapture::LogCapture() {
+    engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
+}
+
+LogCapture::~LogCapture() { engine::setLogSink(nullptr); }
+
+int LogCapture::count(const std::string& fragment) const {
+    int found = 0;
+    for (const std::string& line : lines_) found += line.find(fragment) != std::string::npos;
+    return found;
 }
 
 void TestEnv::reopenStore() { engine::UserStore::instance().close(); }

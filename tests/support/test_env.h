@@ -2,6 +2,7 @@
 // A clean process-wide environment for one test: the real assets, a fresh writable
 // folder, an empty store, record-only audio and a fixed clock.
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -22,6 +23,23 @@ public:
 
 private:
     std::string data_dir_;
+};
+
+// Collects the log lines written while it lives; the log goes back to stderr after.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    // Lines that contain fragment.
+    int count(const std::string& fragment) const;
+    void clear() { lines_.clear(); }
+
+private:
+    std::vector<std::string> lines_;
 };
 
 // A fresh empty folder under the system's temporary folder.

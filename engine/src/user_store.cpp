@@ -1,0 +1,365 @@
+#include "engine/user_store.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <ctime>
+
+#include "engine/file_utils.h"
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFileName = "store.db";
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
+    "('int','bool','text')), value NOT NULL)";
+// SQLite's own companions of the database file; they belong to it when it is moved.
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+// How long a flush waits for another writer (the sqlite3 tool, say) before it fails.
+constexpr int kBusyTimeoutMs = 500;
+
+const char* typeName(UserStore::Type type) {
+    switch (type) {
+        case UserStore::Type::Int: return "int";
+        case UserStore::Type::Bool: return "bool";
+        case UserStore::Type::Text: return "text";
+    }
+    return "int";
+}
+
+bool pathExists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Codes that mean the file itself is not a usable store, as opposed to a busy or
+// unreachable one, which must be left alone.
+bool meansDamaged(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string damagedName(const std::string& path) {
+    time_t seconds = std::time(nullptr);
+    tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + ".damaged-" + stamp;
+    std::string name = base;
+    // Never replace an earlier damaged copy.
+    for (int n = 2; pathExists(name) || pathExists(name + "-wal"); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// One open database file with its prepared write.
+struct Connection {
+    sqlite3* handle = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        sqlite3_finalize(upsert);
+        sqlite3_close_v2(handle);
+    }
+
+    std::string error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
+    bool exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+};
+
+}  // namespace
+
+struct UserStore::Database : Connection {};
+
+namespace {
+
+enum class Outcome { Ready, Damaged, Unavailable };
+
+struct Opening {
+    Outcome outcome = Outcome::Ready;
+    std::string problem;
+};
+
+Opening failWith(Connection& db, int code, const char* step) {
+    Opening result;
+    result.outcome = meansDamaged(code) ? Outcome::Damaged : Outcome::Unavailable;
+    result.problem = std::string(step) + ": " + db.error();
+    return result;
+}
+
+// Table "store" with the columns the statements below rely on; none when absent.
+Opening checkSchema(Connection& db, bool& tableExists) {
+    sqlite3_stmt* columns = nullptr;
+    int code = sqlite3_prepare_v2(db.handle, "PRAGMA table_info(store)", -1, &columns, nullptr);
+    if (code != SQLITE_OK) return failWith(db, code, "schema");
+    int count = 0;
+    bool key = false, type = false, value = false;
+    while ((code = sqlite3_step(columns)) == SQLITE_ROW) {
+        ++count;
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(columns, 1));
+        std::string column = name ? name : "";
+        if (column == "key") key = sqlite3_column_int(columns, 5) == 1;
+        if (column == "type") type = true;
+        if (column == "value") value = true;
+    }
+    sqlite3_finalize(columns);
+    if (code != SQLITE_DONE) return failWith(db, code, "schema");
+    tableExists = count > 0;
+    Opening result;
+    if (tableExists && !(count == 3 && key && type && value)) {
+        result.outcome = Outcome::Damaged;
+        result.problem = "table store has other columns than key, type, value";
+    }
+    return result;
+}
+
+Opening checkIntegrity(Connection& db) {
+    sqlite3_stmt* check = nullptr;
+    int code = sqlite3_prepare_v2(db.handle, "PRAGMA quick_check", -1, &check, nullptr);
+    if (code != SQLITE_OK) return failWith(db, code, "integrity check");
+    std::string report;
+    while ((code = sqlite3_step(check)) == SQLITE_ROW) {
+        const char* line = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        if (!report.empty()) report += "; ";
+        report += line ? line : "";
+    }
+    sqlite3_finalize(check);
+    if (code != SQLITE_DONE) return failWith(db, code, "integrity check");
+    Opening result;
+    if (report != "ok") {
+        result.outcome = Outcome::Damaged;
+        result.problem = "integrity check: " + report;
+    }
+    return result;
+}
+
+Opening loadRows(Connection& db, std::map<std::string, UserStore::Entry>& entries) {
+    sqlite3_stmt* rows = nullptr;
+    int code = sqlite3_prepare_v2(db.handle, "SELECT key, type, value FROM store", -1, &rows, nullptr);
+    if (code != SQLITE_OK) return failWith(db, code, "read");
+    while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
+        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(rows, 0)));
+        const char* typeText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+        std::string type = typeText ? typeText : "";
+        int storage = sqlite3_column_type(rows, 2);
+        UserStore::Entry entry;
+        bool usable = false;
+        if ((type == "int" || type == "bool") && storage == SQLITE_INTEGER) {
+            sqlite3_int64 number = sqlite3_column_int64(rows, 2);
+            entry.type = type == "int" ? UserStore::Type::Int : UserStore::Type::Bool;
+            usable = type == "bool" || (number >= INT_MIN && number <= INT_MAX);
+            entry.number = type == "bool" ? (number != 0) : static_cast<int>(number);
+        } else if (type == "text" && storage == SQLITE_TEXT) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+            entry.type = UserStore::Type::Text;
+            entry.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(rows, 2)));
+            usable = true;
+        }
+        // Left in the file untouched; the game sees the key as absent.
+        if (!usable) {
+            log("store: ignoring row \"%s\": its value does not fit type '%s'", key.c_str(), type.c_str());
+            continue;
+        }
+        entries[key] = entry;
+    }
+    sqlite3_finalize(rows);
+    if (code != SQLITE_DONE) {
+        entries.clear();
+        return failWith(db, code, "read");
+    }
+    return Opening();
+}
+
+Opening openDatabase(const std::string& path, Connection& db,
+                     std::map<std::string, UserStore::Entry>& entries) {
+    Opening result;
+    if (pathExists(path) && !isRegularFile(path)) {
+        result.outcome = Outcome::Damaged;
+        result.problem = "not a regular file";
+        return result;
+    }
+    int code = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) return failWith(db, code, "open");
+    sqlite3_extended_result_codes(db.handle, 1);
+    sqlite3_busy_timeout(db.handle, kBusyTimeoutMs);
+
+    // Only reads until the file is known to be ours: a damaged file is moved aside as found.
+    result = checkIntegrity(db);
+    if (result.outcome != Outcome::Ready) return result;
+    bool tableExists = false;
+    result = checkSchema(db, tableExists);
+    if (result.outcome != Outcome::Ready) return result;
+
+    // WAL with a synced commit: a flush that returned is on disk, and a process killed
+    // mid-flush leaves the previous state, which the next open recovers.
+    code = sqlite3_exec(db.handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, "journal mode");
+    code = sqlite3_exec(db.handle, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, "synchronous");
+    if (tableExists) {
+        result = loadRows(db, entries);
+        if (result.outcome != Outcome::Ready) return result;
+    } else if ((code = sqlite3_exec(db.handle, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return failWith(db, code, "create table");
+    }
+    code = sqlite3_prepare_v2(db.handle, "INSERT OR REPLACE INTO store(key, type, value) VALUES (?1, ?2, ?3)", -1,
+                              &db.upsert, nullptr);
+    if (code != SQLITE_OK) return failWith(db, code, "prepare");
+    return result;
+}
+
+// The damaged file and its companions get the new name; false when the main file stays.
+bool moveAside(const std::string& path, const std::string& target) {
+    if (std::rename(path.c_str(), target.c_str()) != 0) return false;
+    for (const char* suffix : kCompanions) {
+        std::string companion = path + suffix;
+        if (pathExists(companion)) std::rename(companion.c_str(), (target + suffix).c_str());
+    }
+    return true;
+}
+
+}  // namespace
+
+UserStore& UserStore::instance() {
+    static UserStore store;
+    return store;
+}
+
+UserStore::~UserStore() = default;
+
+void UserStore::open() {
+    opened_ = true;
+    entries_.clear();
+    mismatch_logged_.clear();
+    const std::string& folder = FileUtils::instance().writablePath();
+    if (folder.empty()) log("store: no writable folder set; using %s in the current folder", kFileName);
+    std::string path = folder + kFileName;
+
+    db_ = std::make_unique<Database>();
+    Opening opening = openDatabase(path, *db_, entries_);
+    if (opening.outcome == Outcome::Damaged) {
+        db_.reset();
+        entries_.clear();
+        std::string target = damagedName(path);
+        if (!moveAside(path, target)) {
+            log("store: %s is damaged (%s) and could not be moved to %s; keeping changes in memory only",
+                path.c_str(), opening.problem.c_str(), target.c_str());
+            return;
+        }
+        log("store: %s is damaged (%s); moved it to %s and started an empty store", path.c_str(),
+            opening.problem.c_str(), target.c_str());
+        db_ = std::make_unique<Database>();
+        opening = openDatabase(path, *db_, entries_);
+    }
+    if (opening.outcome != Outcome::Ready) {
+        log("store: cannot use %s (%s); keeping changes in memory only", path.c_str(), opening.problem.c_str());
+        db_.reset();
+        entries_.clear();
+    }
+}
+
+const UserStore::Entry* UserStore::find(const std::string& key, Type type) {
+    ensureOpen();
+    auto found = entries_.find(key);
+    if (found == entries_.end()) return nullptr;
+    if (found->second.type != type) {
+        if (mismatch_logged_.insert(key).second)
+            log("store: \"%s\" holds a %s, read as %s; using the default", key.c_str(), typeName(found->second.type),
+                typeName(type));
+        return nullptr;
+    }
+    return &found->second;
+}
+
+int UserStore::getInt(const std::string& key, int defaultValue) {
+    const Entry* entry = find(key, Type::Int);
+    return entry ? entry->number : defaultValue;
+}
+
+bool UserStore::getBool(const std::string& key, bool defaultValue) {
+    const Entry* entry = find(key, Type::Bool);
+    return entry ? entry->number != 0 : defaultValue;
+}
+
+std::string UserStore::getString(const std::string& key, const std::string& defaultValue) {
+    const Entry* entry = find(key, Type::Text);
+    return entry ? entry->text : defaultValue;
+}
+
+void UserStore::set(const std::string& key, Type type, int number, const std::string& text) {
+    ensureOpen();
+    Entry& entry = entries_[key];
+    entry.type = type;
+    entry.number = number;
+    entry.text = text;
+    entry.dirty = true;
+    mismatch_logged_.erase(key);
+}
+
+void UserStore::setInt(const std::string& key, int value) { set(key, Type::Int, value, std::string()); }
+void UserStore::setBool(const std::string& key, bool value) { set(key, Type::Bool, value ? 1 : 0, std::string()); }
+void UserStore::setString(const std::string& key, const std::string& value) { set(key, Type::Text, 0, value); }
+
+bool UserStore::flush() {
+    ensureOpen();
+    bool pending = false;
+    for (const auto& item : entries_) pending = pending || item.second.dirty;
+    if (!pending) return true;
+    if (!db_) {
+        log("store: flush failed: no database open; changes kept in memory");
+        return false;
+    }
+    auto fail = [this](const char* step) {
+        log("store: flush failed (%s: %s); changes kept for the next flush", step, db_->error().c_str());
+        sqlite3_reset(db_->upsert);
+        if (!sqlite3_get_autocommit(db_->handle)) db_->exec("ROLLBACK");
+        return false;
+    };
+    if (!db_->exec("BEGIN IMMEDIATE")) return fail("begin");
+    sqlite3_stmt* upsert = db_->upsert;
+    for (const auto& item : entries_) {
+        const Entry& entry = item.second;
+        if (!entry.dirty) continue;
+        sqlite3_reset(upsert);
+        sqlite3_clear_bindings(upsert);
+        sqlite3_bind_text(upsert, 1, item.first.data(), static_cast<int>(item.first.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert, 2, typeName(entry.type), -1, SQLITE_STATIC);
+        if (entry.type == Type::Text) {
+            sqlite3_bind_text(upsert, 3, entry.text.data(), static_cast<int>(entry.text.size()), SQLITE_STATIC);
+        } else {
+            sqlite3_bind_int(upsert, 3, entry.number);
+        }
+        if (sqlite3_step(upsert) != SQLITE_DONE) return fail("write");
+    }
+    sqlite3_reset(upsert);
+    if (!db_->exec("COMMIT")) return fail("commit");
+    for (auto& item : entries_) item.second.dirty = false;
+    return true;
+}
+
+const std::map<std::string, UserStore::Entry>& UserStore::entries() {
+    ensureOpen();
+    return entries_;
+}
+
+void UserStore::close() {
+    db_.reset();
+    entries_.clear();
+    mismatch_logged_.clear();
+    opened_ = false;
+}
+
+}  // namespace engine

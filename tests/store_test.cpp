@@ -1,0 +1,385 @@
+// The key-value store against real SQLite files in a fresh folder per test.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/user_store.h"
+#include "test_env.h"
+
+using engine::UserStore;
+using testing_support::LogCapture;
+using testing_support::TestEnv;
+
+namespace {
+
+std::string storePath(const TestEnv& env) { return env.dataDir() + "/store.db"; }
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> damagedCopies(const TestEnv& env) {
+    std::vector<std::string> found;
+    for (const auto& item : std::filesystem::directory_iterator(env.dataDir())) {
+        std::string name = item.path().filename().string();
+        if (name.rfind("store.db.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
+            found.push_back(item.path().string());
+    }
+    return found;
+}
+
+// A connection of our own, as the sqlite3 tool would open the file.
+struct RawDb {
+    sqlite3* db = nullptr;
+    explicit RawDb(const std::string& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK); }
+    ~RawDb() { sqlite3_close(db); }
+    int exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+    std::vector<std::vector<std::string>> rows(const std::string& sql) {
+        std::vector<std::vector<std::string>> result;
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+                const unsigned char* text = sqlite3_column_text(statement, i);
+                row.push_back(text ? reinterpret_cast<const char*>(text) : "NULL");
+            }
+            result.push_back(row);
+        }
+        sqlite3_finalize(statement);
+        return result;
+    }
+};
+
+}  // namespace
+
+TEST(UserStore, ValuesOfEachTypeSurviveAReopen) {
+    TestEnv env;
+    auto& store = UserStore::instance();
+    EXPECT_EQ(store.getInt("kCoinName", 7), 7);
+    EXPECT_TRUE(store.getBool("kMusicKey", true));
+    EXPECT_EQ(store.getString("kChapter_0", "none"), "none");
+
+    const std::string awkward = "it's \"quoted\"; DROP TABLE store; -- \xE6\x97\xA5\xE6\x9C\xAC";
+    store.setInt("kCoinName", -5);
+    store.setInt("max", INT_MAX);
+    store.setInt("min", INT_MIN);
+    store.setBool("kMusicKey", false);
+    store.setBool("kEffectKey", true);
+    store.setString("kChapter_0", "1_3_0");
+    store.setString("empty", "");
+    store.setString(awkward, awkward);
+    // Visible at once, before any flush.
+    EXPECT_EQ(store.getInt("kCoinName", 0), -5);
+    EXPECT_FALSE(store.getBool("kMusicKey", true));
+    ASSERT_TRUE(store.flush());
+
+    env.reopenStore();
+    EXPECT_EQ(store.getInt("kCoinName", 0), -5);
+    EXPECT_EQ(store.getInt("max", 0), INT_MAX);
+    EXPECT_EQ(store.getInt("min", 0), INT_MIN);
+    EXPECT_FALSE(store.getBool("kMusicKey", true));
+    EXPECT_TRUE(store.getBool("kEffectKey", false));
+    EXPECT_EQ(store.getString("kChapter_0", ""), "1_3_0");
+    EXPECT_EQ(store.getString("empty", "x"), "");
+    EXPECT_EQ(store.getString(awkward, ""), awkward);
+    EXPECT_EQ(store.entries().size(), 8u);
+    for (const auto& item : store.entries()) EXPECT_FALSE(item.second.dirty) << item.first;
+}
+
+TEST(UserStore, CloseForgetsUnflushedWritesAndKeepsFlushedOnes) {
+    TestEnv env;
+    auto& store = UserStore::instance();
+    store.setInt("a", 1);
+    store.setString("b", "first");
+    ASSERT_TRUE(store.flush());
+    store.setInt("a", 2);
+    store.setString("b", "second");
+    store.setBool("c", true);
+    EXPECT_TRUE(store.entries().at("a").dirty);
+
+    env.reopenStore();
+    EXPECT_EQ(store.getInt("a", 0), 1);
+    EXPECT_EQ(store.getString("b", ""), "first");
+    EXPECT_FALSE(store.getBool("c", false));
+    EXPECT_EQ(store.entries().count("c"), 0u);
+}
+
+TEST(UserStore, ReadingAKeyAsAnotherTypeGivesTheDefaultAndLogsOnce) {
+    TestEnv env;
+    auto& store = UserStore::instance();
+    store.setInt("kCoinName", 3);
+    LogCapture log;
+    EXPECT_TRUE(store.getBool("kCoinName", true));
+    EXPECT_EQ(store.getString("kCoinName", "d"), "d");
+    EXPECT_FALSE(store.getBool("kCoinName", false));
+    EXPECT_EQ(log.count("kCoinName"), 1);
+    EXPECT_EQ(store.getInt("kCoinName", 0), 3);
+    // A new type replaces the old one.
+    store.setBool("kCoinName", true);
+    EXPECT_TRUE(store.getBool("kCoinName", false));
+    EXPECT_EQ(store.getInt("kCoinName", 9), 9);
+}
+
+TEST(UserStore, FileIsOnePlainTableThatToolsCanReadAndRepair) {
+    TestEnv env;
+    auto& store = UserStore::instance();
+    store.setInt("kCoinName", 120);
+    store.setBool("kMusicKey", false);
+    store.setString("kChapter_0", "1_0_0");
+    ASSERT_TRUE(store.flush());
+    store.close();
+
+    {
+        RawDb raw(storePath(env));
+        auto schema = raw.rows("SELECT sql FROM sqlite_master WHERE type = 'table'");
+        ASSERT_EQ(schema.size(), 1u);
+        EXPECT_EQ(schema[0][0],
+                  "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
+                  "('int','bool','text')), value NOT NULL)");
+        auto rows = raw.rows("SELECT key, type, value, typeof(value) FROM store ORDER BY key");
+        std::vector<std::vector<std::string>> expected = {
+            {"kChapter_0", "text", "1_0_0", "text"},
+            {"kCoinName", "int", "120", "integer"},
+            {"kMusicKey", "bool", "0", "integer"},
+        };
+        EXPECT_EQ(rows, expected);
+        EXPECT_NE(raw.exec("INSERT INTO store VALUES ('kX', 'float', 1.5)"), SQLITE_OK);
+        // Repairs made with the tool: a good row, and a row whose value does not fit its type.
+        EXPECT_EQ(raw.exec("INSERT INTO store VALUES ('kRepaired', 'int', 42)"), SQLITE_OK);
+        EXPECT_EQ(raw.exec("INSERT INTO store VALUES ('kBad', 'int', 'lots')"), SQLITE_OK);
+    }
+
+    LogCapture log;
+    EXPECT_EQ(store.getInt("kRepaired", 0), 42);
+    EXPECT_EQ(store.getInt("kBad", -1), -1);
+    EXPECT_EQ(log.count("kBad"), 1);
+    EXPECT_EQ(store.getInt("kCoinName", 0), 120);
+    EXPECT_TRUE(damagedCopies(env).empty());
+    // The odd row stays in the file for whoever repairs it.
+    store.close();
+    RawDb raw(storePath(env));
+    EXPECT_EQ(raw.rows("SELECT value FROM store WHERE key = 'kBad'").size(), 1u);
+}
+
+TEST(UserStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"garbage bytes", [](const std::string& path) { writeBytes(path, std::string("not a database\0\x01\x02", 17) + std::string(5000, 'z')); }},
+        {"other schema",
+         [](const std::string& path) {
+             RawDb raw(path);
+             raw.exec("CREATE TABLE store(name TEXT, amount INTEGER)");
+             raw.exec("INSERT INTO store VALUES ('coins', 5)");
+         }},
+        {"corrupt page",
+         [](const std::string& path) {
+             {
+                 RawDb raw(path);
+                 raw.exec(
+                     "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
+                     "('int','bool','text')), value NOT NULL)");
+                 raw.exec("BEGIN");
+                 for (int i = 0; i < 400; ++i)
+                     raw.exec("INSERT INTO store VALUES ('key" + std::to_string(i) + "', 'text', '" + std::string(60, 'v') + "')");
+                 raw.exec("COMMIT");
+             }
+             std::string bytes = readBytes(path);
+             ASSERT_GT(bytes.size(), 3u * 4096u);
+             for (size_t i = 4096 + 8; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 31));
+             writeBytes(path, bytes);
+         }},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.name);
+        TestEnv env;
+        item.damage(storePath(env));
+        const std::string original = readBytes(storePath(env));
+
+        LogCapture log;
+        auto& store = UserStore::instance();
+        EXPECT_TRUE(store.entries().empty());
+        auto copies = damagedCopies(env);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(readBytes(copies[0]) == original) << "the moved file was changed";
+        std::string copyName = std::filesystem::path(copies[0]).filename().string();
+        EXPECT_EQ(log.count("damaged"), 1);
+        EXPECT_EQ(log.count(copyName), 1);
+        EXPECT_EQ(log.count(storePath(env)), 1);
+
+        store.setInt("kCoinName", 9);
+        ASSERT_TRUE(store.flush());
+        env.reopenStore();
+        EXPECT_EQ(store.getInt("kCoinName", 0), 9);
+        EXPECT_EQ(damagedCopies(env).size(), 1u);
+    }
+}
+
+TEST(UserStore, FailedFlushKeepsTheEntriesDirtyForTheNextOne) {
+    TestEnv env;
+    auto& store = UserStore::instance();
+    store.setInt("a", 1);
+    ASSERT_TRUE(store.flush());
+    store.setInt("a", 2);
+
+    RawDb other(storePath(env));
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);  // another writer holds the file
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(log.count("flush failed"), 1);
+    }
+    EXPECT_TRUE(store.entries().at("a").dirty);
+    ASSERT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
+
+    EXPECT_TRUE(store.flush());
+    EXPECT_FALSE(store.entries().at("a").dirty);
+    env.reopenStore();
+    EXPECT_EQ(store.getInt("a", 0), 2);
+}
+
+namespace {
+
+// Large enough that one flush spans several database pages.
+std::string payload(int seq) {
+    std::string text;
+    while (text.size() < 6000) text += "v" + std::to_string(seq) + ";";
+    return text;
+}
+
+void mark(int fd, const std::string& line) {
+    // One write per line, so a line is either whole in the pipe or absent.
+    if (write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(4);
+}
+
+// The child: sets several keys to one sequence number, flushes, reports, and again.
+[[noreturn]] void runWriter(int fd) {
+    auto& store = UserStore::instance();
+    mark(fd, "O\n");
+    int seq = store.getInt("seq", 0);
+    for (int i = 0; i < 100000; ++i) {
+        ++seq;
+        for (int k = 0; k < 5; ++k) store.setInt("k" + std::to_string(k), seq);
+        store.setBool("odd", seq % 2 == 1);
+        store.setString("text", payload(seq));
+        store.setInt("seq", seq);
+        mark(fd, "S\n");
+        if (!store.flush()) {
+            mark(fd, "X\n");
+            _exit(3);
+        }
+        mark(fd, "F " + std::to_string(seq) + "\n");
+    }
+    _exit(0);
+}
+
+class MarkerReader {
+public:
+    explicit MarkerReader(int fd) : fd_(fd) {}
+    // False at the end of the pipe.
+    bool next(std::string& line) {
+        for (;;) {
+            size_t newline = buffer_.find('\n');
+            if (newline != std::string::npos) {
+                line = buffer_.substr(0, newline);
+                buffer_.erase(0, newline + 1);
+                return true;
+            }
+            char chunk[256];
+            ssize_t got = read(fd_, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            buffer_.append(chunk, static_cast<size_t>(got));
+        }
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+};
+
+}  // namespace
+
+TEST(UserStore, WriterKilledAtAnyPointLosesNoCompletedFlush) {
+    TestEnv env;
+    auto& store = UserStore::instance();
+    const int kRounds = 40;
+    int stored = 0;  // the sequence number the store held after the previous round
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        store.close();  // the child opens its own connection
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            runWriter(fds[1]);
+        }
+        close(fds[1]);
+
+        // Kill points: while opening (recovering the previous kill), right after the
+        // keys were set (inside or just before the flush: every other round), or right
+        // after a flush.
+        const int stages[] = {0, 1, 2, 1};
+        const int stage = stages[round % 4];
+        const int flushesFirst = (round * 7) % 5;
+        int confirmed = stored;
+        int flushes = 0;
+        bool killed = false;
+        MarkerReader reader(fds[0]);
+        std::string line;
+        while (!killed && reader.next(line)) {
+            if (line[0] == 'F') {
+                confirmed = std::stoi(line.substr(2));
+                ++flushes;
+            }
+            ASSERT_NE(line, "X") << "the child's flush failed";
+            if ((stage == 0 && line == "O") || (stage == 1 && line == "S" && flushes >= flushesFirst) ||
+                (stage == 2 && line[0] == 'F' && flushes > flushesFirst)) {
+                kill(child, SIGKILL);
+                killed = true;
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(killed) << "the child ended on its own";
+        ASSERT_TRUE(WIFSIGNALED(status));
+        // Flushes reported before the kill landed still count.
+        while (reader.next(line)) {
+            if (line[0] == 'F') confirmed = std::stoi(line.substr(2));
+        }
+        close(fds[0]);
+
+        LogCapture log;
+        int seq = store.getInt("seq", 0);
+        EXPECT_TRUE(damagedCopies(env).empty());
+        EXPECT_EQ(log.count("store"), 0);
+        // The flush after the last report may or may not have committed, but wholly.
+        ASSERT_TRUE(seq == confirmed || seq == confirmed + 1) << "seq " << seq << ", confirmed " << confirmed;
+        if (seq > 0) {
+            for (int k = 0; k < 5; ++k) EXPECT_EQ(store.getInt("k" + std::to_string(k), -1), seq);
+            EXPECT_EQ(store.getBool("odd", seq % 2 == 0), seq % 2 == 1);
+            EXPECT_EQ(store.getString("text", ""), payload(seq));
+        }
+        stored = seq;
+    }
+    EXPECT_GT(stored, kRounds / 2);
+}
