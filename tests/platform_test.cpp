@@ -1,7 +1,9 @@
 // Log, file access, the clock and the audio record.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 
@@ -135,7 +137,7 @@ TEST(Clock, FixedStartMovesOnlyByAdvance) {
 
     clock.useSystemTime();
     EXPECT_FALSE(clock.isFixed());
-    EXPECT_GT(clock.now(), 1767225600.0 - 1e8);  // a system time of this era, not the fixed one
+    EXPECT_LT(std::abs(clock.now() - static_cast<double>(std::time(nullptr))), 60.0);
     clock.useFixedStart(5.0);
     EXPECT_DOUBLE_EQ(clock.now(), 5.0);
 }
