@@ -29,34 +29,35 @@ bool clearException(JNIEnv* env) {
 }
 
 template <class Call>
-void callStatic(const char* classPath, const char* method, const char* signature, Call call) {
+bool callStatic(const char* classPath, const char* method, const char* signature, Call call) {
     JNIEnv* env = environment();
-    if (!env) return;
+    if (!env) return false;
     jclass type = env->FindClass(classPath);
-    if (clearException(env) || !type) return;
+    if (clearException(env) || !type) return false;
     jmethodID id = env->GetStaticMethodID(type, method, signature);
     if (clearException(env) || !id) {
         env->DeleteLocalRef(type);
-        return;
+        return false;
     }
     call(env, type, id);
-    clearException(env);
+    bool raised = clearException(env);
     env->DeleteLocalRef(type);
+    return !raised;
 }
 }  // namespace
 
 void setJavaVM(void* vm) { java_vm = static_cast<JavaVM*>(vm); }
 void* javaVM() { return java_vm; }
 
-void callStaticVoid(const char* classPath, const char* method, const char* signature) {
+bool callStaticVoid(const char* classPath, const char* method, const char* signature) {
     recorded.push_back(std::string(method) + "()");
-    callStatic(classPath, method, signature,
+    return callStatic(classPath, method, signature,
                [](JNIEnv* env, jclass type, jmethodID id) { env->CallStaticVoidMethod(type, id); });
 }
 
-void callStaticVoidInt(const char* classPath, const char* method, const char* signature, int argument) {
+bool callStaticVoidInt(const char* classPath, const char* method, const char* signature, int argument) {
     recorded.push_back(std::string(method) + "(" + std::to_string(argument) + ")");
-    callStatic(classPath, method, signature, [argument](JNIEnv* env, jclass type, jmethodID id) {
+    return callStatic(classPath, method, signature, [argument](JNIEnv* env, jclass type, jmethodID id) {
         env->CallStaticVoidMethod(type, id, jint(argument));
     });
 }

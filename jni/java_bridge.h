@@ -12,8 +12,9 @@ namespace javabridge {
 void setJavaVM(void* vm);
 void* javaVM();
 
-void callStaticVoid(const char* classPath, const char* method, const char* signature);
-void callStaticVoidInt(const char* classPath, const char* method, const char* signature, int argument);
+// True when the Java method was found and returned without an exception.
+bool callStaticVoid(const char* classPath, const char* method, const char* signature);
+bool callStaticVoidInt(const char* classPath, const char* method, const char* signature, int argument);
 
 // The calls made since the last take, in order.
 std::vector<std::string> takeRecordedCalls();

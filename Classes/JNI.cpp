@@ -1,0 +1,21 @@
+#include "JNI.h"
+
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/render_target.h"
+#include "engine/scene.h"
+#include "java_bridge.h"
+
+void JNI::openUmengShareJni() {
+    javabridge::callStaticVoid("com/corvalid/tumblefold/Tumblefold", "openShareBoard", "()V");
+}
+
+void JNI::getScreenPic() {
+    auto& director = engine::Director::instance();
+    engine::Size size = director.winSize();
+    engine::RenderTarget* target = engine::RenderTarget::create(int(size.width), int(size.height));
+    target->begin();
+    if (engine::Scene* scene = director.runningScene()) scene->visit();
+    target->end();
+    target->saveToFile(engine::FileUtils::instance().writablePath() + "share.jpg");
+}

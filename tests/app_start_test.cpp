@@ -1,0 +1,65 @@
+// Screen metrics, the notification tokens and the launch into the first scene.
+#include <gtest/gtest.h>
+
+#include "AppDelegate.h"
+#include "GameConfig.h"
+#include "SplashLayer.h"
+#include "Util/stringutil.h"
+#include "Util/windowutil.h"
+#include "datamanager.h"
+#include "harness.h"
+
+using namespace engine;
+using testing_support::Harness;
+
+TEST(WindowUtil, ScalesFollowTheWindowAndButtonsTakeTheSmallerOne) {
+    struct Case {
+        float w, h, sx, sy, bs;
+    };
+    const Case cases[] = {{640, 960, 1, 1, 1}, {1280, 960, 2, 1, 1}, {640, 1920, 1, 2, 1}, {1280, 1920, 2, 2, 2},
+                          {320, 960, 0.5f, 1, 0.5f}};
+    Harness h;
+    for (const Case& c : cases) {
+        View::shared().setDesignResolutionSize(c.w, c.h);
+        util::WindowUtil::DoInit();
+        EXPECT_EQ(util::WindowUtil::width, c.w);
+        EXPECT_EQ(util::WindowUtil::height, c.h);
+        EXPECT_EQ(util::WindowUtil::scale_x, c.sx);
+        EXPECT_EQ(util::WindowUtil::scale_y, c.sy);
+        EXPECT_EQ(util::WindowUtil::button_scale, c.bs);
+        EXPECT_EQ(util::WindowUtil::base_size, Size(640, 960));
+    }
+    View::shared().setDesignResolutionSize(640, 960);
+}
+
+TEST(Tokens, ThreeDistinctTokensMadeAtLoadInTheirOrder) {
+    EXPECT_EQ(GameConfig::kGameStart, "0");
+    EXPECT_EQ(GameConfig::kRestartAllTime, "1");
+    EXPECT_EQ(datamanager::CoinManager::kDiamondChangeName_, "2");
+    std::string copy = "GameConfig::kRestartAllTime";
+    EXPECT_EQ(util::GenerateGUIDName(copy.c_str()), GameConfig::kRestartAllTime);
+}
+
+TEST(Launch, RunsTheSplashAt640By960AndSixtyFramesASecond) {
+    Harness h;
+    {
+        AppDelegate app;
+        EXPECT_EQ(Application::sharedApplication(), &app);
+        EXPECT_EQ(app.run(), 0);
+        h.frames(1);
+        auto& director = Director::instance();
+        EXPECT_EQ(director.winSize(), Size(640, 960));
+        EXPECT_DOUBLE_EQ(director.animationInterval(), 1.0 / 60.0);
+        ASSERT_EQ(director.sceneStack().size(), 1u);
+        EXPECT_NE(h.findOf<SplashLayer>(), nullptr);
+        Sprite* loading = h.findImage("LOADING.png");
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->getPosition(), Vec2(320, 480));
+
+        app.applicationDidEnterBackground();
+        EXPECT_FALSE(director.isAnimating());
+        app.applicationWillEnterForeground();
+        EXPECT_TRUE(director.isAnimating());
+    }
+    EXPECT_EQ(Application::sharedApplication(), nullptr);
+}
