@@ -1,0 +1,276 @@
+#include "sdl/sdl_renderer.h"
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/log.h"
+#include "engine/texture.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kEdgeTolerance = 0.01f;  // pixels
+
+bool near(float a, float b) { return std::fabs(a - b) <= kEdgeTolerance; }
+bool isWhole(float v) { return std::fabs(v - std::round(v)) <= 1e-3f; }
+
+void destroyDeviceTexture(void* texture) { SDL_DestroyTexture(static_cast<SDL_Texture*>(texture)); }
+
+SDL_BlendMode blendFor(bool translucent) { return translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE; }
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(SDL_Surface* surface) {
+    if (!surface) return nullptr;
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        log("renderer: cannot draw off screen: %s", SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, nullptr));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        log("renderer: cannot draw into the window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        log("renderer: %s%s", info.name, (info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "");
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, window));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
+    : renderer_(renderer), surface_(surface), window_(window) {
+    refreshOutputSize();
+}
+
+SdlRenderer::~SdlRenderer() {
+    // Device copies die with the SDL renderer, so the textures must forget them first.
+    TextureCache::instance().dropDeviceTextures(this);
+    if (frame_) SDL_DestroyTexture(frame_);
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::refreshOutputSize() {
+    if (surface_) {
+        width_ = surface_->w;
+        height_ = surface_->h;
+        return;
+    }
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) {
+        width_ = w;
+        height_ = h;
+    }
+}
+
+Size SdlRenderer::pixelSize() const {
+    if (window_ && !in_frame_) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0) return Size(float(w), float(h));
+    }
+    return Size(float(width_), float(height_));
+}
+
+SDL_FPoint SdlRenderer::toPixels(const Vec2& point) const {
+    // Exact fit: each axis scaled on its own; design y grows upwards, pixel y downwards.
+    return SDL_FPoint{point.x * float(width_) / design_size_.width,
+                      (design_size_.height - point.y) * float(height_) / design_size_.height};
+}
+
+void SdlRenderer::beginFrame(const Color4B& clear) {
+    if (window_ && !in_frame_) {
+        refreshOutputSize();
+        if (SDL_RenderTargetSupported(renderer_)) {
+            int fw = 0, fh = 0;
+            if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &fw, &fh);
+            if (!frame_ || fw != width_ || fh != height_) {
+                if (frame_) SDL_DestroyTexture(frame_);
+                frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+            }
+            if (frame_ && SDL_SetRenderTarget(renderer_, frame_) != 0) {
+                SDL_DestroyTexture(frame_);
+                frame_ = nullptr;
+            }
+        }
+    }
+    in_frame_ = true;
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+    if (!in_frame_) return;
+    in_frame_ = false;
+    if (!window_) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    if (frame_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+SDL_Texture* SdlRenderer::deviceCopy(Texture* texture) {
+    if (void* existing = texture->deviceTexture(this)) return static_cast<SDL_Texture*>(existing);
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, texture->surface());
+    if (!made) {
+        log("renderer: cannot upload %s: %s", texture->name().empty() ? "a texture" : texture->name().c_str(),
+            SDL_GetError());
+        return nullptr;
+    }
+    // Smooth when scaled.
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    texture->setDeviceTexture(this, made, destroyDeviceTexture);
+    return made;
+}
+
+bool SdlRenderer::isUprightRect(const SDL_FPoint p[4]) {
+    return near(p[0].y, p[1].y) && near(p[2].y, p[3].y) && near(p[0].x, p[3].x) && near(p[1].x, p[2].x) &&
+           p[1].x > p[0].x && p[0].y > p[3].y;
+}
+
+void SdlRenderer::drawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                                int indexCount) {
+    if (SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount) != 0) {
+        static bool logged = false;
+        if (!logged) log("renderer: geometry not drawn: %s", SDL_GetError());
+        logged = true;
+    }
+}
+
+void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& source, const Color4B& color) {
+    if (!texture || texture->isEmpty() || color.a == 0) return;
+    SDL_Texture* device = deviceCopy(texture);
+    if (!device) return;
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
+    bool translucent = texture->hasAlpha() || color.a < 255;
+
+    bool wholeSource = isWhole(source.origin.x) && isWhole(source.origin.y) && isWhole(source.size.width) &&
+                       isWhole(source.size.height);
+    if (wholeSource && isUprightRect(p)) {
+        // Rounded edges: neighbouring quads meet without gaps or overlaps.
+        float left = std::round(p[0].x), right = std::round(p[1].x);
+        float top = std::round(p[3].y), bottom = std::round(p[0].y);
+        if (right <= left || bottom <= top) return;
+        SDL_Rect src{int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
+                     int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+        SDL_FRect dst{left, top, right - left, bottom - top};
+        SDL_SetTextureColorMod(device, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(device, color.a);
+        SDL_SetTextureBlendMode(device, blendFor(translucent));
+        SDL_RenderCopyF(renderer_, device, &src, &dst);
+        return;
+    }
+
+    // Any affine shape: two textured triangles, the colour per vertex.
+    float tw = float(texture->width()), th = float(texture->height());
+    float u0 = source.minX() / tw, u1 = source.maxX() / tw;
+    float vTop = source.minY() / th, vBottom = source.maxY() / th;
+    SDL_Color c{color.r, color.g, color.b, color.a};
+    SDL_Vertex v[4] = {{p[0], c, {u0, vBottom}}, {p[1], c, {u1, vBottom}}, {p[2], c, {u1, vTop}}, {p[3], c, {u0, vTop}}};
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(device, 255, 255, 255);
+    SDL_SetTextureAlphaMod(device, 255);
+    SDL_SetTextureBlendMode(device, blendFor(translucent));
+    drawTriangles(device, v, 4, kQuad, 6);
+}
+
+void SdlRenderer::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {
+    if (color.a == 0) return;
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
+    if (isUprightRect(p)) {
+        float left = std::round(p[0].x), right = std::round(p[1].x);
+        float top = std::round(p[3].y), bottom = std::round(p[0].y);
+        if (right <= left || bottom <= top) return;
+        SDL_FRect area{left, top, right - left, bottom - top};
+        SDL_SetRenderDrawBlendMode(renderer_, blendFor(color.a < 255));
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &area);
+        return;
+    }
+    drawSolidPolygon(corners, 4, color);
+}
+
+void SdlRenderer::drawPolyline(const Vec2* points, int count, bool closed, const Color4B& color) {
+    if (!points || count < 2 || color.a == 0) return;
+    points_.clear();
+    for (int i = 0; i < count; ++i) points_.push_back(toPixels(points[i]));
+    if (closed) points_.push_back(points_.front());
+    SDL_SetRenderDrawBlendMode(renderer_, blendFor(color.a < 255));
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderDrawLinesF(renderer_, points_.data(), int(points_.size()));
+}
+
+void SdlRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B& color) {
+    if (!points || count < 3 || color.a == 0) return;
+    // A fan: the debug shapes are convex.
+    SDL_Color c{color.r, color.g, color.b, color.a};
+    vertices_.clear();
+    indices_.clear();
+    for (int i = 0; i < count; ++i) vertices_.push_back(SDL_Vertex{toPixels(points[i]), c, {0.f, 0.f}});
+    for (int i = 1; i + 1 < count; ++i) {
+        indices_.push_back(0);
+        indices_.push_back(i);
+        indices_.push_back(i + 1);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, blendFor(color.a < 255));
+    drawTriangles(nullptr, vertices_.data(), count, indices_.data(), int(indices_.size()));
+}
+
+bool SdlRenderer::readPixels(SDL_Surface* into) {
+    bool switchTarget = frame_ && !in_frame_;
+    if (switchTarget) SDL_SetRenderTarget(renderer_, frame_);
+    int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, into->pixels, into->pitch);
+    if (switchTarget) SDL_SetRenderTarget(renderer_, nullptr);
+    if (result != 0) log("renderer: cannot read the picture back: %s", SDL_GetError());
+    return result == 0;
+}
+
+bool SdlRenderer::savePNG(const std::string& fullPath) {
+    if (fullPath.empty()) {
+        log("screenshot: no file name");
+        return false;
+    }
+    int w = width_, h = height_;
+    if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        log("screenshot %s: %s", fullPath.c_str(), SDL_GetError());
+        return false;
+    }
+    bool ok = readPixels(shot);
+    // Written beside the target and renamed over it: a reader sees the old file or the
+    // new one, never half of one.
+    std::string partial = fullPath + ".part" + std::to_string(::getpid());
+    if (ok && IMG_SavePNG(shot, partial.c_str()) != 0) {
+        log("screenshot %s: cannot write: %s", fullPath.c_str(), IMG_GetError());
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    if (ok && std::rename(partial.c_str(), fullPath.c_str()) != 0) {
+        log("screenshot %s: cannot replace the file", fullPath.c_str());
+        ok = false;
+    }
+    if (!ok) std::remove(partial.c_str());
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/host.h"
+
+#include "engine/application.h"
+#include "engine/audio_engine.h"
+#include "engine/clock.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/renderer.h"
+#include "engine/touch.h"
+#include "engine/view.h"
+#include "sdl/window_host.h"
+
+namespace engine {
+
+namespace {
+constexpr float kDesignWidth = 640.f;
+constexpr float kDesignHeight = 960.f;
+}  // namespace
+
+Host& Host::instance() {
+    static Host host;
+    return host;
+}
+
+Host::~Host() {
+    // Process exit: other singletons may already be gone, so only our own SDL objects
+    // are released, the renderer before its window.
+    renderer_.reset();
+    window_.reset();
+}
+
+bool Host::start(const HostOptions& options) {
+    if (started_) shutdown();
+    if (options.width <= 0 || options.height <= 0) {
+        log("host: cannot start with a frame of %d x %d pixels", options.width, options.height);
+        return false;
+    }
+    options_ = options;
+
+    FileUtils& files = FileUtils::instance();
+    if (!options.assetsDir.empty()) files.setAssetRoot(options.assetsDir);
+    if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
+
+    Clock& clock = Clock::instance();
+    if (options.fixedClock) clock.useFixedStart(options.clockStart);
+    else clock.useSystemTime();
+
+    std::unique_ptr<AudioBackend> audio;
+    if (options.audio) {
+        audio = createMixerAudioBackend();
+        if (!audio) log("host: no audio device, sound is recorded only");
+    }
+    AudioEngine::instance().setBackend(std::move(audio));
+
+    Size frame(float(options.width), float(options.height));
+    if (options.window) {
+        window_ = Window::open(options, renderer_);
+        if (!window_) {
+            renderer_.reset();
+            return false;
+        }
+        frame = renderer_->pixelSize();
+    } else {
+        renderer_ = createOffscreenRenderer(options.width, options.height);
+        if (!renderer_) {
+            log("host: cannot start the off-screen renderer");
+            return false;
+        }
+    }
+    renderer_->setDesignSize(Size(kDesignWidth, kDesignHeight));
+
+    View& view = View::shared();
+    view.setFrameSize(frame.width, frame.height);
+    view.setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    Director& director = Director::instance();
+    director.setOpenGLView(&view);
+    director.setRenderer(renderer_.get());
+    started_ = true;
+    return true;
+}
+
+void Host::frame() {
+    if (!started_) return;
+    Director& director = Director::instance();
+    double interval = director.animationInterval();
+    Clock& clock = Clock::instance();
+    if (clock.isFixed()) clock.advance(interval);
+    director.mainLoop(float(interval));
+}
+
+void Host::touch(TouchPhase phase, int id, const Vec2& designPoint) {
+    TouchDispatcher& touches = Director::instance().touchDispatcher();
+    switch (phase) {
+        case TouchPhase::Began: touches.touchBegan(id, designPoint); break;
+        case TouchPhase::Moved: touches.touchMoved(id, designPoint); break;
+        case TouchPhase::Ended: touches.touchEnded(id, designPoint); break;
+        case TouchPhase::Cancelled: touches.touchCancelled(id); break;
+    }
+}
+
+void Host::touchPixels(TouchPhase phase, int id, float x, float y) {
+    touch(phase, id, View::shared().pixelToDesign(Vec2(x, y)));
+}
+
+void Host::backKey() { Director::instance().keyDispatcher().dispatchBack(); }
+
+void Host::enterBackground() {
+    if (Application* app = Application::sharedApplication()) app->applicationDidEnterBackground();
+}
+
+void Host::enterForeground() {
+    if (Application* app = Application::sharedApplication()) app->applicationWillEnterForeground();
+}
+
+bool Host::saveScreenshot(const std::string& fullPath) {
+    if (!renderer_) {
+        log("screenshot %s: the host has not started", fullPath.c_str());
+        return false;
+    }
+    return renderer_->savePNG(fullPath);
+}
+
+void Host::shutdown() {
+    Director& director = Director::instance();
+    if (renderer_ && director.renderer() == renderer_.get()) director.setRenderer(nullptr);
+    if (options_.audio) AudioEngine::instance().setBackend(nullptr);
+    renderer_.reset();
+    window_.reset();
+    started_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,404 @@
+// The SDL back ends off screen: decoding, text, the design-to-pixel mapping of both
+// drawing paths, PNG output, render targets and the off-screen host.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/host.h"
+#include "engine/ref.h"
+#include "engine/render_target.h"
+#include "engine/renderer.h"
+#include "engine/texture.h"
+#include "engine/touch.h"
+#include "engine/view.h"
+#include "test_env.h"
+
+using namespace engine;
+
+namespace {
+
+struct Pixel {
+    int r, g, b, a;
+};
+
+// A decoded PNG, read back as RGBA bytes.
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (!loaded) return;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) return;
+        width_ = rgba->w;
+        height_ = rgba->h;
+        bytes_.resize(size_t(width_) * height_ * 4);
+        for (int y = 0; y < height_; ++y)
+            memcpy(&bytes_[size_t(y) * width_ * 4], static_cast<Uint8*>(rgba->pixels) + size_t(y) * rgba->pitch,
+                   size_t(width_) * 4);
+        SDL_FreeSurface(rgba);
+    }
+    bool valid() const { return width_ > 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Pixel at(int x, int y) const {
+        const Uint8* p = &bytes_[(size_t(y) * width_ + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<Uint8> bytes_;
+};
+
+SDL_Surface* solidSurface(int w, int h, SDL_Color c) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    return s;
+}
+
+void expectPixel(const Picture& picture, int x, int y, Pixel want, int tolerance = 0) {
+    Pixel got = picture.at(x, y);
+    EXPECT_NEAR(got.r, want.r, tolerance) << "red at " << x << "," << y;
+    EXPECT_NEAR(got.g, want.g, tolerance) << "green at " << x << "," << y;
+    EXPECT_NEAR(got.b, want.b, tolerance) << "blue at " << x << "," << y;
+    EXPECT_NEAR(got.a, want.a, tolerance) << "alpha at " << x << "," << y;
+}
+
+const Pixel kBlack{0, 0, 0, 255};
+const Pixel kRed{255, 0, 0, 255};
+const Rect kWhole2x2(0, 0, 2, 2);
+
+// Design-unit rectangle as the four corners a node hands to the renderer.
+void rectCorners(float x0, float y0, float x1, float y1, Vec2 out[4]) {
+    out[0] = Vec2(x0, y0);
+    out[1] = Vec2(x1, y0);
+    out[2] = Vec2(x1, y1);
+    out[3] = Vec2(x0, y1);
+}
+
+std::string fontForTests() {
+    const std::string candidates[] = {
+        testing_support::TestEnv::assetsDir() + "fonts/en.ttf",
+        "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    };
+    for (const std::string& path : candidates)
+        if (std::filesystem::exists(path)) return path;
+    return "";
+}
+
+class RenderTest : public ::testing::Test {
+protected:
+    // Renderer of the given pixels over the 640 x 960 design screen.
+    std::unique_ptr<Renderer> offscreen(int w, int h) {
+        auto renderer = createOffscreenRenderer(w, h);
+        EXPECT_TRUE(renderer);
+        if (renderer) renderer->setDesignSize(Size(640, 960));
+        return renderer;
+    }
+    Picture save(Renderer& renderer, const std::string& name = "frame.png") {
+        std::string path = env.dataDir() + "/" + name;
+        EXPECT_TRUE(renderer.savePNG(path));
+        return Picture(path);
+    }
+    Texture* picture(SDL_Color c, int w = 2, int h = 2) { return Texture::createFromSurface(solidSurface(w, h, c), "solid"); }
+    // Textures made here are autoreleased; nothing outlives the test.
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+
+    testing_support::TestEnv env;
+};
+
+TEST_F(RenderTest, DecodedPictureKnowsWhetherItIsOpaque) {
+    std::string opaque = env.dataDir() + "/opaque.png";
+    std::string seeThrough = env.dataDir() + "/see_through.png";
+    SDL_Surface* s = solidSurface(2, 2, {255, 0, 0, 255});
+    ASSERT_EQ(IMG_SavePNG(s, opaque.c_str()), 0);
+    // One pixel of four is half transparent.
+    static_cast<Uint8*>(s->pixels)[3] = 128;
+    ASSERT_EQ(IMG_SavePNG(s, seeThrough.c_str()), 0);
+    SDL_FreeSurface(s);
+
+    Texture* red = TextureCache::instance().addImage(opaque);
+    ASSERT_FALSE(red->isEmpty());
+    EXPECT_EQ(red->width(), 2);
+    EXPECT_EQ(red->height(), 2);
+    EXPECT_FALSE(red->hasAlpha());
+    EXPECT_EQ(TextureCache::instance().addImage(opaque), red) << "decoded once";
+    EXPECT_TRUE(TextureCache::instance().addImage(seeThrough)->hasAlpha());
+    EXPECT_EQ(FileUtils::instance().missingAssetCount(), 0);
+    TextureCache::instance().removeAll();
+}
+
+TEST_F(RenderTest, OpaquePictureAsFullFrameQuadFillsTheSavedPng) {
+    std::string file = env.dataDir() + "/red.png";
+    SDL_Surface* s = solidSurface(2, 2, {255, 0, 0, 255});
+    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+    SDL_FreeSurface(s);
+    Texture* red = TextureCache::instance().addImage(file);
+
+    auto renderer = offscreen(64, 96);
+    Vec2 corners[4];
+    rectCorners(0, 0, 640, 960, corners);
+    renderer->beginFrame(Color4B(0, 0, 255, 255));
+    renderer->drawQuad(red, corners, kWhole2x2, Color4B(255, 255, 255, 255));
+    renderer->endFrame();
+
+    Picture shot = save(*renderer);
+    ASSERT_TRUE(shot.valid());
+    ASSERT_EQ(shot.width(), 64);
+    ASSERT_EQ(shot.height(), 96);
+    int notRed = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            Pixel p = shot.at(x, y);
+            if (p.r != 255 || p.g != 0 || p.b != 0 || p.a != 255) ++notRed;
+        }
+    EXPECT_EQ(notRed, 0);
+    TextureCache::instance().removeAll();
+}
+
+TEST_F(RenderTest, UprightQuadLandsOnTheMappedPixels) {
+    // 320 x 480 pixels for 640 x 960 design units: both axes halved, y flipped, so the
+    // design rectangle (100,200)-(300,400) covers pixel columns 50..149, rows 280..379.
+    auto renderer = offscreen(320, 480);
+    Vec2 corners[4];
+    rectCorners(100, 200, 300, 400, corners);
+    renderer->beginFrame(Color4B(0, 0, 0, 255));
+    renderer->drawQuad(picture({255, 0, 0, 255}), corners, kWhole2x2, Color4B(255, 255, 255, 255));
+    renderer->endFrame();
+    Picture shot = save(*renderer);
+    ASSERT_TRUE(shot.valid());
+
+    struct Probe {
+        int x, y;
+        Pixel want;
+    } probes[] = {
+        {50, 280, kRed},  {149, 280, kRed},   {50, 379, kRed},   {149, 379, kRed}, {100, 330, kRed},
+        {49, 330, kBlack}, {150, 330, kBlack}, {100, 279, kBlack}, {100, 380, kBlack},
+    };
+    for (const Probe& probe : probes) expectPixel(shot, probe.x, probe.y, probe.want);
+}
+
+TEST_F(RenderTest, RotatedQuadIsDrawnAsItsShape) {
+    // A square turned 45 degrees: a diamond around the centre of the screen.
+    auto renderer = offscreen(320, 480);
+    Vec2 diamond[4] = {Vec2(320, 280), Vec2(520, 480), Vec2(320, 680), Vec2(120, 480)};
+    renderer->beginFrame(Color4B(0, 0, 0, 255));
+    renderer->drawQuad(picture({255, 0, 0, 255}), diamond, kWhole2x2, Color4B(255, 255, 255, 255));
+    renderer->endFrame();
+    Picture shot = save(*renderer);
+    ASSERT_TRUE(shot.valid());
+
+    expectPixel(shot, 160, 240, kRed);    // centre
+    expectPixel(shot, 160, 150, kRed);    // near the top tip, design (320, 660)
+    expectPixel(shot, 250, 240, kRed);    // near the right tip, design (500, 480)
+    expectPixel(shot, 70, 330, kBlack);   // inside the bounding box, outside the diamond
+    expectPixel(shot, 250, 150, kBlack);  // likewise, top right
+}
+
+TEST_F(RenderTest, VertexColourTintsAndFadesOnBothPaths) {
+    Vec2 upright[4];
+    rectCorners(0, 0, 640, 960, upright);
+    Vec2 turned[4] = {Vec2(320, -480), Vec2(1280, 480), Vec2(320, 1440), Vec2(-640, 480)};  // covers the centre
+    struct Case {
+        const char* name;
+        const Vec2* corners;
+        Color4B color;
+        Pixel want;
+    } cases[] = {
+        {"upright, half alpha", upright, Color4B(255, 255, 255, 128), {128, 128, 128, 255}},
+        {"turned, half alpha", turned, Color4B(255, 255, 255, 128), {128, 128, 128, 255}},
+        {"upright, tinted red", upright, Color4B(255, 0, 0, 255), kRed},
+        {"turned, tinted red", turned, Color4B(255, 0, 0, 255), kRed},
+        {"upright, invisible", upright, Color4B(255, 255, 255, 0), kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto renderer = offscreen(64, 96);
+        renderer->beginFrame(Color4B(0, 0, 0, 255));
+        renderer->drawQuad(picture({255, 255, 255, 255}), c.corners, kWhole2x2, c.color);
+        renderer->endFrame();
+        Picture shot = save(*renderer);
+        ASSERT_TRUE(shot.valid());
+        expectPixel(shot, 32, 48, c.want, 3);
+    }
+}
+
+TEST_F(RenderTest, MissingOrBrokenAssetsGiveEmptyTexturesAndCount) {
+    std::string broken = env.dataDir() + "/broken.png";
+    std::ofstream(broken) << "this is not a picture";
+    std::string font = fontForTests();
+
+    struct Case {
+        const char* name;
+        Texture* (*load)(const std::string& arg);
+        std::string arg;
+        int counted;
+    } cases[] = {
+        {"missing image", [](const std::string& a) { return TextureCache::instance().addImage(a); }, "no/such.png", 1},
+        {"undecodable image", [](const std::string& a) { return TextureCache::instance().addImage(a); }, broken, 1},
+        {"missing font", [](const std::string& a) { return Texture::createFromText("Hi", a, 24); }, "/no/such.ttf", 1},
+        {"empty text", [](const std::string& a) { return Texture::createFromText("", a, 24); }, font, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int before = FileUtils::instance().missingAssetCount();
+        Texture* texture = c.load(c.arg);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_TRUE(texture->isEmpty());
+        EXPECT_EQ(texture->width(), 0);
+        EXPECT_EQ(texture->height(), 0);
+        EXPECT_EQ(FileUtils::instance().missingAssetCount() - before, c.counted);
+    }
+
+    // An empty texture draws nothing and does not upset the renderer.
+    auto renderer = offscreen(8, 12);
+    Vec2 corners[4];
+    rectCorners(0, 0, 640, 960, corners);
+    renderer->beginFrame(Color4B(0, 0, 0, 255));
+    renderer->drawQuad(TextureCache::instance().addImage("no/such.png"), corners, kWhole2x2, Color4B());
+    renderer->endFrame();
+    Picture shot = save(*renderer);
+    ASSERT_TRUE(shot.valid());
+    expectPixel(shot, 4, 6, kBlack);
+}
+
+TEST_F(RenderTest, TextTextureHasSizeAndLinesStack) {
+    std::string font = fontForTests();
+    if (font.empty()) GTEST_SKIP() << "no TrueType font on this machine";
+    Texture* one = Texture::createFromText("Tumble", font, 32);
+    Texture* two = Texture::createFromText("Tumble\nfold", font, 32);
+    ASSERT_FALSE(one->isEmpty());
+    EXPECT_GT(one->width(), 0);
+    EXPECT_GT(one->height(), 0);
+    EXPECT_TRUE(one->hasAlpha());
+    EXPECT_GT(two->height(), one->height() * 3 / 2);
+    EXPECT_GT(Texture::createFromText("Tumble", font, 64)->height(), one->height());
+    EXPECT_EQ(FileUtils::instance().missingAssetCount(), 0);
+}
+
+TEST_F(RenderTest, SavingTwiceToOnePathLeavesOneValidPng) {
+    auto renderer = offscreen(16, 24);
+    std::string path = env.dataDir() + "/shot.png";
+    for (Color4B clear : {Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255)}) {
+        renderer->beginFrame(clear);
+        renderer->endFrame();
+        ASSERT_TRUE(renderer->savePNG(path));
+    }
+    Picture shot(path);
+    ASSERT_TRUE(shot.valid());
+    expectPixel(shot, 8, 12, {0, 0, 255, 255});
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(env.dataDir())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1) << "no partial files left behind";
+    EXPECT_FALSE(renderer->savePNG(env.dataDir() + "/no/such/folder/shot.png"));
+}
+
+TEST_F(RenderTest, DeviceCopiesGoAwayWithTheirRenderer) {
+    // A texture outside the cache, drawn by a renderer that is then destroyed, still
+    // draws on the next renderer.
+    RefPtr<Texture> red = picture({255, 0, 0, 255});
+    Vec2 corners[4];
+    rectCorners(0, 0, 640, 960, corners);
+    const void* first = nullptr;
+    {
+        auto renderer = offscreen(8, 12);
+        first = renderer.get();
+        renderer->beginFrame(Color4B(0, 0, 0, 255));
+        renderer->drawQuad(red.get(), corners, kWhole2x2, Color4B());
+        renderer->endFrame();
+        EXPECT_NE(red->deviceTexture(first), nullptr);
+    }
+    EXPECT_EQ(red->deviceTexture(first), nullptr);
+    auto second = offscreen(8, 12);
+    second->beginFrame(Color4B(0, 0, 0, 255));
+    second->drawQuad(red.get(), corners, kWhole2x2, Color4B());
+    second->endFrame();
+    Picture shot = save(*second);
+    ASSERT_TRUE(shot.valid());
+    expectPixel(shot, 4, 6, kRed);
+}
+
+TEST_F(RenderTest, RenderTargetDrawsOffScreenWithATransparentBackground) {
+    Director& director = Director::instance();
+    Renderer* before = director.renderer();
+    RefPtr<RenderTarget> target = RenderTarget::create(64, 96);
+    target->begin();
+    Renderer* drawing = director.renderer();
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_NE(drawing, before);
+    EXPECT_EQ(drawing->designSize(), Size(64, 96)) << "one design unit per pixel";
+    Vec2 corners[4];
+    rectCorners(0, 0, 32, 48, corners);  // the lower left quarter
+    drawing->drawSolidQuad(corners, Color4B(0, 255, 0, 255));
+    target->end();
+    EXPECT_EQ(director.renderer(), before);
+
+    ASSERT_TRUE(target->saveToFile("share.jpg"));
+    Picture shot(env.dataDir() + "/share.jpg");
+    ASSERT_TRUE(shot.valid());
+    expectPixel(shot, 10, 80, {0, 255, 0, 255});
+    EXPECT_EQ(shot.at(50, 10).a, 0);
+}
+
+class RecordingTouches : public TouchDelegate {
+public:
+    bool touchBegan(Touch* touch) override {
+        began.push_back(touch->getLocation());
+        return true;
+    }
+    std::vector<Vec2> began;
+};
+
+TEST_F(RenderTest, OffscreenHostMapsPixelsAndSavesScreenshots) {
+    HostOptions options;
+    options.assetsDir = testing_support::TestEnv::assetsDir();
+    options.dataDir = env.dataDir();
+    options.width = 320;
+    options.height = 480;
+    options.fixedClock = true;
+    options.clockStart = 1000.0;
+    Host& host = Host::instance();
+    ASSERT_TRUE(host.start(options));
+    EXPECT_EQ(View::shared().frameSize(), Size(320, 480));
+    EXPECT_EQ(Director::instance().renderer(), host.renderer());
+    EXPECT_EQ(host.renderer()->pixelSize(), Size(320, 480));
+
+    host.frame();
+    EXPECT_NEAR(Clock::instance().now(), 1000.0 + Director::instance().animationInterval(), 1e-9);
+
+    RecordingTouches touches;
+    Director::instance().touchDispatcher().addTargetedDelegate(&touches, 0, true);
+    host.touchPixels(TouchPhase::Began, 0, 160.f, 120.f);
+    host.touchPixels(TouchPhase::Ended, 0, 160.f, 120.f);
+    Director::instance().touchDispatcher().removeDelegate(&touches);
+    ASSERT_EQ(touches.began.size(), 1u);
+    EXPECT_FLOAT_EQ(touches.began[0].x, 320.f);
+    EXPECT_FLOAT_EQ(touches.began[0].y, 720.f);
+
+    EXPECT_TRUE(host.saveScreenshot(env.dataDir() + "/screen.png"));
+    Picture shot(env.dataDir() + "/screen.png");
+    EXPECT_EQ(shot.width(), 320);
+    EXPECT_EQ(shot.height(), 480);
+
+    host.shutdown();
+    EXPECT_FALSE(host.isStarted());
+    EXPECT_EQ(Director::instance().renderer(), nullptr);
+    View::shared().setFrameSize(640, 960);
+}
+
+}  // namespace
