@@ -1,0 +1,188 @@
+// The shared library in a real JVM: the shell starts and drives the game, the game
+// calls the Java side, and the Java side calls the game's natives.
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "JNI.h"
+#include "Pay.h"
+#include "engine/application.h"
+#include "engine/director.h"
+#include "engine/scene.h"
+#include "scenario_runner.h"
+#include "test_env.h"
+
+namespace {
+
+JavaVM* vm = nullptr;
+JNIEnv* env = nullptr;
+bool without_payhub = false;
+std::string data_dir;
+
+jclass javaClass(const char* name) {
+    jclass c = env->FindClass(name);
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    return c;
+}
+
+void callStatic(const char* type, const char* method, const char* signature, ...) {
+    jclass c = javaClass(type);
+    ASSERT_NE(c, nullptr) << type;
+    jmethodID id = env->GetStaticMethodID(c, method, signature);
+    ASSERT_NE(id, nullptr) << method;
+    va_list args;
+    va_start(args, signature);
+    env->CallStaticVoidMethodV(c, id, args);
+    va_end(args);
+    ASSERT_FALSE(env->ExceptionCheck()) << method << " raised";
+}
+
+std::string takeCalls(const char* type) {
+    jclass c = javaClass(type);
+    if (!c) return "";
+    jmethodID id = env->GetStaticMethodID(c, "takeCalls", "()Ljava/lang/String;");
+    auto text = static_cast<jstring>(env->CallStaticObjectMethod(c, id));
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string out(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    return out;
+}
+
+// The coin balance as flushed to the store file, read with SQLite itself.
+int storedCoins() {
+    sqlite3* db = nullptr;
+    int coins = -1;
+    if (sqlite3_open_v2((data_dir + "/store.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM store WHERE key='kCoinName'", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            coins = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return coins;
+}
+
+const char* kRenderer = "com/corvalid/tumblefold/TumblefoldRenderer";
+
+// One game per process, started through the shell the way the app starts it.
+void startGame() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    callStatic(kRenderer, "load", "(Ljava/lang/String;)V", env->NewStringUTF(LIBRARY_PATH));
+    callStatic(kRenderer, "nativeInit", "(II)V", jint(640), jint(960));
+    for (int i = 0; i < 5; ++i) callStatic(kRenderer, "nativeRender", "()V");
+}
+
+}  // namespace
+
+TEST(Shell, InitRunsTheGameAndASecondInitStartsNothingNew) {
+    startGame();
+    auto& director = engine::Director::instance();
+    ASSERT_EQ(director.sceneStack().size(), 1u);
+    engine::Scene* first = director.runningScene();
+    engine::Application* app = engine::Application::sharedApplication();
+    ASSERT_NE(app, nullptr);
+    unsigned long frames = director.frameCount();
+    EXPECT_EQ(frames, 5u);
+
+    callStatic(kRenderer, "nativeInit", "(II)V", jint(320), jint(480));
+    callStatic(kRenderer, "nativeRender", "()V");
+    EXPECT_EQ(engine::Application::sharedApplication(), app);
+    EXPECT_EQ(director.runningScene(), first);
+    EXPECT_EQ(director.frameCount(), frames + 1);
+
+    callStatic(kRenderer, "nativeTouchesBegin", "(IFF)V", jint(0), jfloat(10), jfloat(10));
+    callStatic(kRenderer, "nativeTouchesEnd", "(IFF)V", jint(0), jfloat(10), jfloat(10));
+    callStatic(kRenderer, "nativeOnPause", "()V");
+    EXPECT_FALSE(director.isAnimating());
+    callStatic(kRenderer, "nativeOnResume", "()V");
+    EXPECT_TRUE(director.isAnimating());
+}
+
+TEST(Bridge, TheGameReachesTheJavaSide) {
+    startGame();
+    Pay::payId = 13;
+    Pay::getInstance()->payWithId();
+    Pay::getInstance()->cExitGame();
+    EXPECT_EQ(takeCalls("android/pay/PayHub"), "payjni(13),exitGame");
+    JNI::openUmengShareJni();
+    EXPECT_EQ(takeCalls("com/corvalid/tumblefold/Tumblefold"), "openShareBoard");
+}
+
+TEST(Bridge, PaymentResultsAndTheCoinGrantReachTheGame) {
+    startGame();
+    int before = storedCoins() < 0 ? 0 : storedCoins();
+    Pay::payId = 13;
+    callStatic("android/pay/PayHub", "payOK", "(I)V", jint(0));
+    EXPECT_EQ(storedCoins(), before + 10000) << "the balance is flushed";
+
+    Pay::payId = 2;
+    callStatic("android/pay/PayHub", "payFail", "(I)V", jint(0));
+    EXPECT_EQ(storedCoins(), before + 10000);
+
+    callStatic("com/corvalid/tumblefold/Tumblefold", "addCoins", "()V");
+    EXPECT_EQ(storedCoins(), before + 12000);
+}
+
+TEST(Bridge, ScreenshotsReplaceOnePngNamedShareJpg) {
+    startGame();
+    std::string shot = data_dir + "/share.jpg";
+    callStatic("com/corvalid/tumblefold/Tumblefold", "getScreenPic", "()V");
+    callStatic("com/corvalid/tumblefold/Tumblefold", "getScreenPic", "()V");
+    int w = 0, h = 0;
+    ASSERT_TRUE(testing_support::pngSize(shot, w, h));
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 960);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data_dir))
+        if (entry.path().filename().string().find("share") != std::string::npos) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(WithoutPayHub, APaymentDoesNothingAndTheGameKeepsRunning) {
+    startGame();
+    int before = storedCoins();
+    Pay::payId = 5;
+    Pay::getInstance()->payWithId();
+    Pay::getInstance()->cExitGame();
+    callStatic(kRenderer, "nativeRender", "()V");
+    EXPECT_FALSE(engine::Director::instance().isEnded());
+    EXPECT_EQ(storedCoins(), before);
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--without-payhub") == 0) without_payhub = true;
+
+    data_dir = testing_support::makeTempDir("tumblefold-jvm-");
+    setenv("TUMBLEFOLD_DATA_DIR", data_dir.c_str(), 1);
+    setenv("TUMBLEFOLD_ASSETS", (std::string(TUMBLEFOLD_SOURCE_DIR) + "/assets/").c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    std::string classpath = std::string("-Djava.class.path=") + JAVA_CLASSES + "/core";
+    if (!without_payhub) classpath += std::string(":") + JAVA_CLASSES + "/payhub";
+    JavaVMOption options[1];
+    options[0].optionString = const_cast<char*>(classpath.c_str());
+    JavaVMInitArgs args{};
+    args.version = JNI_VERSION_1_8;
+    args.nOptions = 1;
+    args.options = options;
+    if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
+        std::fprintf(stderr, "cannot start a Java VM\n");
+        return 1;
+    }
+    int status = RUN_ALL_TESTS();
+    testing_support::removeTree(data_dir);
+    return status;
+}
