@@ -88,10 +88,10 @@ private:
     }
 
     void path(const std::vector<double>& p) {
-        engine::Vec2 at(float(p[0]), float(p[1]));
+        engine::Vec2 at{float(p[0]), float(p[1])};
         touch(engine::TouchPhase::Began, at.x, at.y);
         for (size_t i = 2; i + 1 < p.size() && !ended_; i += 2) {
-            engine::Vec2 to(float(p[i]), float(p[i + 1]));
+            engine::Vec2 to{float(p[i]), float(p[i + 1])};
             float distance = at.distance(to);
             int steps = std::max(1, int(std::ceil(distance / 8.f - 1e-4f)));
             engine::Vec2 from = at;
