@@ -1,0 +1,166 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include "GB2ShapeCache.h"
+#include "captured_log.h"
+#include "test_env.h"
+
+namespace {
+
+std::string ShapeFixture(const char* name) {
+    return testing_support::TestEnv::sourceDir() + "/tests/fixtures/shapes/" + name;
+}
+
+class ShapeCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { cache_->reset(); }
+    void TearDown() override { cache_->reset(); }
+
+    b2Body* NewBody() {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        return world_->CreateBody(&def);
+    }
+
+    testing_support::TestEnv env_;
+    GB2ShapeCache* cache_ = GB2ShapeCache::sharedGB2ShapeCache();
+    std::unique_ptr<b2World> world_ = std::make_unique<b2World>(b2Vec2(0.0f, -10.0f));
+};
+
+int FixtureCount(b2Body* body) {
+    int n = 0;
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ShapeCacheTest, PackagedShapesAttachToRealBodies) {
+    cache_->addShapesWithFile("gamerole/animal.plist");
+    cache_->addShapesWithFile("Obstacle/obstacle.plist");
+    EXPECT_FLOAT_EQ(cache_->ptmRatio(), 32.0f);
+
+    for (int k = 1; k <= 6; ++k) {
+        const std::string name = "animal_0" + std::to_string(k);
+        ASSERT_TRUE(cache_->hasShape(name)) << name;
+        b2Body* body = NewBody();
+        ASSERT_TRUE(cache_->addFixturesToBody(body, name));
+        ASSERT_EQ(FixtureCount(body), 1) << name;
+        b2Fixture* fixture = body->GetFixtureList();
+        ASSERT_EQ(fixture->GetType(), b2Shape::e_circle);
+        EXPECT_NEAR(fixture->GetShape()->m_radius, 37.121f / 32.0f, 1e-5f);
+        EXPECT_FLOAT_EQ(fixture->GetDensity(), 2.0f);
+        EXPECT_FLOAT_EQ(fixture->GetRestitution(), 0.5f);
+        EXPECT_FLOAT_EQ(fixture->GetFriction(), 1000.0f);
+        EXPECT_EQ(fixture->GetFilterData().maskBits, 0xFFFF);
+        EXPECT_EQ(cache_->anchorPointForShape(name), engine::Vec2(0.5f, 0.5f));
+    }
+
+    for (const char* name : {"obstacle_01", "obstacle_02"}) {
+        b2Body* body = NewBody();
+        ASSERT_TRUE(cache_->addFixturesToBody(body, name)) << name;
+        EXPECT_EQ(static_cast<size_t>(FixtureCount(body)), cache_->fixtureCount(name));
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) EXPECT_EQ(f->GetType(), b2Shape::e_polygon);
+        EXPECT_GT(body->GetMass(), 0.0f) << name;
+    }
+    EXPECT_EQ(cache_->fixtureCount("obstacle_02"), 2u);
+
+    // The bodies fall and collide like any other.
+    for (int i = 0; i < 30; ++i) world_->Step(1.0f / 60.0f, 8, 1);
+    EXPECT_LT(world_->GetBodyList()->GetPosition().y, 0.0f);
+}
+
+TEST_F(ShapeCacheTest, ReloadingReplacesBodiesOfTheSameName) {
+    cache_->addShapesWithFile("Obstacle/obstacle.plist");
+    cache_->addShapesWithFile("Obstacle/obstacle.plist");
+    EXPECT_EQ(cache_->fixtureCount("obstacle_02"), 2u);
+}
+
+TEST_F(ShapeCacheTest, ReadsEveryFixtureFieldAndSkipsWhatBox2DCannotTake) {
+    CapturedLog log;
+    cache_->addShapesWithFile(ShapeFixture("mixed.plist"));
+    EXPECT_EQ(log.count("Unknown fixtureType"), 1);
+    EXPECT_EQ(log.count("Classes/GB2ShapeCache"), 1);
+    EXPECT_EQ(log.count("9 vertices"), 1);
+    EXPECT_EQ(log.count("degenerate polygon"), 1);
+    EXPECT_EQ(cache_->anchorPointForShape("mixed"), engine::Vec2(0.25f, 0.75f));
+    ASSERT_EQ(cache_->fixtureCount("mixed"), 2u) << "the circle and the triangle";
+
+    b2Body* body = NewBody();
+    ASSERT_TRUE(cache_->addFixturesToBody(body, "mixed"));
+    ASSERT_EQ(FixtureCount(body), 2);
+    // Box2D lists fixtures newest first.
+    b2Fixture* triangle = body->GetFixtureList();
+    b2Fixture* circle = triangle->GetNext();
+
+    ASSERT_EQ(circle->GetType(), b2Shape::e_circle);
+    auto* round = static_cast<b2CircleShape*>(circle->GetShape());
+    EXPECT_FLOAT_EQ(round->m_radius, 0.5f);
+    EXPECT_FLOAT_EQ(round->m_p.x, 1.0f);
+    EXPECT_FLOAT_EQ(round->m_p.y, -2.0f);
+    EXPECT_FLOAT_EQ(circle->GetDensity(), 3.0f);
+    EXPECT_FLOAT_EQ(circle->GetFriction(), 0.4f);
+    EXPECT_FLOAT_EQ(circle->GetRestitution(), 0.1f);
+    EXPECT_TRUE(circle->IsSensor());
+    EXPECT_EQ(circle->GetUserData().pointer, 7u);
+    EXPECT_EQ(circle->GetFilterData().categoryBits, 1) << "absent filter keys keep the defaults";
+    EXPECT_EQ(circle->GetFilterData().maskBits, 0xFFFF);
+
+    ASSERT_EQ(triangle->GetType(), b2Shape::e_polygon);
+    auto* poly = static_cast<b2PolygonShape*>(triangle->GetShape());
+    ASSERT_EQ(poly->m_count, 3) << "not a fallback box";
+    float max_x = 0.0f, max_y = 0.0f;
+    for (int i = 0; i < poly->m_count; ++i) {
+        max_x = std::max(max_x, poly->m_vertices[i].x);
+        max_y = std::max(max_y, poly->m_vertices[i].y);
+    }
+    EXPECT_FLOAT_EQ(max_x, 2.0f);
+    EXPECT_FLOAT_EQ(max_y, 1.0f);
+    EXPECT_FALSE(triangle->IsSensor());
+    EXPECT_EQ(triangle->GetFilterData().categoryBits, 2);
+    EXPECT_EQ(triangle->GetFilterData().maskBits, 5);
+    EXPECT_EQ(triangle->GetFilterData().groupIndex, -1);
+}
+
+TEST_F(ShapeCacheTest, PolygonVerticesFollowTheScale) {
+    cache_->addShapesWithFile(ShapeFixture("mixed.plist"), 0.5f);
+    b2Body* body = NewBody();
+    ASSERT_TRUE(cache_->addFixturesToBody(body, "mixed"));
+    auto* poly = static_cast<b2PolygonShape*>(body->GetFixtureList()->GetShape());
+    float max_x = 0.0f;
+    for (int i = 0; i < poly->m_count; ++i) max_x = std::max(max_x, poly->m_vertices[i].x);
+    EXPECT_FLOAT_EQ(max_x, 1.0f);
+}
+
+TEST_F(ShapeCacheTest, BadFilesAreReportedAndLoadNothing) {
+    struct Case {
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {"no/such/shapes.plist", "Shape-file not found"},
+        {ShapeFixture("empty.plist"), "plist file empty or not existing"},
+        {ShapeFixture("badformat.plist"), "Format not supported"},
+    };
+    for (const Case& c : cases) {
+        CapturedLog log;
+        cache_->addShapesWithFile(c.file);
+        EXPECT_EQ(log.count(c.message), 1) << c.file;
+        EXPECT_EQ(log.count("Classes/GB2ShapeCache"), 1) << c.file;
+    }
+    EXPECT_FALSE(cache_->hasShape("newer"));
+}
+
+TEST_F(ShapeCacheTest, UnknownBodyOrNoBodyIsRefused) {
+    cache_->addShapesWithFile("gamerole/animal.plist");
+    CapturedLog log;
+    b2Body* body = NewBody();
+    EXPECT_FALSE(cache_->addFixturesToBody(body, "animal_07"));
+    EXPECT_FALSE(cache_->addFixturesToBody(nullptr, "animal_01"));
+    EXPECT_EQ(FixtureCount(body), 0);
+    EXPECT_EQ(cache_->anchorPointForShape("animal_07"), engine::Vec2());
+    EXPECT_EQ(log.lines().size(), 3u);
+}
