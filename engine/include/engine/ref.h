@@ -28,6 +28,7 @@ private:
 class AutoreleasePool {
 public:
     static AutoreleasePool& instance();
+    ~AutoreleasePool() { drain(); }
     void add(Ref* object) { objects_.push_back(object); }
     void drain();  // releases every object once; objects added meanwhile are kept for the next drain
     std::size_t pending() const { return objects_.size(); }
