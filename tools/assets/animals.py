@@ -223,8 +223,8 @@ def chicken(cv):
 DRAW = {1: panda, 2: deer, 3: monkey, 4: cat, 5: rabbit, 6: chicken}
 
 
-def piece_canvas(kind, selected=False):
-    cv = Canvas(SIZE, SIZE)
+def piece_canvas(kind, selected=False, ss=st.SS):
+    cv = Canvas(SIZE, SIZE, ss=ss)
     if selected:
         ring = circle_mask(cv, C, C, R)
         st.glow(cv, ring, 5.0, (255, 230, 90), alpha=1.0)
@@ -287,6 +287,13 @@ def stone_canvas(kind):
     cv.paste((196, 198, 208), st.intersect(hl, dm))
     st.gloss(cv, dm, (C - 24, C - 35, C + 22, C - 8), alpha=0.3)
     return cv
+
+
+def piece_image(kind, px, selected=False):
+    """A piece drawn large (px across the 84 px canvas) for title and map art."""
+    ss = max(st.SS, int(round(px * st.SS / SIZE)))
+    img = piece_canvas(kind, selected, ss=ss).img
+    return img.convert("RGBa").resize((px, px), Image.LANCZOS).convert("RGBA")
 
 
 def build(out):

@@ -106,6 +106,14 @@ class Canvas:
             layer.putalpha(mask)
         self.img.alpha_composite(layer, (bb[0], bb[1]))
 
+    def place(self, img, cx, cy):
+        """Composite a picture already at canvas resolution, centred at target (cx, cy)."""
+        x = int(self.s(cx) - img.width / 2)
+        y = int(self.s(cy) - img.height / 2)
+        layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
+        layer.paste(img, (x, y))
+        self.img.alpha_composite(layer)
+
     def over(self, other, x=0, y=0):
         """Composite another canvas (same supersampling) at target offset."""
         self.img.alpha_composite(other.img, (int(x * self.ss), int(y * self.ss)))

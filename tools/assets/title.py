@@ -1,0 +1,173 @@
+"""Loading picture, title screen background, title buttons and the About panel."""
+import math
+import random
+
+from PIL import Image, ImageDraw, ImageFont
+
+import animals
+import fonts
+import shapes as sh
+import style as st
+import themes
+from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
+
+LETTER_COLORS = [(255, 98, 88), (255, 160, 40), (255, 206, 48), (120, 208, 84), (52, 196, 190),
+                 (70, 164, 244), (168, 108, 230), (255, 128, 182), (255, 98, 88), (255, 160, 40)]
+
+
+def logo(cv, cx, cy, height, out, word="Tumblefold"):
+    """The game's name in bubbly multicoloured letters, gently bouncing."""
+    f = ImageFont.truetype(fonts.display_font(out), int(cv.s(height)))
+    d = ImageDraw.Draw(Image.new("L", (1, 1)))
+    widths = [d.textlength(ch, font=f) for ch in word]
+    total = sum(widths) + cv.s(height) * 0.04 * (len(word) - 1)
+    x = cv.s(cx) - total / 2
+    letters = []
+    for i, ch in enumerate(word):
+        m = cv.new_mask()
+        dy = math.sin(i * 0.9) * height * 0.08
+        ImageDraw.Draw(m).text((x, cv.s(cy + dy) - cv.s(height) * 0.62), ch, font=f, fill=255)
+        m = st.dilate(m, cv.s(height * 0.05))
+        letters.append((m, LETTER_COLORS[i % len(LETTER_COLORS)]))
+        x += widths[i] + cv.s(height) * 0.04
+    allm = union(*[m for m, _ in letters])
+    outline = st.dilate(allm, cv.s(height * 0.09))
+    st.drop_shadow(cv, outline, dy=height * 0.07, blur=height * 0.04, alpha=0.45)
+    cv.paste(st.WHITE, st.dilate(outline, cv.s(height * 0.05)))
+    cv.paste(st.INK, outline)
+    for m, col in letters:
+        bb = m.getbbox()
+        y0, y1 = bb[1] / cv.ss, bb[3] / cv.ss
+        cv.paste(st.vgrad(cv, [(0, st.lighter(col, 0.45)), (0.5, col), (1, st.darker(col, 0.2))], y0, y1), m)
+        st.gloss(cv, m, (bb[0] / cv.ss + 2, y0 - 2, bb[2] / cv.ss - 2, (y0 + y1) / 2), alpha=0.55)
+
+
+def sunburst(cv, cx, cy, color, alpha=0.18, n=18):
+    m = cv.new_mask()
+    d = ImageDraw.Draw(m)
+    R = 1400
+    for k in range(n):
+        a0 = math.radians(k * 360 / n)
+        a1 = math.radians(k * 360 / n + 360 / n / 2)
+        d.polygon(cv.pts([(cx, cy), (cx + R * math.cos(a0), cy + R * math.sin(a0)),
+                          (cx + R * math.cos(a1), cy + R * math.sin(a1))]), fill=255)
+    cv.paste(color, st.scale_mask(m, alpha))
+
+
+def piece(cv, kind, cx, cy, px, selected=False):
+    cv.place(animals.piece_image(kind, int(px * cv.ss), selected), cx, cy)
+
+
+def meadow_scene(cv):
+    cv.paste(st.vgrad(cv, [(0, (96, 186, 255)), (0.6, (176, 226, 255)), (1, (232, 250, 226))], 0, 700),
+             cv.new_mask().point(lambda v: 255))
+    sunburst(cv, 320, 330, st.WHITE, 0.16)
+    for x, y, s in ((90, 120, 40), (540, 190, 34), (300, 70, 26), (600, 420, 24), (60, 470, 28)):
+        themes.cloud(cv, x, y, s)
+    themes.hills(cv, 700, (150, 220, 110), 70, 4, 1)
+    themes.hills(cv, 780, (110, 196, 80), 60, 5, 2)
+    rnd = random.Random(4)
+    for _ in range(30):
+        themes.flower(cv, rnd.uniform(10, 630), rnd.uniform(790, 950), rnd.uniform(6, 10),
+                      rnd.choice([(255, 255, 255), (255, 150, 190), (255, 200, 80), (180, 150, 255)]))
+
+
+def loading(out):
+    cv = Canvas(640, 960)
+    meadow_scene(cv)
+    logo(cv, 320, 250, 84, out)
+    # a happy pyramid of the six animals
+    for k, (x, y, s) in zip((1, 5, 3, 2, 6, 4), ((320, 540, 124), (258, 648, 124), (382, 648, 124),
+                                                   (196, 756, 124), (320, 756, 124), (444, 756, 124))):
+        piece(cv, k, x, y, s)
+    # loading track with bouncing dots
+    track = rrect_mask(cv, (150, 900, 490, 930), 15)
+    st.blob(cv, track, (255, 250, 236), width=3)
+    fill = rrect_mask(cv, (156, 906, 360, 924), 9)
+    cv.paste(st.hgrad(cv, [(0, (255, 130, 40)), (1, (255, 214, 60))], 156, 360), fill)
+    st.gloss(cv, fill, (158, 904, 358, 915), alpha=0.6)
+    for i, (x, dy) in enumerate(((292, -6), (320, -12), (348, -4))):
+        m = circle_mask(cv, x, 872 + dy, 8)
+        st.blob(cv, m, LETTER_COLORS[i * 2 + 3], width=2.5)
+    return cv.result()
+
+
+def main_bg(out):
+    cv = Canvas(640, 960)
+    meadow_scene(cv)
+    logo(cv, 320, 215, 92, out)
+    # animals peeking from the bottom and the sides, clear of the buttons (x 200..440, y rows 430..680)
+    for k, (x, y, s) in zip((1, 2, 3, 4, 5, 6), ((80, 860, 130), (200, 900, 120), (330, 880, 140),
+                                                   (460, 900, 120), (575, 860, 130), (70, 560, 100))):
+        k = 3 if (x, y) == (70, 560) else k
+        piece(cv, k, x, y, s)
+    piece(cv, 6, 575, 560, 100)
+    piece(cv, 5, 95, 690, 90)
+    piece(cv, 2, 548, 690, 90)
+    # a soft round stage behind the buttons
+    stage = ellipse_mask(cv, (150, 420, 490, 710))
+    cv.paste((255, 255, 255), st.scale_mask(st.soften(stage, cv.s(12)), 0.35))
+    return cv.result()
+
+
+def wide_button(w, h, color, icon_fn, icon_scale=1.0):
+    cv = Canvas(w, h)
+    sh.pill_button(cv, (4, 3, w - 4, h - 7), color, icon_fn, icon_scale)
+    return cv.result()
+
+
+def sound_button(on):
+    cv = Canvas(84, 84)
+    col = (255, 170, 50) if on else (150, 156, 170)
+    sh.round_button(cv, 42, 40, 34, col, None)
+    icon = sh.speaker(cv, 40 if on else 34, 40, 44, on=on)
+    sh.draw_icon(cv, icon, st.WHITE, st.darker(col, 0.45))
+    if not on:
+        sh.draw_icon(cv, sh.cross(cv, 55, 40, 20, width=5), (255, 90, 80), None, outline=st.INK, width=1.5)
+    return cv.result()
+
+
+def about_bg(out):
+    """520 x 340 panel centred at (320, 480); its close button sits on the top-right corner."""
+    W, H = 520, 340
+    cv = Canvas(W, H)
+    sh.panel(cv, (6, 14, W - 6, H - 8), (255, 246, 226), radius=34, width=5)
+    logo(cv, W / 2, 62, 52, out)
+    # how to play, as a picture: three linked rabbits -> pop -> stars
+    y = 170
+    for i, x in enumerate((90, 160, 230)):
+        if i:
+            b = rrect_mask(cv, (x - 60, y - 5, x - 10, y + 5), 5)
+            st.blob(cv, b, (255, 246, 220), width=1.8, shadow=False)
+        piece(cv, 5, x, y, 64, selected=True)
+    arrow = sh.arrow_right(cv, 300, y, 44)
+    sh.draw_icon(cv, arrow, (255, 150, 40), None, outline=st.INK, width=2.5)
+    burst = poly_mask(cv, st.star_points(400, y, 52, 36, 12), inflate=3)
+    st.blob(cv, burst, st.rgrad(cv, 400, y, 52, [(0, (255, 250, 200)), (1, (255, 170, 40))]), width=3)
+    sh.gold_star(cv, 400, y, 52)
+    # the six animals in a row
+    for i in range(6):
+        piece(cv, i + 1, 85 + i * 70, 262, 56)
+    return cv.result()
+
+
+def close_button(size=64):
+    cv = Canvas(size, size)
+    c = size / 2
+    sh.round_button(cv, c, c - 1, c - 6, (238, 80, 70), sh.cross, icon_scale=0.9)
+    return cv.result()
+
+
+def build_loading(out):
+    st.save_png(loading(out), f"{out}/LOADING.png")
+
+
+def build(out):
+    st.save_jpg(main_bg(out), f"{out}/mainpage/mainbg.jpg", quality=90)
+    st.save_png(wide_button(240, 96, (110, 200, 70), sh.play, 1.0), f"{out}/mainpage/ui_button_play01.png")
+    st.save_png(wide_button(200, 72, (70, 164, 244), sh.info, 1.0), f"{out}/mainpage/about.png")
+    st.save_png(wide_button(200, 72, (238, 90, 80), sh.power, 1.0), f"{out}/mainpage/exit.png")
+    st.save_png(sound_button(True), f"{out}/mainpage/sound_on.png")
+    st.save_png(sound_button(False), f"{out}/mainpage/sound_off.png")
+    st.save_png(about_bg(out), f"{out}/mainpage/about-bg.png")
+    st.save_png(close_button(), f"{out}/mainpage/about-close.png")
