@@ -122,12 +122,53 @@ def intro(out):
     s.save(f"{out}/intro.png")
 
 
+def top_bar(s):
+    s.put("themepage/gold.png", 360, 900)
+    s.text("1800", 360 - 100 + 90, 900, 30, ax=0, fnt=ImageFont.truetype(os.path.join(ROOT, "font/fzzzh.ttf"), 30))
+    s.put("themepage/back.png", 530, 40)
+    s.put("themepage/shop.png", 570, 890)
+    s.put("themepage/energy.png", 125, 900)
+    bar = s.img("themepage/bar.png")
+    bar = bar.resize((int(bar.width * 1.1), int(bar.height * 1.6)), Image.LANCZOS)
+    bar = bar.crop((0, 0, int(bar.width * 4 / 7), bar.height))
+    s.put(None, 155 - 128 * 1.1 / 2, 900, ax=0, ay=0.5, img=bar)
+    s.text("05:50", 153, 936, 24, (0, 0, 0))
+
+
+def world(out):
+    s = Screen("themepage/mainmap.jpg")
+    top_bar(s)
+    for i in range(5):
+        s.put(f"themepage/{'c' if i < 2 else 'u'}{i + 1}.png", 320, 960 - 240 - 140 * i)
+    s.save(f"{out}/world.png")
+
+
+def chapter(out):
+    s = Screen("themepage/mainmap.jpg")
+    fz = ImageFont.truetype(os.path.join(ROOT, "font/fzzzh.ttf"), 50)
+    for r in range(5):
+        for c in range(4):
+            i = 4 * r + c
+            x, y = 87 + 155 * c, 760 - 155 * r
+            tile = s.img("mappage/bg.png")
+            s.put(None, x, y, img=tile)
+            s.text(str(i + 1), x, y, fnt=fz)
+            if i > 5:
+                s.put("mappage/lock.png", x, y)
+            stars = [3, 2, 1, 0, 3, 1][i] if i < 6 else 0
+            star = s.img("mappage/star.png")
+            for k, (dx, dy) in enumerate(((36, 17), (0, 13), (-36, 17))[:stars]):
+                s.put(None, x - 64 + 64 - dx, y - 64 + star.height / 2 - dy, img=star)
+    top_bar(s)
+    s.save(f"{out}/chapter.png")
+
+
 def main():
     global ROOT
     ROOT = sys.argv[1]
     out = sys.argv[2]
     os.makedirs(out, exist_ok=True)
-    which = sys.argv[3:] or ["level", "intro"]
+    which = sys.argv[3:] or ["level", "intro", "world", "chapter"]
     for w in which:
         try:
             if w == "level":
