@@ -1,0 +1,106 @@
+// Every text of every language section can be drawn with that language's font, with no
+// missing-glyph boxes; and a picture of one sample per language for people to look at.
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <rapidxml.hpp>
+#include <vector>
+
+#include "MultilanguageUtil.h"
+#include "harness.h"
+
+using testing_support::Harness;
+
+namespace {
+
+struct Section {
+    std::string code;
+    int type;
+    std::vector<std::string> texts;
+};
+
+std::vector<uint32_t> codepoints(const std::string& utf8) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < utf8.size();) {
+        unsigned char c = utf8[i];
+        int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        uint32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k) cp = cp << 6 | (utf8[i + k] & 0x3F);
+        out.push_back(cp);
+        i += 1 + extra;
+    }
+    return out;
+}
+
+std::vector<Section> sections() {
+    const std::pair<const char*, int> languages[] = {{"CN", 1}, {"TW", 2}, {"EN", 3}, {"KR", 4}, {"JP", 5}, {"FA", 6}};
+    auto bytes = engine::FileUtils::instance().getFileData(
+        engine::FileUtils::instance().fullPathForFilename("stringconfig.xml"));
+    bytes.push_back(0);
+    rapidxml::xml_document<> doc;
+    doc.parse<0>(reinterpret_cast<char*>(bytes.data()));
+    std::vector<Section> out;
+    for (auto* lang = doc.first_node()->first_node("language"); lang; lang = lang->next_sibling("language")) {
+        Section s;
+        s.code = lang->first_attribute("type")->value();
+        s.type = 0;
+        for (const auto& [code, type] : languages)
+            if (s.code == code) s.type = type;
+        for (auto* res = lang->first_node("stringresource"); res; res = res->next_sibling("stringresource")) {
+            std::string text = res->value();
+            for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+            s.texts.push_back(text);
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(LanguageFonts, EachSectionsFontHasEveryGlyphItsTextsUse) {
+    Harness h;
+    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+    auto all = sections();
+    ASSERT_EQ(all.size(), 6u);
+    int saved = MultilanguageUtil::language_type_;
+    for (const Section& s : all) {
+        ASSERT_NE(s.type, 0) << s.code;
+        MultilanguageUtil::language_type_ = s.type;
+        std::string font_file = MultilanguageUtil::CurrentFontFileName();
+        TTF_Font* font = TTF_OpenFont(engine::FileUtils::instance().fullPathForFilename(font_file).c_str(), 30);
+        ASSERT_NE(font, nullptr) << font_file;
+        for (const std::string& text : s.texts)
+            for (uint32_t cp : codepoints(text))
+                if (cp != '\n') EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << s.code << " U+" << std::hex << cp << " in " << font_file;
+        TTF_CloseFont(font);
+    }
+    MultilanguageUtil::language_type_ = saved;
+}
+
+TEST(LanguageFonts, OneSamplePerLanguageDrawsRealText) {
+    Harness h(true);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::ColorLayer::create(engine::Color4B(250, 246, 236, 255)));
+    int saved = MultilanguageUtil::language_type_;
+    auto all = sections();
+    float y = 900;
+    for (const Section& s : all) {
+        MultilanguageUtil::language_type_ = s.type;
+        // The tutorial tip and the pause text: a long line and a short one.
+        for (size_t index : {size_t(9), size_t(7)}) {
+            ASSERT_LT(index, s.texts.size());
+            engine::Label* label = engine::Label::create(s.texts[index], MultilanguageUtil::CurrentFontFileName(), 24);
+            label->setColor(engine::Color3B(60, 40, 30));
+            label->setPosition(320, y);
+            scene->addChild(label);
+            EXPECT_GT(label->getContentSize().width, 40.f) << s.code;
+            y -= label->getContentSize().height + 8;
+        }
+        y -= 10;
+    }
+    MultilanguageUtil::language_type_ = saved;
+    h.start(scene);
+    EXPECT_EQ(engine::FileUtils::instance().missingAssetCount(), 0);
+    EXPECT_TRUE(h.renderer()->savePNG(std::string(TUMBLEFOLD_BINARY_DIR) + "/language_samples.png"));
+}
