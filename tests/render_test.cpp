@@ -122,8 +122,10 @@ protected:
 TEST_F(RenderTest, DecodedPictureKnowsWhetherItIsOpaque) {
     std::string opaque = env.dataDir() + "/opaque.png";
     std::string seeThrough = env.dataDir() + "/see_through.png";
+    std::string photo = env.dataDir() + "/photo.jpg";
     SDL_Surface* s = solidSurface(2, 2, {255, 0, 0, 255});
     ASSERT_EQ(IMG_SavePNG(s, opaque.c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(s, photo.c_str(), 90), 0);
     // One pixel of four is half transparent.
     static_cast<Uint8*>(s->pixels)[3] = 128;
     ASSERT_EQ(IMG_SavePNG(s, seeThrough.c_str()), 0);
@@ -136,6 +138,9 @@ TEST_F(RenderTest, DecodedPictureKnowsWhetherItIsOpaque) {
     EXPECT_FALSE(red->hasAlpha());
     EXPECT_EQ(TextureCache::instance().addImage(opaque), red) << "decoded once";
     EXPECT_TRUE(TextureCache::instance().addImage(seeThrough)->hasAlpha());
+    Texture* jpeg = TextureCache::instance().addImage(photo);
+    EXPECT_EQ(jpeg->width(), 2);
+    EXPECT_FALSE(jpeg->hasAlpha());
     EXPECT_EQ(FileUtils::instance().missingAssetCount(), 0);
     TextureCache::instance().removeAll();
 }
@@ -331,6 +336,29 @@ TEST_F(RenderTest, DeviceCopiesGoAwayWithTheirRenderer) {
     Picture shot = save(*second);
     ASSERT_TRUE(shot.valid());
     expectPixel(shot, 4, 6, kRed);
+}
+
+TEST_F(RenderTest, KeptFrameIsDrawnInOrderEvenAfterItsTexturesAreGone) {
+    // Off screen, a frame is rasterised when it is read; a texture released in between
+    // must still appear, and later quads still cover earlier ones.
+    auto renderer = offscreen(64, 96);
+    RefPtr<Texture> red = picture({255, 0, 0, 255});
+    RefPtr<Texture> blue = picture({0, 0, 255, 255});
+    Vec2 whole[4], lowerHalf[4];
+    rectCorners(0, 0, 640, 960, whole);
+    rectCorners(0, 0, 640, 480, lowerHalf);
+    renderer->beginFrame(Color4B(0, 0, 0, 255));
+    renderer->drawQuad(red.get(), whole, kWhole2x2, Color4B());
+    renderer->drawQuad(blue.get(), lowerHalf, kWhole2x2, Color4B());
+    renderer->endFrame();
+    red.reset();
+    blue.reset();
+    AutoreleasePool::instance().drain();  // both textures are destroyed here
+
+    Picture shot = save(*renderer);
+    ASSERT_TRUE(shot.valid());
+    expectPixel(shot, 32, 10, kRed);
+    expectPixel(shot, 32, 80, {0, 0, 255, 255});
 }
 
 TEST_F(RenderTest, RenderTargetDrawsOffScreenWithATransparentBackground) {

@@ -46,13 +46,6 @@ bool Host::start(const HostOptions& options) {
     if (options.fixedClock) clock.useFixedStart(options.clockStart);
     else clock.useSystemTime();
 
-    std::unique_ptr<AudioBackend> audio;
-    if (options.audio) {
-        audio = createMixerAudioBackend();
-        if (!audio) log("host: no audio device, sound is recorded only");
-    }
-    AudioEngine::instance().setBackend(std::move(audio));
-
     Size frame(float(options.width), float(options.height));
     if (options.window) {
         window_ = Window::open(options, renderer_);
@@ -69,6 +62,13 @@ bool Host::start(const HostOptions& options) {
         }
     }
     renderer_->setDesignSize(Size(kDesignWidth, kDesignHeight));
+
+    std::unique_ptr<AudioBackend> audio;
+    if (options.audio) {
+        audio = createMixerAudioBackend();
+        if (!audio) log("host: no audio device, sound is recorded only");
+    }
+    AudioEngine::instance().setBackend(std::move(audio));
 
     View& view = View::shared();
     view.setFrameSize(frame.width, frame.height);

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -18,9 +19,14 @@ constexpr float kEdgeTolerance = 0.01f;  // pixels
 bool near(float a, float b) { return std::fabs(a - b) <= kEdgeTolerance; }
 bool isWhole(float v) { return std::fabs(v - std::round(v)) <= 1e-3f; }
 
-void destroyDeviceTexture(void* texture) { SDL_DestroyTexture(static_cast<SDL_Texture*>(texture)); }
-
 SDL_BlendMode blendFor(bool translucent) { return translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE; }
+
+// Off-screen renderers with a frame waiting to be rasterised. Never destroyed: device
+// textures may be released during exit.
+std::vector<SdlRenderer*>& deferringRenderers() {
+    static auto* renderers = new std::vector<SdlRenderer*>();
+    return *renderers;
+}
 
 }  // namespace
 
@@ -51,16 +57,28 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
-    : renderer_(renderer), surface_(surface), window_(window) {
+    : renderer_(renderer), surface_(surface), window_(window), deferred_(surface != nullptr) {
     refreshOutputSize();
+    if (deferred_) deferringRenderers().push_back(this);
 }
 
 SdlRenderer::~SdlRenderer() {
+    discardPending();
+    auto& deferring = deferringRenderers();
+    deferring.erase(std::remove(deferring.begin(), deferring.end(), this), deferring.end());
     // Device copies die with the SDL renderer, so the textures must forget them first.
     TextureCache::instance().dropDeviceTextures(this);
     if (frame_) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::destroyDeviceTexture(void* texture) {
+    auto* device = static_cast<SDL_Texture*>(texture);
+    // A kept frame that still draws this texture is rasterised while it exists.
+    for (SdlRenderer* renderer : deferringRenderers())
+        if (renderer->uses(device)) renderer->flush();
+    SDL_DestroyTexture(device);
 }
 
 void SdlRenderer::refreshOutputSize() {
@@ -106,18 +124,20 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
             }
         }
     }
+    // The clear covers every pixel, so a kept frame nobody read is not worth drawing.
+    discardPending();
     in_frame_ = true;
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    opaque_frame_ = clear.a == 255;
+    Command command{};
+    command.kind = Command::Kind::Clear;
+    command.color = clear;
+    submit(command);
 }
 
 void SdlRenderer::endFrame() {
     if (!in_frame_) return;
     in_frame_ = false;
-    if (!window_) {
-        SDL_RenderFlush(renderer_);
-        return;
-    }
+    if (!window_) return;
     if (frame_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
@@ -145,13 +165,68 @@ bool SdlRenderer::isUprightRect(const SDL_FPoint p[4]) {
            p[1].x > p[0].x && p[0].y > p[3].y;
 }
 
-void SdlRenderer::drawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
-                                int indexCount) {
-    if (SDL_RenderGeometry(renderer_, texture, vertices, count, indices, indexCount) != 0) {
-        static bool logged = false;
-        if (!logged) log("renderer: geometry not drawn: %s", SDL_GetError());
-        logged = true;
+void SdlRenderer::submit(const Command& command) {
+    pending_.push_back(command);
+    if (!deferred_) flush();
+}
+
+void SdlRenderer::run(const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Clear:
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderClear(renderer_);
+            break;
+        case Command::Kind::Copy:
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+            SDL_RenderCopyF(renderer_, c.texture, &c.source, &c.area);
+            break;
+        case Command::Kind::Triangles:
+            if (c.texture) {
+                // The colour is in the vertices.
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+                SDL_SetTextureBlendMode(c.texture, c.blend);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            }
+            if (SDL_RenderGeometry(renderer_, c.texture, &vertices_[c.first], c.count, &indices_[c.firstIndex],
+                                   c.indexCount) != 0) {
+                static bool logged = false;
+                if (!logged) log("renderer: geometry not drawn: %s", SDL_GetError());
+                logged = true;
+            }
+            break;
+        case Command::Kind::FillRect:
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(renderer_, &c.area);
+            break;
+        case Command::Kind::Lines:
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderDrawLinesF(renderer_, &points_[c.first], c.count);
+            break;
     }
+}
+
+void SdlRenderer::flush() {
+    for (const Command& command : pending_) run(command);
+    discardPending();
+}
+
+void SdlRenderer::discardPending() {
+    pending_.clear();
+    vertices_.clear();
+    indices_.clear();
+    points_.clear();
+}
+
+bool SdlRenderer::uses(const SDL_Texture* texture) const {
+    for (const Command& command : pending_)
+        if (command.texture == texture) return true;
+    return false;
 }
 
 void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& source, const Color4B& color) {
@@ -160,7 +235,9 @@ void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& 
     if (!device) return;
     SDL_FPoint p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
-    bool translucent = texture->hasAlpha() || color.a < 255;
+    Command command{};
+    command.texture = device;
+    command.blend = blendFor(texture->hasAlpha() || color.a < 255);
 
     bool wholeSource = isWhole(source.origin.x) && isWhole(source.origin.y) && isWhole(source.size.width) &&
                        isWhole(source.size.height);
@@ -169,13 +246,12 @@ void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& 
         float left = std::round(p[0].x), right = std::round(p[1].x);
         float top = std::round(p[3].y), bottom = std::round(p[0].y);
         if (right <= left || bottom <= top) return;
-        SDL_Rect src{int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
-                     int(std::lround(source.size.width)), int(std::lround(source.size.height))};
-        SDL_FRect dst{left, top, right - left, bottom - top};
-        SDL_SetTextureColorMod(device, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(device, color.a);
-        SDL_SetTextureBlendMode(device, blendFor(translucent));
-        SDL_RenderCopyF(renderer_, device, &src, &dst);
+        command.kind = Command::Kind::Copy;
+        command.color = color;
+        command.source = SDL_Rect{int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
+                                  int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+        command.area = SDL_FRect{left, top, right - left, bottom - top};
+        submit(command);
         return;
     }
 
@@ -184,64 +260,89 @@ void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& 
     float u0 = source.minX() / tw, u1 = source.maxX() / tw;
     float vTop = source.minY() / th, vBottom = source.maxY() / th;
     SDL_Color c{color.r, color.g, color.b, color.a};
-    SDL_Vertex v[4] = {{p[0], c, {u0, vBottom}}, {p[1], c, {u1, vBottom}}, {p[2], c, {u1, vTop}}, {p[3], c, {u0, vTop}}};
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(device, 255, 255, 255);
-    SDL_SetTextureAlphaMod(device, 255);
-    SDL_SetTextureBlendMode(device, blendFor(translucent));
-    drawTriangles(device, v, 4, kQuad, 6);
+    command.kind = Command::Kind::Triangles;
+    command.first = int(vertices_.size());
+    command.count = 4;
+    command.firstIndex = int(indices_.size());
+    command.indexCount = 6;
+    vertices_.push_back({p[0], c, {u0, vBottom}});
+    vertices_.push_back({p[1], c, {u1, vBottom}});
+    vertices_.push_back({p[2], c, {u1, vTop}});
+    vertices_.push_back({p[3], c, {u0, vTop}});
+    for (int index : {0, 1, 2, 0, 2, 3}) indices_.push_back(index);
+    submit(command);
 }
 
 void SdlRenderer::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {
     if (color.a == 0) return;
     SDL_FPoint p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
-    if (isUprightRect(p)) {
-        float left = std::round(p[0].x), right = std::round(p[1].x);
-        float top = std::round(p[3].y), bottom = std::round(p[0].y);
-        if (right <= left || bottom <= top) return;
-        SDL_FRect area{left, top, right - left, bottom - top};
-        SDL_SetRenderDrawBlendMode(renderer_, blendFor(color.a < 255));
-        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(renderer_, &area);
+    if (!isUprightRect(p)) {
+        drawSolidPolygon(corners, 4, color);
         return;
     }
-    drawSolidPolygon(corners, 4, color);
+    float left = std::round(p[0].x), right = std::round(p[1].x);
+    float top = std::round(p[3].y), bottom = std::round(p[0].y);
+    if (right <= left || bottom <= top) return;
+    Command command{};
+    command.kind = Command::Kind::FillRect;
+    command.blend = blendFor(color.a < 255);
+    command.color = color;
+    command.area = SDL_FRect{left, top, right - left, bottom - top};
+    submit(command);
 }
 
 void SdlRenderer::drawPolyline(const Vec2* points, int count, bool closed, const Color4B& color) {
     if (!points || count < 2 || color.a == 0) return;
-    points_.clear();
+    Command command{};
+    command.kind = Command::Kind::Lines;
+    command.blend = blendFor(color.a < 255);
+    command.color = color;
+    command.first = int(points_.size());
     for (int i = 0; i < count; ++i) points_.push_back(toPixels(points[i]));
-    if (closed) points_.push_back(points_.front());
-    SDL_SetRenderDrawBlendMode(renderer_, blendFor(color.a < 255));
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderDrawLinesF(renderer_, points_.data(), int(points_.size()));
+    if (closed) points_.push_back(points_[command.first]);
+    command.count = int(points_.size()) - command.first;
+    submit(command);
 }
 
 void SdlRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B& color) {
     if (!points || count < 3 || color.a == 0) return;
     // A fan: the debug shapes are convex.
     SDL_Color c{color.r, color.g, color.b, color.a};
-    vertices_.clear();
-    indices_.clear();
+    Command command{};
+    command.kind = Command::Kind::Triangles;
+    command.blend = blendFor(color.a < 255);
+    command.first = int(vertices_.size());
+    command.count = count;
+    command.firstIndex = int(indices_.size());
     for (int i = 0; i < count; ++i) vertices_.push_back(SDL_Vertex{toPixels(points[i]), c, {0.f, 0.f}});
     for (int i = 1; i + 1 < count; ++i) {
         indices_.push_back(0);
         indices_.push_back(i);
         indices_.push_back(i + 1);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, blendFor(color.a < 255));
-    drawTriangles(nullptr, vertices_.data(), count, indices_.data(), int(indices_.size()));
+    command.indexCount = int(indices_.size()) - command.firstIndex;
+    submit(command);
 }
 
 bool SdlRenderer::readPixels(SDL_Surface* into) {
+    flush();
     bool switchTarget = frame_ && !in_frame_;
     if (switchTarget) SDL_SetRenderTarget(renderer_, frame_);
     int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, into->pixels, into->pitch);
     if (switchTarget) SDL_SetRenderTarget(renderer_, nullptr);
-    if (result != 0) log("renderer: cannot read the picture back: %s", SDL_GetError());
-    return result == 0;
+    if (result != 0) {
+        log("renderer: cannot read the picture back: %s", SDL_GetError());
+        return false;
+    }
+    if (opaque_frame_) {
+        // Blending over an opaque frame can leave alpha a step short of 255.
+        for (int y = 0; y < into->h; ++y) {
+            Uint8* row = static_cast<Uint8*>(into->pixels) + size_t(y) * into->pitch;
+            for (int x = 0; x < into->w; ++x) row[x * 4 + 3] = 255;
+        }
+    }
+    return true;
 }
 
 bool SdlRenderer::savePNG(const std::string& fullPath) {

@@ -1,5 +1,10 @@
 #pragma once
 // The one renderer over SDL_Renderer, for the window and off screen alike.
+//
+// Off screen, a frame is kept as a list of SDL draw calls and rasterised only when its
+// pixels are read (savePNG), or when a texture it uses is about to go away: a
+// headless run draws every frame but looks at few of them, and SDL's software
+// rotation is slow. The window draws at once.
 #include <SDL.h>
 
 #include <memory>
@@ -28,13 +33,29 @@ public:
     bool savePNG(const std::string& fullPath) override;
 
 private:
+    struct Command {
+        enum class Kind : unsigned char { Clear, Copy, Triangles, FillRect, Lines } kind;
+        SDL_BlendMode blend;
+        Color4B color;  // clear, fill or line colour; a copy's modulation
+        SDL_Texture* texture;
+        SDL_Rect source;
+        SDL_FRect area;
+        int first, count;            // vertices_ (triangles) or points_ (lines)
+        int firstIndex, indexCount;  // indices_
+    };
+
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
+    static void destroyDeviceTexture(void* texture);
     void refreshOutputSize();
     SDL_FPoint toPixels(const Vec2& point) const;
     SDL_Texture* deviceCopy(Texture* texture);
     // corners in pixels; true when they form an upright rectangle, bottom edge first.
     static bool isUprightRect(const SDL_FPoint pixels[4]);
-    void drawTriangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+    void submit(const Command& command);
+    void run(const Command& command);
+    void flush();
+    void discardPending();
+    bool uses(const SDL_Texture* texture) const;
     bool readPixels(SDL_Surface* into);
 
     SDL_Renderer* renderer_ = nullptr;
@@ -45,6 +66,9 @@ private:
     SDL_Texture* frame_ = nullptr;
     int width_ = 0, height_ = 0;
     bool in_frame_ = false;
+    bool deferred_ = false;
+    bool opaque_frame_ = true;  // cleared with an opaque colour
+    std::vector<Command> pending_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_FPoint> points_;
