@@ -5,6 +5,7 @@
 
 #include "AppDelegate.h"
 #include "engine/clock.h"
+#include "engine/director.h"
 #include "engine/host.h"
 #include "options.h"
 #include "scenario_driver.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         if (options.headless) status = runScenario(options.script == "-" ? std::cin : file);
         else status = host.runWindowLoop();
     }  // the delegate saves the audio settings as it goes
+    engine::Director::instance().reset();  // scenes still on the stack or waiting to run
     host.shutdown();
     return status;
 }

@@ -43,8 +43,8 @@ private:
 }  // namespace
 
 TEST(Touches, LowerPriorityFirstSwallowingHidesTheTouchAndClaimersGetTheRest) {
+    std::vector<std::string> j;  // outlives the scenes that write to it
     Harness h;
-    std::vector<std::string> j;
     Scene* scene = Scene::create();
     scene->addChild(Catcher::create(&j, "board", 0, true, true));
     scene->addChild(Catcher::create(&j, "watcher", -1, false, true));
@@ -65,8 +65,8 @@ TEST(Touches, LowerPriorityFirstSwallowingHidesTheTouchAndClaimersGetTheRest) {
 }
 
 TEST(Touches, AClaimedTouchEndsAtItsClaimerEvenAfterAHigherHandlerArrives) {
+    std::vector<std::string> j;  // outlives the scenes that write to it
     Harness h;
-    std::vector<std::string> j;
     Scene* scene = Scene::create();
     scene->addChild(Catcher::create(&j, "board", 0, true, true));
     h.start(scene);
@@ -78,8 +78,8 @@ TEST(Touches, AClaimedTouchEndsAtItsClaimerEvenAfterAHigherHandlerArrives) {
 }
 
 TEST(Touches, MenusActivateOnReleaseOverTheItemAndCanBeRaised) {
+    std::vector<std::string> j;  // outlives the scenes that write to it
     Harness h;
-    std::vector<std::string> j;
     Scene* scene = Scene::create();
     int pressed = 0;
     MenuItemImage* item = MenuItemImage::create("LOADING.png", "", [&](Ref*) { ++pressed; });
@@ -119,8 +119,8 @@ TEST(Touches, AToggleSwitchesBeforeItsCallback) {
 }
 
 TEST(Keys, BackGoesToLayersOnStageOnly) {
+    std::vector<std::string> j;  // outlives the scenes that write to it
     Harness h;
-    std::vector<std::string> j;
     Scene* below = Scene::create();
     below->addChild(Catcher::create(&j, "splash", 0, false, false));
     h.start(below);

@@ -40,8 +40,8 @@ Scene* sceneWith(Node* child) {
 }  // namespace
 
 TEST(SceneStack, ChangesTakeEffectAtTheNextFrameWithEnterAndExit) {
+    std::vector<std::string> journal;  // outlives the scenes that write to it
     Harness h;
-    std::vector<std::string> journal;
     auto& director = Director::instance();
     Scene* a = sceneWith(Probe::create(&journal, "a"));
     director.runWithScene(a);
@@ -64,8 +64,8 @@ TEST(SceneStack, ChangesTakeEffectAtTheNextFrameWithEnterAndExit) {
 }
 
 TEST(SceneStack, EndStopsAtTheNextFrameEvenWithScenesBeneath) {
+    std::vector<std::string> journal;  // outlives the scenes that write to it
     Harness h;
-    std::vector<std::string> journal;
     auto& director = Director::instance();
     h.start(sceneWith(Probe::create(&journal, "splash")));
     director.pushScene(sceneWith(Probe::create(&journal, "title")));
