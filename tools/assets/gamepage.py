@@ -106,8 +106,8 @@ def prop_button(kind, down=False):
         plus = union(rrect_mask(cv, (40, cy - 18, 46, cy - 2), 2), rrect_mask(cv, (35, cy - 13, 51, cy - 7), 2))
         sh.draw_icon(cv, plus, (255, 236, 90), outline=st.INK, width=1.6)
     elif kind == "reset":
-        sh.draw_icon(cv, sh.refresh(cv, 32, cy, 40), st.WHITE, st.darker(col, 0.45), outline=None)
-        cv.paste((255, 236, 90), sh.star(cv, 32, cy, 14))
+        sh.draw_icon(cv, sh.refresh(cv, 32, cy, 50), st.WHITE, st.darker(col, 0.45), outline=None)
+        cv.paste((255, 236, 90), sh.star(cv, 32, cy + 1, 13))
     elif kind == "pause":
         sh.draw_icon(cv, sh.pause(cv, 32, cy, 26), st.WHITE, st.darker(col, 0.45))
     return cv.result()

@@ -163,12 +163,85 @@ def chapter(out):
     s.save(f"{out}/chapter.png")
 
 
+def veil(s, rgba):
+    s.im.alpha_composite(Image.new("RGBA", (640, 960), rgba))
+
+
+def won(out):
+    s = Screen("gamepage/gamebg_2.jpg")
+    veil(s, (50, 50, 50, 230))
+    s.put("scorepage/succedbg.png", 320, 480)
+    s.put("scorepage/backmenu.png", 170, 250)
+    s.put("scorepage/retry.png", 320, 250)
+    s.put("scorepage/nextlevel.png", 470, 250)
+    s.put("scorepage/sharetoweixin.png", 300, 100)
+    s.atlas("num.png", 10, 13, "12", 310, 470, 3)
+    s.atlas("num.png", 10, 13, "1450", 310, 410, 3)
+    s.atlas("num.png", 10, 13, "230", 310, 365, 3)
+    for x in (243, 310):
+        s.put("scorepage/lizistar.png", x, 570)
+    s.put("scorepage/sussedtips.png", 320, 480, scale=1.2)
+    s.save(f"{out}/won.png")
+
+
+def lost(out):
+    s = Screen("gamepage/gamebg_4.jpg")
+    veil(s, (50, 50, 50, 230))
+    s.put("scorepage/losebg.png", 320, 480)
+    s.put("scorepage/backmenu.png", 220, 250)
+    s.put("scorepage/retry.png", 420, 250)
+    s.put("scorepage/sharetoweixin.png", 300, 100)
+    s.atlas("num.png", 10, 13, "7", 310, 500, 3)
+    s.atlas("num.png", 10, 13, "380", 310, 455, 3)
+    s.atlas("num.png", 10, 13, "0", 310, 410, 3)
+    s.put("scorepage/losetips.png", 320, 780)
+    s.save(f"{out}/lost.png")
+
+
+def pause(out):
+    s = Screen("gamepage/gamebg_3.jpg")
+    veil(s, (100, 100, 100, 200))
+    s.put("shoppage/tipbg.png", 320, 480)
+    s.text("Paused", 320, 480, 40, (80, 40, 30))
+    s.put("scorepage/backGame.png", 420, 360)
+    s.put("scorepage/quit.png", 220, 360)
+    s.put("guidepage/finger.png", 200, 50)
+    s.save(f"{out}/pause.png")
+
+
+def shop(out):
+    s = Screen("shoppage/shopbg.png")
+    fz = lambda n: ImageFont.truetype(os.path.join(ROOT, "font/fzzzh.ttf"), n)
+    s.put("themepage/back.png", 530, 40)
+    for y in (648, 505, 360):
+        s.put("shoppage/buy.png", 500, y)
+        s.text("900", 260, y - 14, fnt=fz(30), color=(90, 50, 30))
+        s.text("X", 130, y - 25, fnt=fz(35))
+        s.text("5", 140, y - 43, fnt=fz(43), ax=0, ay=0)
+    s.put("shoppage/buy.png", 500, 225)
+    s.put("themepage/gold.png", 100, 50)
+    s.text("2300", 90, 50, fnt=fz(30), ax=0)
+    s.save(f"{out}/shop.png")
+    s.put("shoppage/gold_bg.png", 320, 480)
+    for p in range(2, 11):
+        s.put("shoppage/buy.png", 450, 883 - 74 * (p - 2))
+    s.put("shoppage/btn_close.png", 565, 935)
+    s.save(f"{out}/coinpacks.png")
+    s = Screen("shoppage/shopbg.png")
+    veil(s, (0, 0, 0, 147))
+    s.put("shoppage/tipbg.png", 320, 480)
+    s.text("Buy 1 bomb for 900?", 320, 480, 32, (80, 40, 30))
+    s.put("shoppage/cancel.png", 320 - 250 + 145, 480 - 200 + 3)
+    s.put("shoppage/sure.png", 320 - 250 + 365, 480 - 200 + 4)
+    s.save(f"{out}/paytip.png")
+
+
 def main():
     global ROOT
     ROOT = sys.argv[1]
     out = sys.argv[2]
     os.makedirs(out, exist_ok=True)
-    which = sys.argv[3:] or ["level", "intro", "world", "chapter"]
+    which = sys.argv[3:] or ["level", "intro", "world", "chapter", "won", "lost", "pause", "shop"]
     for w in which:
         try:
             if w == "level":

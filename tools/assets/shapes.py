@@ -71,27 +71,22 @@ def next_arrow(cv, cx, cy, s):
 
 
 def refresh(cv, cx, cy, s):
-    """Circular arrow (retry)."""
-    m = cv.new_mask()
-    d = ImageDraw.Draw(m)
-    r = s * 0.34
-    w = s * 0.2
-    bb = cv.box((cx - r, cy - r, cx + r, cy + r))
-    d.arc(bb, start=-60, end=220, fill=255, width=int(cv.s(w)))
-    # rounded ends of the arc
-    a0 = math.radians(220)
-    ex, ey = cx + (r - w / 2) * math.cos(a0), cy + (r - w / 2) * math.sin(a0)
-    m = union(m, circle_mask(cv, ex, ey, w / 2))
-    # arrow head at the -60 degree end, pointing along the turn
-    a = math.radians(-60)
-    px, py = cx + (r - w / 2) * math.cos(a), cy + (r - w / 2) * math.sin(a)
-    tx, ty = -math.sin(a), math.cos(a)  # tangent (clockwise in screen space)
-    nx, ny = math.cos(a), math.sin(a)
-    hs = s * 0.28
-    tip = (px + tx * hs * 0.9, py + ty * hs * 0.9)
-    b1 = (px + nx * hs * 0.8 - tx * hs * 0.25, py + ny * hs * 0.8 - ty * hs * 0.25)
-    b2 = (px - nx * hs * 0.8 - tx * hs * 0.25, py - ny * hs * 0.8 - ty * hs * 0.25)
-    return union(m, poly_mask(cv, _shrink([tip, b1, b2], s * 0.04), inflate=s * 0.04))
+    """Circular arrow (retry): a 290 degree arc ending in a bold arrow head."""
+    r = s * 0.3
+    w = s * 0.15
+    a0, a1 = math.radians(-50), math.radians(220)   # clockwise in screen space
+    pts = [(cx + r * math.cos(a0 + (a1 - a0) * k / 40), cy + r * math.sin(a0 + (a1 - a0) * k / 40))
+           for k in range(41)]
+    arc = line_mask(cv, pts, w)
+    ex, ey = pts[-1]
+    tx, ty = -math.sin(a1), math.cos(a1)            # direction of travel at the end
+    nx, ny = math.cos(a1), math.sin(a1)             # outward normal
+    hs = s * 0.2
+    tip = (ex + tx * hs * 1.2, ey + ty * hs * 1.2)
+    b1 = (ex + nx * hs, ey + ny * hs)
+    b2 = (ex - nx * hs, ey - ny * hs)
+    head = poly_mask(cv, _shrink([tip, b1, b2], s * 0.03), inflate=s * 0.03)
+    return union(arc, head)
 
 
 def share(cv, cx, cy, s):
