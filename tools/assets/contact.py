@@ -25,6 +25,10 @@ def sheet(root, files, out, max_w=1400, scale=1.0):
     tiles = []
     for f in files:
         im = Image.open(os.path.join(root, f)).convert("RGBA")
+        if im.height > 330:
+            # full-screen pictures are shown reduced so a sheet stays viewable
+            k = 320 / im.height
+            im = im.resize((max(1, int(im.width * k)), 320), Image.LANCZOS)
         if scale != 1.0:
             im = im.resize((max(1, int(im.width * scale)), max(1, int(im.height * scale))), Image.LANCZOS)
         tiles.append((f, im))
@@ -60,7 +64,10 @@ def main():
             if rel.lower().endswith((".png", ".jpg")) and any(fnmatch.fnmatch(rel, p) for p in pats):
                 files.append(rel)
     files.sort()
-    sheet(root, files, os.path.join(out_dir, "contact.png"))
+    big = [f for f in files if Image.open(os.path.join(root, f)).height > 330]
+    small = [f for f in files if f not in big]
+    sheet(root, big, os.path.join(out_dir, "contact_large.png"), max_w=1800)
+    sheet(root, small, os.path.join(out_dir, "contact_small.png"), max_w=1800)
 
 
 if __name__ == "__main__":

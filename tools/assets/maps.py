@@ -9,7 +9,7 @@ World map: chapter buttons at (320, 720 - 140 i). Chapter map: level tiles on a
 import math
 import random
 
-from PIL import ImageDraw, ImageFont
+from PIL import Image, ImageDraw, ImageFont
 
 import animals
 import fonts
@@ -125,6 +125,7 @@ def chapter_button(n, locked, out):
         gray = img.convert("L").point(lambda v: int(v * 0.7 + 40))
         a = img.getchannel("A")
         g = st.ramp(gray, [(0, (60, 62, 72)), (1, (220, 222, 228))])
+        g = Image.blend(g, img, 0.22)  # a hint of the chapter's colours shows through
         g.putalpha(a)
         cv.img = g
         veil = st.scale_mask(body, 0.25)

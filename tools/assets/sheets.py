@@ -50,7 +50,7 @@ def small_boom(i, n=6):
     S = 100
     cv = Canvas(S, S)
     c = S / 2
-    t = i / (n - 1)
+    t = i / n  # the last frame still shows a faint trace
     e = ease_out(t)
     fade = 1 - t ** 1.6
     # core flash shrinking
@@ -86,7 +86,7 @@ def big_boom(i, n=6):
     S = 400
     cv = Canvas(S, S)
     c = S / 2
-    t = i / (n - 1)
+    t = i / n
     e = ease_out(t)
     fade = 1 - t ** 1.4
     # shock ring
@@ -120,7 +120,7 @@ def big_boom(i, n=6):
     cols = [(255, 214, 60), (255, 120, 160), (120, 210, 255), (255, 255, 255)]
     for k in range(16):
         a = math.radians(k * 22.5 + rnd.uniform(-8, 8))
-        d = 40 + 160 * e * rnd.uniform(0.75, 1.0)
+        d = 40 + 160 * e * rnd.uniform(0.45, 1.0)
         x, y = c + d * math.cos(a), c + d * math.sin(a)
         s = rnd.uniform(16, 26) * (1 - 0.5 * t)
         m = sh.star(cv, x, y, s) if k % 3 else circle_mask(cv, x, y, s * 0.3)
