@@ -22,8 +22,9 @@ public:
     long quads = 0;
 };
 
-// A full-screen background and 60 pieces, scaled and rotated a little.
-Scene* typicalScreen() {
+// A full-screen background and 60 pieces, upright as the game draws them; turned
+// marks a third of them rotated, as link marks are.
+Scene* typicalScreen(bool turned) {
     Scene* scene = Scene::create();
     Layer* layer = Layer::create();
     scene->addChild(layer);
@@ -33,7 +34,7 @@ Scene* typicalScreen() {
     for (int i = 0; i < 60; ++i) {
         Sprite* piece = Sprite::create("gamerole/animal_0" + std::to_string(i % 6 + 1) + ".png");
         piece->setPosition(float(80 + (i % 8) * 64), float(100 + (i / 8) * 70));
-        if (i % 3 == 0) piece->setRotation(float(i * 7));
+        if (turned && i % 3 == 0) piece->setRotation(float(i * 7));
         layer->addChild(piece, i % 4);
     }
     return scene;
@@ -42,14 +43,14 @@ Scene* typicalScreen() {
 struct Stage {
     testing_support::TestEnv env;
     std::unique_ptr<Renderer> renderer;
-    explicit Stage(std::unique_ptr<Renderer> r) : renderer(std::move(r)) {
+    explicit Stage(std::unique_ptr<Renderer> r, bool turned = false) : renderer(std::move(r)) {
         auto& director = Director::instance();
         director.reset();
         View::shared().setFrameSize(640, 960);
         View::shared().setDesignResolutionSize(640, 960);
         director.setOpenGLView(&View::shared());
         director.setRenderer(renderer.get());
-        director.runWithScene(typicalScreen());
+        director.runWithScene(typicalScreen(turned));
         director.mainLoop(1.f / 60.f);
     }
     ~Stage() {
@@ -63,6 +64,16 @@ void HeadlessFrame(benchmark::State& state) {
     for (auto _ : state) Director::instance().mainLoop(1.f / 60.f);
 }
 BENCHMARK(HeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with its pixels really drawn, as a screenshot would need them.
+void HeadlessFrameRasterised(benchmark::State& state) {
+    Stage stage(createOffscreenRenderer(640, 960), state.range(0) != 0);
+    for (auto _ : state) {
+        Director::instance().mainLoop(1.f / 60.f);
+        stage.renderer->finishFrame();
+    }
+}
+BENCHMARK(HeadlessFrameRasterised)->ArgName("turned")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void SceneGraphWalk(benchmark::State& state) {
     auto null_renderer = std::make_unique<NullRenderer>();

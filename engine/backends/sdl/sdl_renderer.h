@@ -32,6 +32,8 @@ public:
     void drawSolidPolygon(const Vec2* points, int count, const Color4B& color) override;
     bool savePNG(const std::string& fullPath) override;
 
+    void finishFrame() override { flush(); }
+
 private:
     struct Command {
         enum class Kind : unsigned char { Clear, Copy, Triangles, FillRect, Lines } kind;

@@ -28,6 +28,10 @@ public:
     virtual void drawPolyline(const Vec2* points, int count, bool closed, const Color4B& color) = 0;
     virtual void drawSolidPolygon(const Vec2* points, int count, const Color4B& color) = 0;
 
+    // Off-screen frames are rasterised only when read; this draws the last one now
+    // (benchmarks measure the drawing with it).
+    virtual void finishFrame() {}
+
     // The pixels of the last frame as a PNG file.
     virtual bool savePNG(const std::string& fullPath) = 0;
 
