@@ -6,6 +6,7 @@
 
 #include <rapidxml.hpp>
 
+#include "Util/xmlasset.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
@@ -38,21 +39,8 @@ int ReadInt(const char* text) {
 using Node = rapidxml::xml_node<>;
 using Attribute = rapidxml::xml_attribute<>;
 
-// The first child element whatever its name, then only siblings named `name`.
-Node* FirstElement(Node* parent) {
-    for (Node* child = parent->first_node(); child; child = child->next_sibling()) {
-        if (child->type() == rapidxml::node_element) return child;
-    }
-    return nullptr;
-}
-
-Node* NextElement(Node* node, const char* name) {
-    for (Node* next = node->next_sibling(); next; next = next->next_sibling()) {
-        if (next->type() != rapidxml::node_element) continue;
-        if (!name || std::string(next->name(), next->name_size()) == name) return next;
-    }
-    return nullptr;
-}
+using util::FirstElement;
+using util::NextElement;
 
 // Attribute values by position; the names are the author's choice.
 std::vector<int> PositionalInts(Node* node, size_t count) {
@@ -110,36 +98,10 @@ void DoInit() { InitLevelInfoForXml(); }
 void InitLevelInfoForXml() {
     theme_levels.clear();
 
-    auto& files = engine::FileUtils::instance();
-    const std::string path = files.fullPathForFilename(kLevelFile);
-    if (!files.isFileExist(path)) {
-        files.reportMissingAsset(path, "level table");
-        return;
-    }
-    std::vector<unsigned char> data = files.getFileData(path);
-    if (data.empty()) {
-        engine::log("level table: %s is empty or unreadable", path.c_str());
-        return;
-    }
-
-    // rapidxml parses in place and needs a terminating zero.
-    std::vector<char> buffer(data.begin(), data.end());
-    buffer.push_back('\0');
-    engine::log("level data cpy over");
-
+    std::vector<char> buffer;
     rapidxml::xml_document<> document;
-    try {
-        document.parse<0>(buffer.data());
-    } catch (const rapidxml::parse_error& error) {
-        engine::log("level table: %s is malformed: %s at byte %ld", path.c_str(), error.what(),
-                    static_cast<long>(error.where<char>() - buffer.data()));
-        return;
-    }
+    if (!util::ParseXmlAsset(kLevelFile, "level table", buffer, document, "level data cpy over")) return;
     Node* root = FirstElement(&document);
-    if (!root) {
-        engine::log("level table: %s has no document element", path.c_str());
-        return;
-    }
     theme_levels = ReadThemes(root);
 }
 

@@ -4,6 +4,7 @@
 
 #include <rapidxml.hpp>
 
+#include "Util/xmlasset.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
@@ -15,8 +16,6 @@ const char* const kStringFile = "stringconfig.xml";
 
 using Node = rapidxml::xml_node<>;
 
-std::string NameOf(const Node* node) { return std::string(node->name(), node->name_size()); }
-
 std::string AttributeOf(Node* node, const char* name) {
     rapidxml::xml_attribute<>* attribute = node->first_attribute(name);
     return attribute ? std::string(attribute->value(), attribute->value_size()) : std::string();
@@ -24,20 +23,10 @@ std::string AttributeOf(Node* node, const char* name) {
 
 bool HasAttribute(Node* node, const char* name) { return node->first_attribute(name) != nullptr; }
 
-Node* FirstElement(Node* parent) {
-    for (Node* child = parent->first_node(); child; child = child->next_sibling()) {
-        if (child->type() == rapidxml::node_element) return child;
-    }
-    return nullptr;
-}
+using util::FirstElement;
 
 // The first child is taken whatever its name; after it only siblings called `name`.
-Node* NextElementNamed(Node* node, const char* name) {
-    for (Node* next = node->next_sibling(); next; next = next->next_sibling()) {
-        if (next->type() == rapidxml::node_element && NameOf(next) == name) return next;
-    }
-    return nullptr;
-}
+Node* NextElementNamed(Node* node, const char* name) { return util::NextElement(node, name); }
 
 }  // namespace
 
@@ -76,33 +65,10 @@ void MultilanguageUtil::initAllStringFromXML() {
     std::map<std::string, std::string>& table = Table();
     table.clear();
 
-    auto& files = engine::FileUtils::instance();
-    const std::string path = files.fullPathForFilename(kStringFile);
-    if (!files.isFileExist(path)) {
-        files.reportMissingAsset(path, "string table");
-        return;
-    }
-    std::vector<unsigned char> data = files.getFileData(path);
-    if (data.empty()) {
-        engine::log("string table: %s is empty or unreadable", path.c_str());
-        return;
-    }
-    std::vector<char> buffer(data.begin(), data.end());
-    buffer.push_back('\0');
-
+    std::vector<char> buffer;
     rapidxml::xml_document<> document;
-    try {
-        document.parse<0>(buffer.data());
-    } catch (const rapidxml::parse_error& error) {
-        engine::log("string table: %s is malformed: %s at byte %ld", path.c_str(), error.what(),
-                    static_cast<long>(error.where<char>() - buffer.data()));
-        return;
-    }
+    if (!util::ParseXmlAsset(kStringFile, "string table", buffer, document)) return;
     Node* root = FirstElement(&document);
-    if (!root) {
-        engine::log("string table: %s has no root element", path.c_str());
-        return;
-    }
 
     const std::string code = CurrentLanguageCode();
     for (Node* language = FirstElement(root); language; language = NextElementNamed(language, "language")) {

@@ -119,7 +119,9 @@ TEST(Actions, SequenceStepsAreCountedInFrames) {
                                       })}));
     for (frame = 1; frame <= 120; ++frame) {
         h.frames(1);
-        if (frame == 15) EXPECT_NEAR(node->getPosition().x, 50.f, 0.5f);
+        if (frame == 15) {
+            EXPECT_NEAR(node->getPosition().x, 50.f, 0.5f);
+        }
     }
     EXPECT_EQ(calls, (std::vector<int>{30, 90}));
     EXPECT_EQ(layer->getChildren().size(), 0u) << "a call-back may remove its own node";

@@ -72,7 +72,10 @@ TEST(LanguageFonts, EachSectionsFontHasEveryGlyphItsTextsUse) {
         ASSERT_NE(font, nullptr) << font_file;
         for (const std::string& text : s.texts)
             for (uint32_t cp : codepoints(text))
-                if (cp != '\n') EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << s.code << " U+" << std::hex << cp << " in " << font_file;
+                if (cp != '\n') {
+                    EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+                        << s.code << " U+" << std::hex << cp << " in " << font_file;
+                }
         TTF_CloseFont(font);
     }
     MultilanguageUtil::language_type_ = saved;
