@@ -6,7 +6,7 @@
 
 #include "GameConfig.h"
 #include "LevelConfig.h"
-#include "captured_log.h"
+#include "test_env.h"
 #include "engine/file_utils.h"
 #include "test_env.h"
 
@@ -79,7 +79,7 @@ TEST(LevelConfigConvert, GoalListTexts) {
 
 TEST_F(LevelConfigTest, ReadsAttributesByPositionAndFollowsTheChildRules) {
     UseAssets(Fixture("levels"));
-    CapturedLog log;
+    testing_support::LogCapture log;
     LevelConfig::DoInit();
     EXPECT_EQ(log.count("level data cpy over"), 1);
 
@@ -151,7 +151,7 @@ TEST_F(LevelConfigTest, PositionsOutsideTheTableGiveADefaultRecordAndALogLine) {
     LevelConfig::DoInit();
     const std::pair<int, int> outside[] = {{-1, 0}, {2, 0}, {0, 3}, {0, -1}, {1, 1}};
     for (const auto& [theme, level] : outside) {
-        CapturedLog log;
+        testing_support::LogCapture log;
         const LevelInfo info = LevelConfig::GetLevelInfo(theme, level);
         EXPECT_EQ(info.target_score, 0);
         EXPECT_EQ(info.time_limit, 0);
@@ -169,7 +169,7 @@ TEST_F(LevelConfigTest, MissingOrMalformedFileLeavesAnEmptyTableAndOneLogLine) {
 
         UseAssets(Fixture(folder));
         engine::FileUtils::instance().resetMissingAssetLog();
-        CapturedLog log;
+        testing_support::LogCapture log;
         LevelConfig::DoInit();
         EXPECT_TRUE(LevelConfig::theme_levels.empty()) << folder;
         EXPECT_EQ(log.count("levelconfig.xml"), 1) << folder;

@@ -7,7 +7,7 @@
 #include <rapidxml.hpp>
 
 #include "MultilanguageUtil.h"
-#include "captured_log.h"
+#include "test_env.h"
 #include "engine/file_utils.h"
 #include "test_env.h"
 
@@ -59,7 +59,7 @@ TEST_F(MultilanguageTest, MissingOrMalformedFileLogsOnceAndLeavesNoTexts) {
         Load(Fixture("strings"));
         ASSERT_EQ(MultilanguageUtil::LoadStringByTag("1"), "two\nlines");
         engine::FileUtils::instance().resetMissingAssetLog();
-        CapturedLog log;
+        testing_support::LogCapture log;
         Load(Fixture(folder));
         EXPECT_EQ(log.lines().size(), 1u) << folder;
         EXPECT_EQ(log.count("stringconfig.xml"), 1) << folder;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "GB2ShapeCache.h"
-#include "captured_log.h"
+#include "test_env.h"
 #include "test_env.h"
 
 namespace {
@@ -81,7 +81,7 @@ TEST_F(ShapeCacheTest, ReloadingReplacesBodiesOfTheSameName) {
 }
 
 TEST_F(ShapeCacheTest, ReadsEveryFixtureFieldAndSkipsWhatBox2DCannotTake) {
-    CapturedLog log;
+    testing_support::LogCapture log;
     cache_->addShapesWithFile(ShapeFixture("mixed.plist"));
     EXPECT_EQ(log.count("Unknown fixtureType"), 1);
     EXPECT_EQ(log.count("Classes/GB2ShapeCache"), 1);
@@ -146,7 +146,7 @@ TEST_F(ShapeCacheTest, BadFilesAreReportedAndLoadNothing) {
         {ShapeFixture("badformat.plist"), "Format not supported"},
     };
     for (const Case& c : cases) {
-        CapturedLog log;
+        testing_support::LogCapture log;
         cache_->addShapesWithFile(c.file);
         EXPECT_EQ(log.count(c.message), 1) << c.file;
         EXPECT_EQ(log.count("Classes/GB2ShapeCache"), 1) << c.file;
@@ -156,7 +156,7 @@ TEST_F(ShapeCacheTest, BadFilesAreReportedAndLoadNothing) {
 
 TEST_F(ShapeCacheTest, UnknownBodyOrNoBodyIsRefused) {
     cache_->addShapesWithFile("gamerole/animal.plist");
-    CapturedLog log;
+    testing_support::LogCapture log;
     b2Body* body = NewBody();
     EXPECT_FALSE(cache_->addFixturesToBody(body, "animal_07"));
     EXPECT_FALSE(cache_->addFixturesToBody(nullptr, "animal_01"));

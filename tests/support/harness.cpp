@@ -6,12 +6,6 @@
 namespace testing_support {
 
 Harness::Harness(bool draw, double clockStart) : TestEnv(clockStart) {
-    log_ = std::make_shared<std::vector<std::string>>();
-    auto sink = log_;
-    engine::setLogSink([sink](const std::string& line) {
-        sink->push_back(line);
-        std::fprintf(stderr, "%s\n", line.c_str());
-    });
     auto& director = engine::Director::instance();
     director.reset();
     auto& view = engine::View::shared();
@@ -28,7 +22,6 @@ Harness::~Harness() {
     director.reset();
     director.setRenderer(nullptr);
     renderer_.reset();
-    engine::setLogSink(nullptr);
 }
 
 void Harness::frames(int n) {
@@ -120,11 +113,5 @@ engine::Vec2 Harness::centreOf(const engine::Node* node) {
     return node->convertToWorldSpace({s.width / 2, s.height / 2});
 }
 
-int Harness::countLog(const std::string& fragment) const {
-    int n = 0;
-    for (const auto& line : *log_)
-        if (line.find(fragment) != std::string::npos) ++n;
-    return n;
-}
 
 }  // namespace testing_support

@@ -58,12 +58,12 @@ public:
     static engine::Vec2 centreOf(const engine::Node* node);
 
     // Log lines written since the harness started.
-    const std::vector<std::string>& logLines() const { return *log_; }
-    int countLog(const std::string& fragment) const;
+    const std::vector<std::string>& logLines() const { return log_.lines(); }
+    int countLog(const std::string& fragment) const { return log_.count(fragment); }
 
 private:
+    LogCapture log_;
     std::unique_ptr<engine::Renderer> renderer_;
-    std::shared_ptr<std::vector<std::string>> log_;
 };
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 #include "test_env.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -45,7 +46,11 @@ TestEnv::~TestEnv() {
 }
 
 LogCapture::LogCapture() {
-    engine::setLogSink([this](const std::string& line) { lines_.push_back(line); });
+    // Echoed too, so a failing test's output shows what the game said.
+    engine::setLogSink([this](const std::string& line) {
+        lines_.push_back(line);
+        std::fprintf(stderr, "%s\n", line.c_str());
+    });
 }
 
 LogCapture::~LogCapture() { engine::setLogSink(nullptr); }
