@@ -1,0 +1,769 @@
+#include "GamePage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Chapter.h"
+#include "GB2ShapeCache.h"
+#include "GameConfig.h"
+#include "JNI.h"
+#include "MultilanguageUtil.h"
+#include "Util/musicutil.h"
+#include "Util/stringutil.h"
+#include "Util/windowutil.h"
+#include "datamanager.h"
+#include "engine/clock.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/notification_center.h"
+#include "engine/sprite_frame.h"
+#include "engine/texture.h"
+
+namespace {
+
+using engine::Vec2;
+
+const float kPieceRadiusPixels = 37.121f;
+const double kLinkDistancePixels = 120.0;
+// The big explosion reaches whole metres only: 200 pixels is 6 m.
+const int kBigBombRadius = int(200 / GamePage::kPixelsPerMetre);
+const float kLightningBandWidth = 480.f;
+const float kLightningBandHeight = 100.f;
+const float kEffectFrameDelay = 0.04f;
+const char* const kDropTick = "initByTime";
+const char* const kDelayedDrop = "delayInit";
+const char* const kClockTick = "flushTime";
+
+float sx() { return util::WindowUtil::scale_x; }
+float sy() { return util::WindowUtil::scale_y; }
+float bs() { return util::WindowUtil::button_scale; }
+float W() { return util::WindowUtil::width; }
+float H() { return util::WindowUtil::height; }
+
+// str_format's text lives only until the end of the frame.
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    return util::str_format(pattern, args...);
+}
+
+engine::Texture* texture(const std::string& image) { return engine::TextureCache::instance().addImage(image); }
+
+Vec2 toScreen(const b2Vec2& metres) {
+    return Vec2(metres.x * GamePage::kPixelsPerMetre, metres.y * GamePage::kPixelsPerMetre);
+}
+
+engine::Animate* animationOf(const char* framePattern, int first, int last) {
+    std::vector<engine::SpriteFrame*> frames;
+    for (int i = first; i <= last; ++i)
+        frames.push_back(engine::SpriteFrameCache::instance().spriteFrameByName(format(framePattern, i)));
+    return engine::Animate::create(engine::Animation::create(frames, kEffectFrameDelay));
+}
+
+}  // namespace
+
+// --- construction ------------------------------------------------------------------
+
+engine::Scene* GamePage::scene(Chapter* chapter) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(GamePage::create(chapter));
+    return scene;
+}
+
+GamePage* GamePage::create(Chapter* chapter) {
+    auto* page = new GamePage();
+    page->initWithChapter(chapter);
+    page->autorelease();
+    return page;
+}
+
+GamePage::~GamePage() {
+    engine::NotificationCenter::instance().removeAllObservers(this);
+    // Bodies point at the records, so the world goes first.
+    world_.reset();
+    animal_infos_.clear();
+}
+
+bool GamePage::initWithChapter(Chapter* chapter) {
+    srand48(long(engine::Clock::instance().now()));
+    if (!engine::Layer::init()) return true;
+    if (!chapter) engine::log("GamePage: no chapter given, playing chapter 0 level 0");
+    chapter_ = chapter;
+    score_ = 0;
+    chapter_id_ = chapter ? chapter->id() : 0;
+    level_index_ = chapter ? chapter->Current_level() : 0;
+
+    util::WindowUtil::DoInit();
+    LevelConfig::DoInit();
+
+    level_info_ = LevelConfig::GetLevelInfo(chapter_id_, level_index_);
+    time_limit_ = level_info_.time_limit;
+    time_left_ = time_limit_;
+
+    GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("gamerole/animal.plist", bs());
+    GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("Obstacle/obstacle.plist", bs());
+
+    std::fill(std::begin(next_sprites_), std::end(next_sprites_), nullptr);
+    setKeypadEnabled(true);
+
+    initWorld();
+    initBackGround();
+    initBoxGround();
+    initMenu();
+    initScoreBar();
+    initAnimation();
+    initDebugDraw();
+    initLabel();
+    initNeedClearNum();
+
+    scheduleUpdate();
+    setTouchEnabled(true);
+    input_enabled_ = true;
+    drop_count_ = 0;
+    batch_count_ = 0;
+    time_over_ = false;
+
+    // The level intro overlay goes here at z-order 3; it posts kGameStart when it has
+    // slid away. Until then nothing falls and no clock runs.
+    return true;
+}
+
+void GamePage::initWorld() {
+    world_ = std::make_unique<b2World>(b2Vec2(0.f, -10.f));
+    world_->SetAllowSleeping(true);
+    world_->SetContinuousPhysics(true);
+}
+
+void GamePage::initBackGround() {
+    const int n = chapter_id_ + 1;
+    engine::Sprite* background = engine::Sprite::create(format("gamepage/gamebg_%d.jpg", n));
+    background->setPosition(W() / 2, H() / 2);
+    background->setScaleX(sx());
+    background->setScaleY(sy());
+    addChild(background, 0);
+
+    engine::Sprite* left = engine::Sprite::create(format("gamepage/leftitem_%d.png", n));
+    left->setPosition(0, 0);
+    left->setScaleX(sx());
+    left->setScaleY(sy());
+    left->setAnchorPoint(Vec2(0, 0));
+    addChild(left, 2);
+
+    engine::Sprite* right = engine::Sprite::create(format("gamepage/rightitem_%d.png", n));
+    right->setPosition(640 * sx(), 0);
+    right->setScaleX(sx());
+    right->setScaleY(sy());
+    right->setAnchorPoint(Vec2(1, 0));
+    addChild(right, 2);
+}
+
+void GamePage::initBoxGround() {
+    b2BodyDef definition;
+    ground_body_ = world_->CreateBody(&definition);
+    auto metres = [](float x, float y) { return b2Vec2(x * sx() / kPixelsPerMetre, y * sy() / kPixelsPerMetre); };
+    auto edge = [&](b2Vec2 a, b2Vec2 b) {
+        b2EdgeShape shape;
+        shape.SetTwoSided(a, b);
+        ground_body_->CreateFixture(&shape, 0.f);
+    };
+    edge(metres(50, 52), metres(50, 680));    // left wall
+    edge(metres(50, 52), metres(590, 52));    // floor
+    edge(metres(50, 680), metres(590, 680));  // lid
+    edge(metres(590, 680), metres(590, 52));  // right wall
+    world_->SetGravity(b2Vec2(0.f, -20.f));
+}
+
+void GamePage::initMenu() {
+    auto handler = [this](engine::Ref* sender) { ProButtonClick(sender); };
+    struct Button {
+        int tag;
+        const char* normal;
+        const char* pressed;
+        float x;
+    };
+    const Button buttons[] = {
+        {1, "gamepage/probomb.png", "gamepage/probombdown.png", 240},
+        {0, "gamepage/proaddtime.png", "gamepage/proaddtimedwon.png", 320},
+        {2, "gamepage/proreset.png", "gamepage/proresetdown.png", 400},
+    };
+    std::vector<engine::MenuItem*> items;
+    for (const Button& b : buttons) {
+        engine::MenuItem* item = engine::MenuItemImage::create(b.normal, b.pressed, handler);
+        item->setTag(b.tag);
+        item->setScale(bs());
+        item->setPosition(b.x * sx(), 920 * sy());
+        items.push_back(item);
+    }
+    engine::Sprite* pause_pressed = engine::Sprite::create("gamepage/pause.png");
+    pause_pressed->setScale(0.9f * bs());
+    engine::MenuItem* pause =
+        engine::MenuItemSprite::create(engine::Sprite::create("gamepage/pause.png"), pause_pressed, handler);
+    pause->setTag(4);
+    pause->setScale(bs());
+    pause->setPosition(150 * sx(), 920 * sy());
+    items.push_back(pause);
+
+    prop_menu_ = engine::Menu::createWithArray(items);
+    prop_menu_->setAnchorPoint(Vec2(0, 0));
+    prop_menu_->setPosition(0, 0);
+    addChild(prop_menu_, 1);
+
+    engine::Sprite* bar = engine::Sprite::create("gamepage/probg.png");
+    bar->setScale(bs());
+    bar->setPosition(W() / 2, 920 * sy());
+    addChild(bar, 0);
+}
+
+void GamePage::initScoreBar() {
+    engine::Sprite* image = engine::Sprite::create("timeBar.png");
+    image->setScaleX(sx());
+    image->setScaleY(sy());
+    score_bar_ = engine::ProgressBar::create(image);
+    score_bar_->setScaleX(sx());
+    score_bar_->setScaleY(sy());
+    score_bar_->setMidpoint(Vec2(0, 0));
+    score_bar_->setBarChangeRate(Vec2(1, 0));
+    score_bar_->setPosition(349 * sx(), 694 * sy() + 16);
+    score_bar_->setPercentage(0);
+    addChild(score_bar_, 3);
+}
+
+void GamePage::initAnimation() {
+    auto& frames = engine::SpriteFrameCache::instance();
+    frames.addSpriteFramesWithFile("bomb.plist", "bomb.png");
+    frames.addSpriteFramesWithFile("boomb.plist", "boomb.png");
+    frames.addSpriteFramesWithFile("lighting.plist", "lighting.png");
+    combo_banner_ = engine::Sprite::create("gamepage/4.png");
+    combo_banner_->setScale(bs());
+    combo_banner_->setPosition(W() / 2, H() / 2);
+    combo_banner_->setVisible(false);
+    addChild(combo_banner_, 5);
+}
+
+void GamePage::initDebugDraw() { debug_draw_ = std::make_unique<PhysicsDebugDraw>(kPixelsPerMetre); }
+
+void GamePage::initLabel() {
+    engine::Sprite* clock = engine::Sprite::create("gamepage/timebg.png");
+    clock->setPosition(540 * sx(), 910 * sy());
+    clock->setScale(bs());
+    addChild(clock, 0);
+
+    score_label_ = engine::Label::create(format("%d/%d", 0, level_info_.target_score),
+                                         MultilanguageUtil::CurrentFontFileName(), 30);
+    score_label_->setColor(engine::Color3B(255, 255, 255));
+    score_label_->setPosition(W() / 2, 695 * sy() + 15);
+    score_label_->setScale(bs());
+    addChild(score_label_, 10);
+
+    time_label_ = engine::Label::create(format("%d", time_left_), MultilanguageUtil::CurrentFontFileName(), 30);
+    time_label_->setPosition(560 * sx(), 915 * sy());
+    time_label_->setScale(bs());
+    addChild(time_label_, 0);
+
+    for (int i = 0; i < 3; ++i) {
+        prop_labels_[i] = engine::Label::create(format("%d", datamanager::ProNumManager::GetProNum(i)), "", 30);
+        prop_labels_[i]->setPosition(float(75 * i) * sx() + 280 * sx(), 900 * sy());
+        prop_labels_[i]->setScale(bs());
+        addChild(prop_labels_[i], 0);
+    }
+}
+
+void GamePage::initNeedClearNum() {
+    engine::Sprite* panel = engine::Sprite::create("gamepage/taskbg.png");
+    panel->setScale(bs());
+    panel->setPosition(W() / 2, 860 * sy());
+    addChild(panel, 0);
+
+    need_nums_ = level_info_.need_nums;
+    goal_labels_.clear();
+    for (size_t i = 0; i < need_nums_.size(); ++i) {
+        const LevelConfig::NeedNum& goal = need_nums_[i];
+        std::string file = GameConfig::GetAnimalFileName(goal.type);
+        if (file.empty())
+            engine::log("GamePage: goal %zu names no animal kind (\"%s\"); it can never be met", i, goal.type.c_str());
+        const float x = float(80 * i) * sx();
+        engine::Sprite* icon = engine::Sprite::create("gamerole/" + file);
+        icon->setScale(0.5f * bs());
+        icon->setPosition(x + 90 * sx(), 865 * sy());
+        addChild(icon, 0);
+
+        engine::Sprite* counter_bg = engine::Sprite::create("gamepage/numbg.png");
+        counter_bg->setScale(bs());
+        counter_bg->setPosition(x + 130 * sx(), 865 * sy());
+        addChild(counter_bg, 0);
+
+        engine::Label* counter = engine::Label::create(format("%d", goal.num), "", 30);
+        counter->setColor(engine::Color3B(255, 255, 255));
+        counter->setScale(bs());
+        counter->setPosition(x + 130 * sx(), 865 * sy());
+        addChild(counter, 0);
+        goal_labels_.push_back(counter);
+    }
+}
+
+// --- pieces and batches ------------------------------------------------------------
+
+b2Body* GamePage::addPiece(int kind, bool stone, const Vec2& point, const b2Vec2& position) {
+    engine::Sprite* sprite = engine::Sprite::create(format("gamerole/animal_0%d.png", kind));
+    sprite->setPosition(point);
+    sprite->setScale(bs());
+    sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
+    addChild(sprite, 0);
+
+    b2BodyDef definition;
+    definition.type = b2_dynamicBody;
+    definition.position = position;
+    b2Body* body = world_->CreateBody(&definition);
+    b2CircleShape circle;
+    circle.m_radius = kPieceRadiusPixels * bs() / kPixelsPerMetre;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.density = 2.0f;
+    fixture.restitution = 0.5f;
+    body->CreateFixture(&fixture)->SetFriction(1000.f);
+
+    auto info = std::make_unique<AnimalInfo>();
+    info->sprite = sprite;
+    info->name = format("animal_0%d", kind);
+    info->kind = kind;
+    if (stone) {
+        info->is_stone = true;
+        info->stone_sprite = engine::Sprite::create(format("gamerole/animal_stone_0%d.png", kind));
+        info->stone_sprite->setScale(bs());
+        info->stone_sprite->setPosition(point);
+        addChild(info->stone_sprite, 0);
+        sprite->setVisible(false);
+    }
+    body->GetUserData().pointer = reinterpret_cast<uintptr_t>(info.get());
+    animal_infos_.push_back(std::move(info));
+    return body;
+}
+
+void GamePage::generateNextAnimalType() {
+    int stones[kBatchSize] = {};
+    const int interval = level_info_.stone_interval;
+    if (interval != 0 && batch_count_ % interval == 0) {
+        int wanted = level_info_.stone_count;
+        if (wanted < 0 || wanted > kBatchSize) {
+            // Six slots cannot hold more stones; asking for them would never end.
+            if (!stone_count_reported_)
+                engine::log("GamePage: stone_count %d is outside 0..6, using %d", wanted,
+                            std::clamp(wanted, 0, kBatchSize));
+            stone_count_reported_ = true;
+            wanted = std::clamp(wanted, 0, kBatchSize);
+        }
+        int marked = 0;
+        do {
+            stones[lrand48() % kBatchSize] = 1;
+            marked = int(std::count(std::begin(stones), std::end(stones), 1));
+        } while (marked < wanted);
+    }
+    const long goals = long(need_nums_.size());
+    for (int i = 0; i < kBatchSize; ++i) {
+        int kind;
+        if (i < goals)
+            kind = GameConfig::GetAnimalIndexByType(need_nums_[size_t(lrand48() % goals)].type) + 1;
+        else
+            kind = int(lrand48() % kKindCount) + 1;
+        next_animals_[i].kind = kind;
+        next_animals_[i].stone = stones[i];
+    }
+    ++batch_count_;
+}
+
+void GamePage::showNextAnimalList() {
+    for (int i = 0; i < kBatchSize; ++i) {
+        const NextAnimal& slot = next_animals_[i];
+        std::string image = slot.stone ? format("gamerole/animal_stone_0%d.png", slot.kind)
+                                       : format("gamerole/animal_0%d.png", slot.kind);
+        if (!next_sprites_[i]) {
+            next_sprites_[i] = engine::Sprite::create(image);
+            addChild(next_sprites_[i], 0);
+        } else {
+            next_sprites_[i]->setTexture(texture(image));
+        }
+        next_sprites_[i]->setScale(bs());
+        next_sprites_[i]->setPosition(float(80 * i + 115) * sx(), 760 * sy());
+    }
+}
+
+void GamePage::initBalls() {
+    for (int i = 0; i < kBatchSize; ++i) {
+        const float x = float(50 * i + 180);
+        addPiece(next_animals_[i].kind, next_animals_[i].stone != 0, Vec2(x * sx(), 600 * sy()),
+                 b2Vec2(x / kPixelsPerMetre * sx(), 18.75f * sy()));
+    }
+    ++drop_count_;
+    // After the fourth batch the drops slow down for good.
+    if (drop_count_ == 4) {
+        unschedule(kDropTick);
+        if (!time_over_) schedule(kDropTick, [this](float dt) { initByTime(dt); }, 4.5f);
+    }
+}
+
+b2Body* GamePage::getRandomBody() {
+    const int count = pieceCount();
+    if (count == 0) return nullptr;
+    long r = lrand48() % count;
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        if (!infoOf(body)) continue;
+        if (r-- == 0) return body;
+    }
+    return nullptr;
+}
+
+int GamePage::GetRandTypeBySelf(int kind) {
+    long r;
+    do {
+        r = lrand48();
+    } while (r % kKindCount + 1 == kind);
+    return int(r % kKindCount) + 1;
+}
+
+int GamePage::pieceCount() const {
+    int count = 0;
+    for (const b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+        if (infoOf(body)) ++count;
+    return count;
+}
+
+void GamePage::destroyPiece(b2Body* body) {
+    AnimalInfo* info = infoOf(body);
+    if (info) {
+        removeChild(info->sprite);
+        info->sprite = nullptr;
+        if (info->stone_sprite) removeChild(info->stone_sprite);
+        info->stone_sprite = nullptr;
+    }
+    chain_.erase(std::remove(chain_.begin(), chain_.end(), body), chain_.end());
+    world_->DestroyBody(body);
+}
+
+// --- frame -------------------------------------------------------------------------
+
+void GamePage::update(float dt) {
+    world_->Step(dt, 8, 1);
+    for (engine::Sprite* link : link_sprites_) removeChild(link);
+    link_sprites_.clear();
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        AnimalInfo* info = infoOf(body);
+        if (!info) continue;
+        Vec2 at = toScreen(body->GetPosition());
+        info->sprite->setPosition(at);
+        if (info->is_stone && info->stone_sprite) info->stone_sprite->setPosition(at);
+    }
+    for (size_t i = 1; i < chain_.size(); ++i)
+        lineTwoPoint(toScreen(chain_[i - 1]->GetPosition()), toScreen(chain_[i]->GetPosition()));
+}
+
+void GamePage::draw(engine::Renderer* renderer, const engine::AffineTransform& transform, float opacity) {
+    debug_draw_->drawWorld(world_.get(), renderer, transform, opacity);
+}
+
+void GamePage::lineTwoPoint(Vec2 a, Vec2 b) {
+    if (a.x > b.x) std::swap(a, b);
+    const float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
+    const float length = std::sqrt(dx * dx + dy * dy);
+    engine::Sprite* link = engine::Sprite::create("bone.png");
+    link->setScaleX(length / 120.f);  // the picture is one 120-pixel link
+    link->setPosition((a.x + b.x) / 2, (a.y + b.y) / 2);
+    // Two pieces on the same spot have no direction: keep the mark level.
+    const float angle = length > 0.f ? std::atan(dy / dx) : 0.f;
+    const float degrees = angle / (2 * b2_pi) * 360.f;
+    link->setRotation(a.y - b.y > 0 ? degrees : -degrees);
+    addChild(link, 0);
+    link_sprites_.push_back(link);
+}
+
+// --- touches and chains ------------------------------------------------------------
+
+void GamePage::registerWithTouchDispatcher() {
+    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, 0, true);
+}
+
+bool GamePage::touchBegan(engine::Touch*) {
+    if (!input_enabled_) return false;
+    chain_.clear();
+    return true;
+}
+
+void GamePage::touchMoved(engine::Touch* touch) { isPointInObject(touch->getLocation()); }
+
+void GamePage::touchEnded(engine::Touch*) { releaseChain(); }
+
+void GamePage::isPointInObject(const Vec2& point) {
+    const b2Vec2 at(point.x / kPixelsPerMetre, point.y / kPixelsPerMetre);
+    b2Body* hit = nullptr;
+    // The body list starts with the newest body, so the later of two overlapping wins.
+    for (b2Body* body = world_->GetBodyList(); body && !hit; body = body->GetNext()) {
+        if (!infoOf(body)) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->TestPoint(at)) {
+                hit = body;
+                break;
+            }
+        }
+    }
+    if (!hit) return;
+    if (chain_.empty()) {
+        markPiece(hit);
+        chain_.push_back(hit);
+        return;
+    }
+    if (std::find(chain_.begin(), chain_.end(), hit) != chain_.end()) return;
+    const b2Vec2& p = hit->GetPosition();
+    const b2Vec2& q = chain_.back()->GetPosition();
+    const double dx = double(p.x) - double(q.x), dy = double(p.y) - double(q.y);
+    if (std::sqrt(dx * dx + dy * dy) <= kLinkDistancePixels * double(bs()) / double(kPixelsPerMetre)) {
+        markPiece(hit);
+        chain_.push_back(hit);
+    }
+}
+
+void GamePage::markPiece(b2Body* body) {
+    AnimalInfo* info = infoOf(body);
+    info->sprite->setTexture(texture("gamerole/" + info->name.substr(0, 9) + "_click.png"));
+}
+
+void GamePage::unmarkPiece(b2Body* body) {
+    AnimalInfo* info = infoOf(body);
+    info->sprite->setTexture(texture("gamerole/" + info->name + ".png"));
+}
+
+void GamePage::releaseChain() {
+    if (chain_.size() >= 2) scoreChain();
+    else if (chain_.size() == 1) unmarkPiece(chain_.front());
+
+    for (b2Body* body : clear_list_) {
+        reduceNeedClearNum(infoOf(body)->name.c_str(), 1);
+        destroyPiece(body);
+        util::MusicUtil::PlayEffectMusic("music/clear.wav");
+    }
+    for (engine::Sprite* link : link_sprites_) removeChild(link);
+    chain_.clear();
+    link_sprites_.clear();
+    clear_list_.clear();
+}
+
+void GamePage::scoreChain() {
+    std::string current = infoOf(chain_.front())->name;
+    run_length_ = 1;
+    int start = 0, end = 0;
+    const int count = int(chain_.size());
+    for (int i = 0; i < count; ++i) {
+        unmarkPiece(chain_[size_t(i)]);
+        std::string next = i + 1 < count ? infoOf(chain_[size_t(i + 1)])->name : std::string();
+        if (next == current) {
+            ++run_length_;
+            ++end;
+            continue;
+        }
+        current = next;
+        setScoreByCount(run_length_);
+        if (run_length_ > 2) applyRunEffects(start, end, run_length_);
+        run_length_ = 1;
+        ++end;
+        start = end;
+    }
+}
+
+void GamePage::applyRunEffects(int start, int end, int n) {
+    bool big_placed = false, lightning_placed = false;
+    Vec2 centre(0, 0);
+    engine::Rect band;
+    for (int j = start; j <= end; ++j) {
+        b2Body* body = chain_[size_t(j)];
+        AnimalInfo* info = infoOf(body);
+        const Vec2 p = info->sprite->getPosition();
+
+        engine::AtlasLabel* points = engine::AtlasLabel::create(format(":%d", 10), "gamepage/num.png", 32, 42, '0');
+        points->setPosition(p.x, p.y + 10);
+        addChild(points, 0);
+        // Gone once faded: a long level would otherwise pile up invisible labels.
+        points->runAction(engine::Sequence::create(
+            {engine::Spawn::create({engine::MoveTo::create(0.5f, Vec2(p.x, p.y + 50)), engine::FadeOut::create(0.5f)}),
+             engine::CallFunc::create([](engine::Node* node) { node->removeFromParent(); })}));
+
+        if (n == 3) {
+            engine::Sprite* boom = engine::Sprite::createWithSpriteFrameName("boom_01.png");
+            boom->setPosition(p);
+            addChild(boom, 0);
+            boom->runAction(engine::Sequence::create(
+                {getSmallBombAnimation(), engine::CallFunc::create([this](engine::Node* node) { smallBombCallBack(node); })}));
+        } else if (n >= 5 && j == start) {
+            centre = toScreen(chain_[size_t((start + end) / 2)]->GetPosition());
+            engine::Sprite* boom = engine::Sprite::createWithSpriteFrameName("boomb_01.png");
+            boom->setScale(1.0f);
+            boom->setPosition(centre);
+            addChild(boom, 4);
+            boom->runAction(engine::Sequence::create(
+                {getBigBombAnimation(),
+                 engine::CallFunc::create([this](engine::Node* node) { bigBombCallBack(node, nullptr); })}));
+            showComboBanner("gamepage/4.png");
+            util::MusicUtil::PlayEffectMusic("music/boom.wav");
+            big_placed = true;
+        } else if (n == 4 && j == start) {
+            if (b2Body* random = getRandomBody()) {
+                const float y = random->GetPosition().y * kPixelsPerMetre;
+                band = engine::Rect(0, y - kLightningBandHeight / 2, kLightningBandWidth, kLightningBandHeight);
+                engine::Sprite* strike = engine::Sprite::createWithSpriteFrameName("0.png");
+                strike->setScaleX(1.0f);
+                strike->setPosition(kLightningBandWidth / 2, y);
+                addChild(strike, 0);
+                strike->runAction(engine::Sequence::create(
+                    {getLightingAnimation(),
+                     engine::CallFunc::create([this](engine::Node* node) { bigBombCallBack(node, nullptr); })}));
+                showComboBanner("gamepage/6.png");
+                util::MusicUtil::PlayEffectMusic("music/lighting.wav");
+                lightning_placed = true;
+            }
+        }
+
+        if (info->is_stone) turnStoneBack(info);
+        else collect(body);
+    }
+    if (big_placed)
+        clearBodyAroundPoint(b2Vec2(centre.x / kPixelsPerMetre, centre.y / kPixelsPerMetre), kBigBombRadius);
+    if (lightning_placed) clearBodyInRect(band);
+}
+
+void GamePage::collect(b2Body* body) {
+    if (std::find(clear_list_.begin(), clear_list_.end(), body) == clear_list_.end()) clear_list_.push_back(body);
+}
+
+void GamePage::turnStoneBack(AnimalInfo* info) {
+    info->is_stone = false;
+    info->sprite->setVisible(true);
+    if (info->stone_sprite) removeChild(info->stone_sprite);
+    info->stone_sprite = nullptr;
+}
+
+void GamePage::showComboBanner(const char* image) {
+    combo_banner_->setTexture(texture(image));
+    combo_banner_->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(0.f, sx(), sy()),
+        engine::Show::create(),
+        engine::ScaleTo::create(0.4f, 1.5f * sx(), 1.5f * sy()),
+        engine::DelayTime::create(0.5f),
+        engine::Hide::create(),
+    }));
+}
+
+void GamePage::setScoreByCount(int n) {
+    if (n <= 2) score_ += 0;
+    else if (n == 3) score_ += 30;
+    else if (n == 4) score_ += 80;
+    else if (n == 5) score_ += 200;
+    else score_ += 300;
+}
+
+void GamePage::reduceNeedClearNum(const char* name, int n) {
+    const size_t goals = std::min(need_nums_.size(), goal_labels_.size());
+    for (size_t i = 0; i < goals; ++i) {
+        if (GameConfig::GetAnimalFileName(need_nums_[i].type).substr(0, 9) != name) continue;
+        int v = std::atoi(goal_labels_[i]->getString().c_str()) - n;
+        if (v < 0) v = 0;
+        goal_labels_[i]->setString(v != 0 ? format("%d", v) : std::string("OK"));
+    }
+}
+
+void GamePage::clearBodyAroundPoint(const b2Vec2& point, int radius) {
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        AnimalInfo* info = infoOf(body);
+        if (!info || int(b2Distance(body->GetPosition(), point)) >= radius) continue;
+        if (info->is_stone) turnStoneBack(info);
+        else collect(body);
+    }
+}
+
+void GamePage::clearBodyInRect(const engine::Rect& rect) {
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        AnimalInfo* info = infoOf(body);
+        if (!info || !rect.containsPoint(toScreen(body->GetPosition()))) continue;
+        if (info->is_stone) turnStoneBack(info);
+        else collect(body);
+    }
+}
+
+engine::Animate* GamePage::getSmallBombAnimation() { return animationOf("boom_0%d.png", 1, 6); }
+engine::Animate* GamePage::getBigBombAnimation() { return animationOf("boomb_0%d.png", 1, 6); }
+engine::Animate* GamePage::getLightingAnimation() { return animationOf("%d.png", 0, 3); }
+
+void GamePage::smallBombCallBack(engine::Node* node) {
+    removeChild(node);
+    refreshScoreDisplay();
+}
+
+void GamePage::bigBombCallBack(engine::Node* node, void*) {
+    removeChild(node);
+    refreshScoreDisplay();
+}
+
+void GamePage::refreshScoreDisplay() {
+    const int target = level_info_.target_score;
+    score_label_->setString(format("%d/%d", score_, target));
+    // A level without a target is full from the start rather than dividing by zero.
+    score_bar_->setPercentage(target > 0 ? float(score_) / float(target) * 100.f : 100.f);
+}
+
+// --- drops, timers and the screen's lifecycle --------------------------------------
+
+void GamePage::onEnter() {
+    engine::Layer::onEnter();
+    auto& centre = engine::NotificationCenter::instance();
+    centre.addObserver(this, GameConfig::kGameStart, [this](engine::Ref* object) { StartGame(object); });
+    centre.addObserver(this, GameConfig::kRestartAllTime, [this](engine::Ref* object) { RestartAllTime(object); });
+    // Spending the energy unit of this level comes here.
+    util::MusicUtil::PlayBackgroundMusic("music/bg1.wav", true);
+    JNI::getScreenPic();
+}
+
+void GamePage::onExit() {
+    auto& centre = engine::NotificationCenter::instance();
+    centre.removeObserver(this, GameConfig::kGameStart);
+    centre.removeObserver(this, GameConfig::kRestartAllTime);
+    engine::Layer::onExit();  // also leaves the touch dispatcher
+    util::MusicUtil::PlayBackgroundMusic("music/bg.mp3", true);
+}
+
+void GamePage::keyBackClicked() { engine::Director::instance().end(); }
+
+void GamePage::StartGame(engine::Ref*) {
+    generateNextAnimalType();
+    initBalls();
+    generateNextAnimalType();
+    showNextAnimalList();
+    schedule(kDropTick, [this](float dt) { initByTime(dt); }, 3.0f, 4);
+    schedule(kClockTick, [this](float dt) { flushTime(dt); }, 1.0f);
+}
+
+void GamePage::initByTime(float) {
+    for (engine::Sprite* preview : next_sprites_)
+        if (preview) preview->runAction(engine::ScaleTo::create(0.5f, 0.f));
+    scheduleOnce(kDelayedDrop, [this](float dt) { delayInit(dt); }, 0.6f);
+}
+
+void GamePage::delayInit(float) {
+    initBalls();
+    generateNextAnimalType();
+    showNextAnimalList();
+}
+
+void GamePage::flushTime(float) {
+    // The level clock: its label, the tips and the end tests come with the level's end.
+}
+
+void GamePage::RestartAllTime(engine::Ref*) {
+    schedule(kDropTick, [this](float dt) { initByTime(dt); }, 2.5f);
+    schedule(kClockTick, [this](float dt) { flushTime(dt); }, 1.0f);
+}
+
+void GamePage::StopAllTime() {
+    unschedule(kDropTick);
+    unschedule(kClockTick);
+}
+
+void GamePage::ProButtonClick(engine::Ref* object) {
+    auto* item = dynamic_cast<engine::Node*>(object);
+    engine::log("GamePage: prop button %d pressed", item ? item->getTag() : -1);
+}

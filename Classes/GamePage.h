@@ -1,0 +1,156 @@
+#pragma once
+// The level screen: a closed box in a Box2D world that animal pieces fall into in
+// batches of six; dragging links pieces into a chain, releasing clears its runs.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "LevelConfig.h"
+#include "PhysicsDebugDraw.h"
+#include "engine/actions.h"
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/progress_bar.h"
+#include "engine/scene.h"
+#include "engine/sprite.h"
+
+class Chapter;
+
+// The record every piece body carries as its user data; bodies without one (the box)
+// are not pieces.
+struct AnimalInfo {
+    engine::Sprite* sprite = nullptr;        // the normal image, owned by the layer
+    engine::Sprite* stone_sprite = nullptr;  // shown instead while is_stone
+    std::string name;                        // "animal_0K": pieces compare by it
+    bool is_stone = false;
+    int kind = 0;  // 1..6
+};
+
+class GamePage : public engine::Layer {
+public:
+    static constexpr float kPixelsPerMetre = 32.f;
+    static constexpr int kBatchSize = 6;
+    static constexpr int kKindCount = 6;
+
+    static engine::Scene* scene(Chapter* chapter);
+    static GamePage* create(Chapter* chapter);
+    ~GamePage() override;
+
+    // Engine overrides.
+    void update(float dt) override;
+    void onEnter() override;
+    void onExit() override;
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& transform, float opacity) override;
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+    void registerWithTouchDispatcher() override;
+    void keyBackClicked() override;
+
+    // Batches.
+    void generateNextAnimalType();
+    void initBalls();
+    void showNextAnimalList();
+    // nullptr when the board holds no piece.
+    b2Body* getRandomBody();
+    int GetRandTypeBySelf(int kind);
+
+    // Chains and clearing.
+    void isPointInObject(const engine::Vec2& point);
+    void lineTwoPoint(engine::Vec2 a, engine::Vec2 b);
+    void setScoreByCount(int n);
+    void reduceNeedClearNum(const char* name, int n);
+    void clearBodyAroundPoint(const b2Vec2& point, int radius);
+    void clearBodyInRect(const engine::Rect& rect);
+    engine::Animate* getSmallBombAnimation();
+    engine::Animate* getBigBombAnimation();
+    engine::Animate* getLightingAnimation();
+    void smallBombCallBack(engine::Node* node);
+    void bigBombCallBack(engine::Node* node, void* data);
+
+    // Drops and timers.
+    void StartGame(engine::Ref* object);
+    void initByTime(float dt);
+    void delayInit(float dt);
+    void flushTime(float dt);
+    void RestartAllTime(engine::Ref* object);
+    void StopAllTime();
+
+    void ProButtonClick(engine::Ref* object);
+
+    static AnimalInfo* infoOf(const b2Body* body) {
+        // Box2D offers the user data only through a non-const body.
+        return reinterpret_cast<AnimalInfo*>(const_cast<b2Body*>(body)->GetUserData().pointer);
+    }
+
+protected:
+    GamePage() = default;
+    // Runs the whole construction; true even when the base layer fails to initialise.
+    bool initWithChapter(Chapter* chapter);
+
+    void initWorld();
+    void initBackGround();
+    void initBoxGround();
+    void initMenu();
+    void initScoreBar();
+    void initAnimation();
+    void initDebugDraw();
+    void initLabel();
+    void initNeedClearNum();
+
+    // One piece of kind 1..6: images at a screen point, body at a world position.
+    b2Body* addPiece(int kind, bool stone, const engine::Vec2& point, const b2Vec2& position);
+    // Removes the piece's image and body; its record stays until the screen goes.
+    void destroyPiece(b2Body* body);
+    void markPiece(b2Body* body);
+    void unmarkPiece(b2Body* body);
+    void turnStoneBack(AnimalInfo* info);
+    void collect(b2Body* body);
+    void releaseChain();
+    void scoreChain();
+    void applyRunEffects(int start, int end, int n);
+    void showComboBanner(const char* image);
+    void refreshScoreDisplay();
+    int pieceCount() const;
+
+    struct NextAnimal {
+        int kind = 1;
+        int stone = 0;
+    };
+
+    std::unique_ptr<b2World> world_;
+    b2Body* ground_body_ = nullptr;
+    std::vector<b2Body*> chain_;
+    std::vector<engine::Sprite*> link_sprites_;
+    engine::ProgressBar* score_bar_ = nullptr;
+    engine::Label* score_label_ = nullptr;
+    engine::Label* time_label_ = nullptr;
+    std::vector<b2Body*> clear_list_;
+    int run_length_ = 0;
+    bool input_enabled_ = false;
+    int drop_count_ = 0;
+    int time_left_ = 0;
+    int level_index_ = 0;
+    int chapter_id_ = 0;
+    Chapter* chapter_ = nullptr;
+    std::vector<engine::Label*> goal_labels_;
+    NextAnimal next_animals_[kBatchSize];
+    engine::Sprite* next_sprites_[kBatchSize] = {};
+    engine::Label* prop_labels_[3] = {};
+    bool time_over_ = false;
+    int score_ = 0;
+    int batch_count_ = 0;
+    LevelConfig::LevelInfo level_info_;
+    int time_limit_ = 0;
+    engine::Sprite* combo_banner_ = nullptr;
+    std::vector<LevelConfig::NeedNum> need_nums_;
+    engine::Menu* prop_menu_ = nullptr;
+
+    // Every record made on this screen, freed with it.
+    std::vector<std::unique_ptr<AnimalInfo>> animal_infos_;
+    std::unique_ptr<PhysicsDebugDraw> debug_draw_;
+    bool stone_count_reported_ = false;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The level screen opened up for tests and benchmarks: its members readable, pieces
+// placed by hand, and a level table of the test's own.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Chapter.h"
+#include "GamePage.h"
+#include "engine/file_utils.h"
+
+class GamePageProbe : public GamePage {
+public:
+    static GamePageProbe* create(Chapter* chapter) {
+        auto* page = new GamePageProbe();
+        page->initWithChapter(chapter);
+        page->autorelease();
+        return page;
+    }
+    static engine::Scene* scene(Chapter* chapter, GamePageProbe** page) {
+        engine::Scene* scene = engine::Scene::create();
+        *page = create(chapter);
+        scene->addChild(*page);
+        return scene;
+    }
+
+    using GamePage::batch_count_;
+    using GamePage::chain_;
+    using GamePage::clear_list_;
+    using GamePage::combo_banner_;
+    using GamePage::drop_count_;
+    using GamePage::goal_labels_;
+    using GamePage::ground_body_;
+    using GamePage::input_enabled_;
+    using GamePage::level_info_;
+    using GamePage::link_sprites_;
+    using GamePage::need_nums_;
+    using GamePage::next_animals_;
+    using GamePage::next_sprites_;
+    using GamePage::prop_menu_;
+    using GamePage::score_;
+    using GamePage::score_bar_;
+    using GamePage::score_label_;
+    using GamePage::time_over_;
+    using GamePage::world_;
+
+    // A piece of kind 1..6 with its centre at a screen point.
+    b2Body* place(int kind, float x, float y, bool stone = false) {
+        return addPiece(kind, stone, engine::Vec2(x, y), b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre));
+    }
+    // Piece bodies in body-list order (newest first).
+    std::vector<b2Body*> pieces() const {
+        std::vector<b2Body*> out;
+        for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext())
+            if (infoOf(body)) out.push_back(body);
+        return out;
+    }
+    bool alive(const b2Body* body) const {
+        for (const b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+            if (b == body) return true;
+        return false;
+    }
+};
+
+// Makes the next level screen read a level table with one theme of the given level
+// elements (level index 0 is the first). folder must exist and stay for the test.
+inline void useLevelTable(const std::string& folder, const std::string& levels) {
+    std::ofstream(folder + "/levelconfig.xml") << "<levels><theme id=\"1\">" << levels << "</theme></levels>";
+    engine::FileUtils::instance().setSearchPaths({folder + "/"});
+}

@@ -1,0 +1,320 @@
+// The level screen's board: its box and touch registration, how batches are chosen,
+// dropped and previewed, and the drop cadence driven by the level's notifications.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "GameConfig.h"
+#include "Util/stringutil.h"
+#include "engine/engine.h"
+#include "game_page_probe.h"
+#include "harness.h"
+
+namespace {
+
+std::string level(int target, int time, int interval, int stones, const std::string& goals = "") {
+    char text[256];
+    std::snprintf(text, sizeof text, "<level id=\"1\" a=\"%d\" b=\"%d\" c=\"0\" d=\"%d\" e=\"%d\"><goals>%s</goals></level>",
+                  target, time, interval, stones, goals.c_str());
+    return text;
+}
+
+class GamePageTest : public ::testing::Test {
+protected:
+    // Declared first so that it outlives the scenes the harness tears down.
+    Chapter chapter_;
+    testing_support::Harness h_;
+    GamePageProbe* page_ = nullptr;
+
+    // Puts a level screen for level index `index` of the given table on stage.
+    void open(const std::string& levels, int index = 0) {
+        useLevelTable(h_.dataDir(), levels);
+        chapter_.set_level(index);
+        h_.start(GamePageProbe::scene(&chapter_, &page_));
+    }
+    // A level screen that is never shown: enough for generating batches.
+    GamePageProbe* offStage(const std::string& levels, int index = 0) {
+        useLevelTable(h_.dataDir(), levels);
+        chapter_.set_level(index);
+        return GamePageProbe::create(&chapter_);
+    }
+    int stonesIn(GamePageProbe* page) {
+        int n = 0;
+        for (const auto& slot : page->next_animals_) n += slot.stone;
+        return n;
+    }
+};
+
+TEST_F(GamePageTest, BoxIsClosedAndTheBoardSwallowsTheTouchesItClaims) {
+    open(level(170, 60, 0, 0, "deer,4"));
+    EXPECT_EQ(page_->world_->GetGravity(), b2Vec2(0, -20));
+    std::set<std::vector<float>> edges;
+    for (b2Fixture* f = page_->ground_body_->GetFixtureList(); f; f = f->GetNext()) {
+        ASSERT_EQ(f->GetType(), b2Shape::e_edge);
+        auto* edge = static_cast<b2EdgeShape*>(f->GetShape());
+        edges.insert({edge->m_vertex1.x * 32, edge->m_vertex1.y * 32, edge->m_vertex2.x * 32, edge->m_vertex2.y * 32});
+    }
+    std::set<std::vector<float>> box = {
+        {50, 52, 50, 680}, {50, 52, 590, 52}, {50, 680, 590, 680}, {590, 680, 590, 52}};
+    EXPECT_EQ(edges, box);
+    EXPECT_EQ(page_->score_label_->getString(), "0/170");
+    ASSERT_EQ(page_->goal_labels_.size(), 1u);
+    EXPECT_EQ(page_->goal_labels_[0]->getString(), "4");
+    std::vector<int> tags;
+    for (engine::Node* item : page_->prop_menu_->getChildren()) tags.push_back(item->getTag());
+    EXPECT_EQ(tags, (std::vector<int>{1, 0, 2, 4}));
+
+    // A handler behind the board sees a touch only when the board does not claim it.
+    struct Behind : engine::TouchDelegate {
+        int began = 0;
+        bool touchBegan(engine::Touch*) override { return ++began, true; }
+    } behind;
+    auto& touches = engine::Director::instance().touchDispatcher();
+    EXPECT_EQ(touches.priorityOf(page_), 0);
+    touches.addTargetedDelegate(&behind, 1, false);
+    h_.down(300, 300);
+    h_.up(300, 300);
+    EXPECT_EQ(behind.began, 0);
+    page_->input_enabled_ = false;
+    h_.down(300, 300);
+    h_.up(300, 300);
+    EXPECT_EQ(behind.began, 1);
+    touches.removeDelegate(&behind);
+}
+
+TEST_F(GamePageTest, EveryThirdBatchHoldsExactlyTheStoneCountInDistinctSlots) {
+    GamePageProbe* page = offStage(level(100, 60, 3, 2));
+    for (int batch = 0; batch < 300; ++batch) {
+        page->generateNextAnimalType();
+        EXPECT_EQ(stonesIn(page), batch % 3 == 0 ? 2 : 0) << "batch " << batch;
+    }
+    EXPECT_EQ(page->batch_count_, 300);
+}
+
+TEST_F(GamePageTest, GoalKindsFillTheFirstSlotsAndTheRestAreAnyKind) {
+    GamePageProbe* page = offStage(level(100, 60, 0, 0, "cat,5,rabbit,5"));
+    std::set<int> first_slot, later_slots;
+    for (int batch = 0; batch < 400; ++batch) {
+        page->generateNextAnimalType();
+        for (int i = 0; i < 6; ++i) {
+            int kind = page->next_animals_[i].kind;
+            if (i < 2) {
+                EXPECT_TRUE(kind == 4 || kind == 5) << "slot " << i << " kind " << kind;
+            }
+            if (i == 0) first_slot.insert(kind);
+            else if (i >= 2) later_slots.insert(kind);
+        }
+    }
+    EXPECT_EQ(first_slot, (std::set<int>{4, 5}));
+    EXPECT_EQ(later_slots, (std::set<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(GamePageTest, WithoutGoalsEverySlotIsUniformOverTheSixKinds) {
+    GamePageProbe* page = offStage(level(100, 60, 0, 0));
+    int counts[6][7] = {};
+    const int batches = 1200;
+    for (int batch = 0; batch < batches; ++batch) {
+        page->generateNextAnimalType();
+        for (int i = 0; i < 6; ++i) {
+            ASSERT_GE(page->next_animals_[i].kind, 1);
+            ASSERT_LE(page->next_animals_[i].kind, 6);
+            ++counts[i][page->next_animals_[i].kind];
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        for (int k = 1; k <= 6; ++k) {
+            EXPECT_GT(counts[i][k], batches / 6 * 7 / 10) << "slot " << i << " kind " << k;
+            EXPECT_LT(counts[i][k], batches / 6 * 13 / 10) << "slot " << i << " kind " << k;
+        }
+}
+
+TEST_F(GamePageTest, StoneCountsOutsideTheSlotsAreClampedAndLoggedOnce) {
+    struct Case {
+        int stone_count, stones;
+        bool logged;
+    };
+    const Case cases[] = {{9, 6, true}, {-3, 1, true}, {0, 1, false}, {6, 6, false}};
+    for (const Case& c : cases) {
+        int before = h_.countLog("stone_count");
+        GamePageProbe* page = offStage(level(100, 60, 1, c.stone_count));
+        for (int batch = 0; batch < 3; ++batch) {
+            page->generateNextAnimalType();
+            EXPECT_EQ(stonesIn(page), c.stones) << "stone_count " << c.stone_count;
+        }
+        EXPECT_EQ(h_.countLog("stone_count") - before, c.logged ? 1 : 0) << "stone_count " << c.stone_count;
+    }
+}
+
+TEST_F(GamePageTest, GoalsBeyondSixAndUnknownKindsStayInsideTheGoalList) {
+    GamePageProbe* page = offStage(level(100, 60, 0, 0,
+                                         "pander,1,deer,1,monkey,1,cat,1,rabbit,1,tiger,4,chicken,1,cat,2"));
+    ASSERT_EQ(page->goal_labels_.size(), 8u);
+    EXPECT_EQ(h_.countLog("tiger"), 1);
+    for (int batch = 0; batch < 50; ++batch) {
+        page->generateNextAnimalType();
+        for (const auto& slot : page->next_animals_) {
+            EXPECT_GE(slot.kind, 1);
+            EXPECT_LE(slot.kind, 6);
+        }
+    }
+    page->reduceNeedClearNum("animal_04", 1);
+    page->reduceNeedClearNum("animal_01", 1);
+    std::vector<std::string> texts;
+    for (engine::Label* label : page->goal_labels_) texts.push_back(label->getString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"OK", "1", "1", "OK", "1", "4", "1", "1"}));
+}
+
+TEST_F(GamePageTest, ABatchFallsFromSixPointsAndTheNextOneIsPreviewedAboveTheLid) {
+    open(level(100, 60, 0, 0));
+    for (int i = 0; i < 6; ++i) page_->next_animals_[i] = {i + 1, i == 2 ? 1 : 0};
+    page_->initBalls();
+    std::vector<b2Body*> pieces = page_->pieces();
+    ASSERT_EQ(pieces.size(), 6u);
+    EXPECT_EQ(page_->drop_count_, 1);
+    std::reverse(pieces.begin(), pieces.end());  // oldest first: slot order
+    for (int i = 0; i < 6; ++i) {
+        b2Body* body = pieces[size_t(i)];
+        AnimalInfo* info = GamePage::infoOf(body);
+        EXPECT_FLOAT_EQ(body->GetPosition().x * 32, float(180 + 50 * i));
+        EXPECT_FLOAT_EQ(body->GetPosition().y * 32, 600.f);
+        EXPECT_EQ(info->name, "animal_0" + std::to_string(i + 1));
+        EXPECT_EQ(info->is_stone, i == 2);
+        ASSERT_EQ(body->GetFixtureList()->GetType(), b2Shape::e_circle);
+        EXPECT_FLOAT_EQ(body->GetFixtureList()->GetShape()->m_radius, 37.121f / 32);
+        EXPECT_FLOAT_EQ(body->GetFixtureList()->GetFriction(), 1000.f);
+        EXPECT_FLOAT_EQ(body->GetFixtureList()->GetDensity(), 2.f);
+    }
+    AnimalInfo* stone = GamePage::infoOf(pieces[2]);
+    ASSERT_NE(stone->stone_sprite, nullptr);
+    EXPECT_EQ(stone->stone_sprite->imageName(), "gamerole/animal_stone_03.png");
+    EXPECT_TRUE(stone->stone_sprite->isVisible());
+    EXPECT_FALSE(stone->sprite->isVisible());
+    h_.frames(1);
+    EXPECT_EQ(stone->stone_sprite->getPosition(), stone->sprite->getPosition());
+
+    page_->showNextAnimalList();
+    std::vector<engine::Sprite*> first(std::begin(page_->next_sprites_), std::end(page_->next_sprites_));
+    for (int i = 0; i < 6; ++i) page_->next_animals_[i] = {6 - i, i == 0 ? 1 : 0};
+    page_->showNextAnimalList();
+    for (int i = 0; i < 6; ++i) {
+        engine::Sprite* preview = page_->next_sprites_[i];
+        EXPECT_EQ(preview, first[size_t(i)]) << "re-textured, not replaced";
+        EXPECT_EQ(preview->getPosition(), engine::Vec2(float(80 * i + 115), 760.f));
+        EXPECT_EQ(preview->imageName(), i == 0 ? "gamerole/animal_stone_06.png"
+                                               : "gamerole/animal_0" + std::to_string(6 - i) + ".png");
+    }
+}
+
+// Frames after kGameStart at which a new batch appeared.
+std::vector<int> dropFrames(testing_support::Harness& h, GamePageProbe* page, int frames) {
+    std::vector<int> drops;
+    size_t seen = page->pieces().size();
+    if (seen) drops.push_back(0);
+    for (int frame = 1; frame <= frames; ++frame) {
+        h.frames(1);
+        size_t now = page->pieces().size();
+        if (now != seen) drops.push_back(frame);
+        seen = now;
+    }
+    return drops;
+}
+
+TEST_F(GamePageTest, BatchesFallAtOnceThenAt3_6_6_6_9_6SecondsThenEvery4_5) {
+    open(level(100, 600, 0, 0));
+    EXPECT_TRUE(page_->pieces().empty()) << "nothing falls before the start";
+    util::post_notification(GameConfig::kGameStart);
+    EXPECT_EQ(page_->pieces().size(), 6u);
+    // The preview shrinks away on the drop tick (3 s) and is back when the batch falls.
+    std::vector<int> drops = dropFrames(h_, page_, 215);
+    EXPECT_FLOAT_EQ(page_->next_sprites_[0]->getScaleX(), 0.f);
+    std::vector<int> more = dropFrames(h_, page_, 1422 - 215);
+    for (size_t i = 1; i < more.size(); ++i) drops.push_back(more[i] + 215);
+    EXPECT_EQ(drops, (std::vector<int>{0, 216, 396, 576, 882, 1152, 1422}));
+    EXPECT_FLOAT_EQ(page_->next_sprites_[0]->getScaleX(), 1.f);
+    EXPECT_EQ(page_->drop_count_, 7);
+}
+
+TEST_F(GamePageTest, StopKeepsAWaitingDropAndRestartsDropEvery2_5Seconds) {
+    open(level(100, 600, 0, 0));
+    util::post_notification(GameConfig::kGameStart);
+    h_.frames(190);  // past the drop tick, inside its 0.6 s wait
+    page_->StopAllTime();
+    EXPECT_EQ(dropFrames(h_, page_, 600), (std::vector<int>{0, 26})) << "the waiting drop still falls";
+    EXPECT_FALSE(page_->isScheduled("flushTime"));
+
+    // Before the fourth batch a restart gives 2.5 s only until that batch falls.
+    util::post_notification(GameConfig::kRestartAllTime);
+    EXPECT_TRUE(page_->isScheduled("flushTime"));
+    EXPECT_EQ(dropFrames(h_, page_, 650), (std::vector<int>{0, 186, 336, 642}));
+    EXPECT_EQ(page_->drop_count_, 5);
+
+    // After it, a pause-like stop and restart keeps 2.5 s for good.
+    page_->StopAllTime();
+    util::post_notification(GameConfig::kRestartAllTime);
+    EXPECT_EQ(dropFrames(h_, page_, 490), (std::vector<int>{0, 186, 336, 486}));
+}
+
+TEST_F(GamePageTest, TheFourthBatchAfterTheClockRanOutDoesNotRestartTheDropTick) {
+    open(level(100, 600, 0, 0));
+    util::post_notification(GameConfig::kGameStart);
+    h_.frames(500);
+    page_->time_over_ = true;
+    h_.frames(100);
+    EXPECT_EQ(page_->drop_count_, 4);
+    EXPECT_FALSE(page_->isScheduled("initByTime"));
+    EXPECT_TRUE(page_->isScheduled("flushTime"));
+}
+
+TEST_F(GamePageTest, ObservesTheLevelNotificationsAndPlaysItsMusicOnlyWhileOnStage) {
+    useLevelTable(h_.dataDir(), level(100, 60, 0, 0));
+    GamePageProbe* waiting = GamePageProbe::create(&chapter_);
+    util::post_notification(GameConfig::kGameStart);
+    EXPECT_TRUE(waiting->pieces().empty());
+
+    open(level(100, 60, 0, 0));
+    auto& audio = engine::AudioEngine::instance();
+    EXPECT_EQ(audio.backgroundTrack(), "music/bg1.wav");
+    EXPECT_TRUE(audio.backgroundLoop());
+    EXPECT_EQ(engine::NotificationCenter::instance().observerCount(GameConfig::kGameStart), 1);
+
+    page_->retain();
+    engine::Director::instance().replaceScene(engine::Scene::create());
+    h_.frames(1);
+    EXPECT_EQ(audio.backgroundTrack(), "music/bg.mp3");
+    EXPECT_TRUE(audio.backgroundLoop());
+    util::post_notification(GameConfig::kGameStart);
+    util::post_notification(GameConfig::kRestartAllTime);
+    EXPECT_TRUE(page_->pieces().empty());
+    EXPECT_FALSE(page_->isScheduled("initByTime"));
+    EXPECT_FALSE(engine::Director::instance().touchDispatcher().isRegistered(page_));
+    page_->release();
+}
+
+TEST_F(GamePageTest, RandomKindIsNeverTheGivenOne) {
+    GamePageProbe* page = offStage(level(100, 60, 0, 0));
+    for (int kind = 1; kind <= 6; ++kind) {
+        std::set<int> seen;
+        for (int i = 0; i < 300; ++i) {
+            int k = page->GetRandTypeBySelf(kind);
+            ASSERT_NE(k, kind);
+            ASSERT_GE(k, 1);
+            ASSERT_LE(k, 6);
+            seen.insert(k);
+        }
+        EXPECT_EQ(seen.size(), 5u) << "every other kind turns up for " << kind;
+    }
+}
+
+TEST_F(GamePageTest, RandomBodyIsAPieceAndNoneOnAnEmptyBoard) {
+    open(level(100, 60, 0, 0));
+    EXPECT_EQ(page_->getRandomBody(), nullptr);
+    b2Body* a = page_->place(1, 200, 200);
+    b2Body* b = page_->place(2, 300, 200);
+    std::set<b2Body*> seen;
+    for (int i = 0; i < 100; ++i) seen.insert(page_->getRandomBody());
+    EXPECT_EQ(seen, (std::set<b2Body*>{a, b}));
+}
+
+}  // namespace
