@@ -1,11 +1,20 @@
 #include "SplashLayer.h"
 
 #include "ChapterManager.h"
+#include "LaunchStandIn.h"
 #include "MultilanguageUtil.h"
 #include "Util/musicutil.h"
 #include "Util/windowutil.h"
 #include "datamanager.h"
+#include "engine/director.h"
 #include "engine/sprite.h"
+
+namespace {
+// One counter per phase; the splash runs once per process.
+int effect_phase_count = 0;
+int music_phase_count = 0;
+int plist_phase_count = 0;
+}  // namespace
 
 engine::Scene* SplashLayer::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -34,5 +43,42 @@ bool SplashLayer::init() {
     loading->setScaleX(util::WindowUtil::scale_x);
     loading->setScaleY(util::WindowUtil::scale_y);
     addChild(loading);
+
+    scheduleOnce("LoadResource", [this](float dt) { LoadResource(dt); }, 0.f);
     return true;
+}
+
+void SplashLayer::LoadResource(float) {
+    schedule("LoadEffectMusic", [this](float dt) { LoadEffectMusic(dt); });
+}
+
+void SplashLayer::LoadEffectMusic(float) {
+    if (effect_phase_count == 10) {
+        unschedule("LoadEffectMusic");
+        schedule("LoadBgMusic", [this](float dt) { LoadBgMusic(dt); });
+    } else {
+        ++effect_phase_count;
+    }
+}
+
+void SplashLayer::LoadBgMusic(float) {
+    if (music_phase_count == 10) {
+        unschedule("LoadBgMusic");
+        schedule("LoadPlist", [this](float dt) { LoadPlist(dt); });
+    } else {
+        ++music_phase_count;
+    }
+}
+
+void SplashLayer::LoadPlist(float) {
+    if (plist_phase_count == 10) {
+        unschedule("LoadPlist");
+        scheduleOnce("StartGoToMainPage", [this](float dt) { StartGoToMainPage(dt); }, 1.0f);
+    } else {
+        ++plist_phase_count;
+    }
+}
+
+void SplashLayer::StartGoToMainPage(float) {
+    engine::Director::instance().pushScene(launch_stand_in::FirstLevelScene());
 }

@@ -2,10 +2,17 @@
 #include "engine/layer.h"
 #include "engine/scene.h"
 
-// The loading screen: the first scene of every start.
+// The loading screen: the first scene of every start. It runs the one-time set-up,
+// then shows its picture through three short counted phases and a pause.
 class SplashLayer : public engine::Layer {
 public:
     static engine::Scene* scene();
     static SplashLayer* create();
     bool init() override;
+
+    void LoadResource(float dt);
+    void LoadEffectMusic(float dt);
+    void LoadBgMusic(float dt);
+    void LoadPlist(float dt);
+    void StartGoToMainPage(float dt);
 };

@@ -168,3 +168,17 @@ TEST(Actions, FrameAnimationShowsEachFrameInTurn) {
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"f0", "f1", "f2"}));
 }
+
+TEST(Scheduler, FinishedTimersGoWhileTheirNeighboursKeepRunning) {
+    Harness h;
+    Layer* layer = stagedLayer(h);
+    int kept = 0, once = 0;
+    for (int i = 0; i < 12; ++i) {
+        if (i % 2) layer->schedule("keep" + std::to_string(i), [&](float) { ++kept; }, 0.f);
+        else layer->scheduleOnce("once" + std::to_string(i), [&](float) { ++once; }, 0.f);
+    }
+    h.frames(3);
+    EXPECT_EQ(once, 6);
+    EXPECT_EQ(kept, 18);
+    for (int i = 1; i < 12; i += 2) EXPECT_TRUE(layer->isScheduled("keep" + std::to_string(i)));
+}

@@ -71,7 +71,8 @@ void Scheduler::compact() {
                    actions_.end());
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](const UpdateEntry& e) { return e.removed; }),
                    updates_.end());
-    auto dead = std::remove_if(timers_.begin(), timers_.end(), [](const Timer* t) { return t->removed; });
+    // partition, not remove_if: the removed timers must still be there to be deleted.
+    auto dead = std::stable_partition(timers_.begin(), timers_.end(), [](const Timer* t) { return !t->removed; });
     for (auto it = dead; it != timers_.end(); ++it) delete *it;
     timers_.erase(dead, timers_.end());
 }
