@@ -317,4 +317,40 @@ TEST_F(GamePageTest, RandomBodyIsAPieceAndNoneOnAnEmptyBoard) {
     EXPECT_EQ(seen, (std::set<b2Body*>{a, b}));
 }
 
+TEST_F(GamePageTest, DrawsTheWorldsShapesAt32PixelsPerMetre) {
+    open(level(100, 60, 0, 0));
+    page_->place(1, 200, 300);
+    struct Lines : engine::Renderer {
+        std::vector<std::vector<engine::Vec2>> lines;
+        engine::Size pixelSize() const override { return engine::Size(640, 960); }
+        void beginFrame(const engine::Color4B&) override {}
+        void endFrame() override {}
+        void drawQuad(engine::Texture*, const engine::Vec2[4], const engine::Rect&, const engine::Color4B&) override {}
+        void drawSolidQuad(const engine::Vec2[4], const engine::Color4B&) override {}
+        void drawPolyline(const engine::Vec2* points, int count, bool, const engine::Color4B&) override {
+            lines.emplace_back(points, points + count);
+        }
+        void drawSolidPolygon(const engine::Vec2*, int, const engine::Color4B&) override {}
+        bool savePNG(const std::string&) override { return false; }
+    } lines;
+    page_->draw(&lines, engine::AffineTransform::identity(), 1.f);
+    int edges = 0, circles = 0;
+    for (const auto& line : lines.lines) {
+        if (line.size() == 2 && line[0].x == line[1].x && (line[0].x == 50 || line[0].x == 590)) ++edges;
+        if (line.size() == 2 && line[0].y == line[1].y && (line[0].y == 52 || line[0].y == 680)) ++edges;
+        if (line.size() > 8) {
+            ++circles;
+            for (const engine::Vec2& p : line) EXPECT_NEAR(p.distance(engine::Vec2(200, 300)), 37.121f, 0.01f);
+        }
+    }
+    EXPECT_EQ(edges, 4);
+    EXPECT_EQ(circles, 1);
+}
+
+TEST_F(GamePageTest, BackKeyClosesTheGame) {
+    open(level(100, 60, 0, 0));
+    h_.back();
+    EXPECT_TRUE(engine::Director::instance().isEnded());
+}
+
 }  // namespace

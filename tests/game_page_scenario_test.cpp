@@ -1,0 +1,162 @@
+// A level played from outside: let the first batches settle, read the board from the
+// scene tree, drag across three equal touching pieces and watch the score label.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "GameConfig.h"
+#include "Util/stringutil.h"
+#include "engine/engine.h"
+#include "game_page_probe.h"
+#include "harness.h"
+#include "scenario_runner.h"
+
+namespace {
+
+struct SeenPiece {
+    int kind;
+    float x, y;
+};
+
+const float kPieceRadius = 37.121f;
+const float kLidY = 680.f;
+
+// A piece image inside the box: "gamerole/animal_0K.png" below the lid (the preview
+// row above it uses the same pictures).
+bool readPiece(const std::string& image, float x, float y, SeenPiece& piece) {
+    static const std::regex pattern("gamerole/animal_0([1-6])\\.png");
+    std::smatch m;
+    if (!std::regex_match(image, m, pattern) || y >= kLidY) return false;
+    piece = {std::stoi(m[1]), x, y};
+    return true;
+}
+
+// Three pieces of one kind, each touching the next, such that a finger going from
+// centre to centre crosses no other piece: the chain holds exactly those three.
+std::optional<std::array<SeenPiece, 3>> chainableTriple(const std::vector<SeenPiece>& pieces) {
+    auto touching = [](const SeenPiece& a, const SeenPiece& b) {
+        return std::hypot(a.x - b.x, a.y - b.y) <= 2 * kPieceRadius + 2;
+    };
+    auto clearPath = [&](const SeenPiece& a, const SeenPiece& b, const std::array<const SeenPiece*, 3>& own) {
+        for (int s = 0; s <= 100; ++s) {
+            float t = float(s) / 100.f, x = a.x + (b.x - a.x) * t, y = a.y + (b.y - a.y) * t;
+            for (const SeenPiece& other : pieces) {
+                if (&other == own[0] || &other == own[1] || &other == own[2]) continue;
+                // A margin for the pieces' small motion while the finger travels.
+                if (std::hypot(other.x - x, other.y - y) < kPieceRadius + 4) return false;
+            }
+        }
+        return true;
+    };
+    for (const SeenPiece& a : pieces)
+        for (const SeenPiece& b : pieces) {
+            if (&a == &b || a.kind != b.kind || !touching(a, b)) continue;
+            for (const SeenPiece& c : pieces) {
+                if (&c == &a || &c == &b || c.kind != a.kind || !touching(b, c)) continue;
+                std::array<const SeenPiece*, 3> own = {&a, &b, &c};
+                if (clearPath(a, b, own) && clearPath(b, c, own)) return std::array<SeenPiece, 3>{a, b, c};
+            }
+        }
+    return std::nullopt;
+}
+
+bool isScoreText(const std::string& text) { return std::regex_match(text, std::regex("[0-9]+/[0-9]+")); }
+
+TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresInProcess) {
+    Chapter chapter;
+    testing_support::Harness h;
+    chapter.set_level(1);
+    h.start(GamePage::scene(&chapter));
+    util::post_notification(GameConfig::kGameStart);  // as the level intro's OK does
+    h.seconds(12.5);
+
+    std::vector<SeenPiece> pieces;
+    for (engine::Sprite* sprite : h.findAllOf<engine::Sprite>()) {
+        SeenPiece piece;
+        if (sprite->isVisible() && readPiece(sprite->imageName(), sprite->getPosition().x, sprite->getPosition().y, piece))
+            pieces.push_back(piece);
+    }
+    ASSERT_EQ(pieces.size(), 24u) << "four batches by 9.6 s";
+    auto triple = chainableTriple(pieces);
+    ASSERT_TRUE(triple) << "no three equal touching pieces on this board";
+
+    engine::Label* score = static_cast<engine::Label*>(h.find([](engine::Node* n) {
+        auto* label = dynamic_cast<engine::Label*>(n);
+        return label && isScoreText(label->getString());
+    }));
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->getString(), "0/170");
+    h.drag({{(*triple)[0].x, (*triple)[0].y}, {(*triple)[1].x, (*triple)[1].y}, {(*triple)[2].x, (*triple)[2].y}});
+    h.seconds(0.5);
+    EXPECT_EQ(score->getString(), "30/170");
+}
+
+// The same through the desktop binary's scenario driver.
+void collect(const nlohmann::json& node, std::vector<SeenPiece>& pieces, std::vector<std::string>& scores,
+             bool& level_screen) {
+    const std::string cls = node.value("class", "");
+    if (cls.find("GamePage") != std::string::npos) level_screen = true;
+    if (node.value("visible", true)) {
+        SeenPiece piece;
+        if (node.contains("image") &&
+            readPiece(node["image"].get<std::string>(), node.value("x", 0.f), node.value("y", 0.f), piece))
+            pieces.push_back(piece);
+        if (node.contains("text") && isScoreText(node["text"].get<std::string>()))
+            scores.push_back(node["text"].get<std::string>());
+    }
+    if (node.contains("children"))
+        for (const auto& child : node["children"]) collect(child, pieces, scores, level_screen);
+}
+
+TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresThroughTheScenarioDriver) {
+    testing_support::TestEnv env;
+    // A look every quarter second finds when the level starts; 12.75 s later its first
+    // four batches have come to rest.
+    std::string looks;
+    for (int i = 0; i < 64; ++i) looks += "seconds 0.25\ndump\n";
+    auto first = testing_support::runScenarioScript(looks, env.dataDir());
+    ASSERT_EQ(first.status, 0) << first.errors;
+    ASSERT_EQ(first.snapshots.size(), 64u);
+    size_t start = 0;
+    std::vector<SeenPiece> pieces;
+    std::vector<std::string> scores;
+    bool level_screen = false;
+    while (start < first.snapshots.size() && !level_screen)
+        collect(first.snapshots[start++]["tree"], pieces, scores, level_screen);
+    if (!level_screen) GTEST_SKIP() << "the launch does not lead to the level screen";
+    const size_t settled = start - 1 + 51;
+    ASSERT_LT(settled, first.snapshots.size()) << "the level starts too late for this scenario";
+    const nlohmann::json& board = first.snapshots[settled];
+    pieces.clear();
+    scores.clear();
+    collect(board["tree"], pieces, scores, level_screen);
+    ASSERT_EQ(pieces.size(), 24u) << "four batches";
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].substr(0, 2), "0/");
+    auto triple = chainableTriple(pieces);
+    ASSERT_TRUE(triple) << "no three equal touching pieces on this board";
+
+    std::ostringstream replay;
+    replay << "frames " << board["frame"].get<long>() << "\ndump\npath";
+    for (const SeenPiece& p : *triple) replay << ' ' << p.x << ' ' << p.y;
+    replay << "\nseconds 0.5\ndump\n";
+    // A fresh store, so that the second start is a first start as well.
+    const std::string replay_dir = testing_support::makeTempDir("tumblefold-replay-");
+    auto second = testing_support::runScenarioScript(replay.str(), replay_dir);
+    testing_support::removeTree(replay_dir);
+    ASSERT_EQ(second.status, 0) << second.errors;
+    ASSERT_EQ(second.snapshots.size(), 2u);
+    EXPECT_EQ(second.snapshots[0]["tree"], board["tree"]) << "the replay reaches the same board";
+    pieces.clear();
+    scores.clear();
+    collect(second.snapshots[1]["tree"], pieces, scores, level_screen);
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_EQ(scores[0].substr(0, 3), "30/");
+    EXPECT_EQ(pieces.size(), 21u);
+}
+
+}  // namespace
