@@ -14,9 +14,9 @@ Clock& Clock::instance() {
 
 double Clock::now() const {
     if (fixed_) return fixed_now_;
-    timespec spec;
-    if (clock_gettime(CLOCK_REALTIME, &spec) != 0) return static_cast<double>(std::time(nullptr));
-    return static_cast<double>(spec.tv_sec) + static_cast<double>(spec.tv_nsec) / 1e9;
+    timespec wall;
+    if (clock_gettime(CLOCK_REALTIME, &wall) != 0) return static_cast<double>(std::time(nullptr));
+    return static_cast<double>(wall.tv_sec) + static_cast<double>(wall.tv_nsec) / 1e9;
 }
 
 Clock::Date Clock::localDate() const {
