@@ -52,31 +52,26 @@ void SplashLayer::LoadResource(float) {
     schedule("LoadEffectMusic", [this](float dt) { LoadEffectMusic(dt); });
 }
 
-void SplashLayer::LoadEffectMusic(float) {
-    if (effect_phase_count == 10) {
-        unschedule("LoadEffectMusic");
-        schedule("LoadBgMusic", [this](float dt) { LoadBgMusic(dt); });
-    } else {
-        ++effect_phase_count;
+bool SplashLayer::CountPhase(int& counter, const char* key) {
+    if (counter == 10) {
+        unschedule(key);
+        return true;
     }
+    ++counter;
+    return false;
+}
+
+void SplashLayer::LoadEffectMusic(float) {
+    if (CountPhase(effect_phase_count, "LoadEffectMusic")) schedule("LoadBgMusic", [this](float dt) { LoadBgMusic(dt); });
 }
 
 void SplashLayer::LoadBgMusic(float) {
-    if (music_phase_count == 10) {
-        unschedule("LoadBgMusic");
-        schedule("LoadPlist", [this](float dt) { LoadPlist(dt); });
-    } else {
-        ++music_phase_count;
-    }
+    if (CountPhase(music_phase_count, "LoadBgMusic")) schedule("LoadPlist", [this](float dt) { LoadPlist(dt); });
 }
 
 void SplashLayer::LoadPlist(float) {
-    if (plist_phase_count == 10) {
-        unschedule("LoadPlist");
+    if (CountPhase(plist_phase_count, "LoadPlist"))
         scheduleOnce("StartGoToMainPage", [this](float dt) { StartGoToMainPage(dt); }, 1.0f);
-    } else {
-        ++plist_phase_count;
-    }
 }
 
 void SplashLayer::StartGoToMainPage(float) {

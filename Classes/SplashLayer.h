@@ -15,4 +15,9 @@ public:
     void LoadBgMusic(float dt);
     void LoadPlist(float dt);
     void StartGoToMainPage(float dt);
+
+private:
+    // Counts one frame of a phase; on its eleventh frame the phase stops itself and
+    // the answer is true.
+    bool CountPhase(int& counter, const char* key);
 };

@@ -63,3 +63,18 @@ TEST(Launch, RunsTheSplashAt640By960AndSixtyFramesASecond) {
     }
     EXPECT_EQ(Application::sharedApplication(), nullptr);
 }
+
+TEST(Launch, TheSplashMovesOnAfterThreeCountedPhasesAndOneSecond) {
+    Harness h;
+    AppDelegate app;
+    app.run();
+    auto& director = Director::instance();
+    int frame = 0;
+    while (director.sceneStack().size() < 2 && frame < 400) {
+        h.frames(1);
+        ++frame;
+    }
+    // Eleven frames for each phase after the first tick, then one second of frames.
+    EXPECT_EQ(frame, 95);
+    EXPECT_NE(h.findOf<SplashLayer>(director.sceneStack().front()), nullptr) << "the splash stays beneath";
+}

@@ -41,41 +41,27 @@ void MenuItemSprite::place(Node* image) {
     image->setPosition(getContentSize().width / 2, getContentSize().height / 2);
 }
 
+void MenuItemSprite::replaceImage(Node*& slot, Node* image) {
+    if (image == slot) return;
+    if (slot) removeChild(slot, true);
+    slot = image;
+    if (image) {
+        addChild(image);
+        place(image);
+    }
+    updateImages();
+}
+
 void MenuItemSprite::setNormalImage(Node* image) {
-    if (image == normal_) return;
-    if (normal_) removeChild(normal_, true);
-    normal_ = image;
-    if (image) {
-        setContentSize(image->getContentSize());
-        addChild(image);
-        place(image);
-        if (pressed_) place(pressed_);
-        if (disabled_) place(disabled_);
-    }
-    updateImages();
+    // The item takes the normal picture's size; the others are centred on it.
+    if (image) setContentSize(image->getContentSize());
+    replaceImage(normal_, image);
+    if (pressed_) place(pressed_);
+    if (disabled_) place(disabled_);
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) {
-    if (image == pressed_) return;
-    if (pressed_) removeChild(pressed_, true);
-    pressed_ = image;
-    if (image) {
-        addChild(image);
-        place(image);
-    }
-    updateImages();
-}
-
-void MenuItemSprite::setDisabledImage(Node* image) {
-    if (image == disabled_) return;
-    if (disabled_) removeChild(disabled_, true);
-    disabled_ = image;
-    if (image) {
-        addChild(image);
-        place(image);
-    }
-    updateImages();
-}
+void MenuItemSprite::setSelectedImage(Node* image) { replaceImage(pressed_, image); }
+void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(disabled_, image); }
 
 void MenuItemSprite::updateImages() {
     Node* shown = normal_;

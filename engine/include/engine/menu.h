@@ -51,6 +51,7 @@ public:
 
 private:
     void place(Node* image);
+    void replaceImage(Node*& slot, Node* image);
     void updateImages();
     Node* normal_ = nullptr;
     Node* pressed_ = nullptr;
