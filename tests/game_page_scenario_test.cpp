@@ -150,6 +150,8 @@ TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresThroughTheScenarioDriver) {
     testing_support::removeTree(replay_dir);
     ASSERT_EQ(second.status, 0) << second.errors;
     ASSERT_EQ(second.snapshots.size(), 2u);
+    EXPECT_EQ(first.errors.find("missing asset"), std::string::npos) << first.errors;
+    EXPECT_EQ(second.errors.find("missing asset"), std::string::npos) << second.errors;
     EXPECT_EQ(second.snapshots[0]["tree"], board["tree"]) << "the replay reaches the same board";
     pieces.clear();
     scores.clear();
