@@ -73,17 +73,41 @@ int storedCoins() {
 
 const char* kRenderer = "com/corvalid/tumblefold/TumblefoldRenderer";
 
+void loadLibrary() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    callStatic(kRenderer, "load", "(Ljava/lang/String;)V", env->NewStringUTF(LIBRARY_PATH));
+}
+
 // One game per process, started through the shell the way the app starts it.
 void startGame() {
     static bool started = false;
     if (started) return;
     started = true;
-    callStatic(kRenderer, "load", "(Ljava/lang/String;)V", env->NewStringUTF(LIBRARY_PATH));
+    loadLibrary();
     callStatic(kRenderer, "nativeInit", "(II)V", jint(640), jint(960));
     for (int i = 0; i < 5; ++i) callStatic(kRenderer, "nativeRender", "()V");
 }
 
 }  // namespace
+
+// Runs in a process of its own, before anything starts the game.
+TEST(StrayCalls, CallsBeforeInitAreIgnored) {
+    loadLibrary();
+    callStatic(kRenderer, "nativeRender", "()V");
+    callStatic(kRenderer, "nativeTouchesBegin", "(IFF)V", jint(0), jfloat(10), jfloat(10));
+    callStatic(kRenderer, "nativeKeyDown", "(I)V", jint(4));
+    callStatic(kRenderer, "nativeOnPause", "()V");
+    callStatic("com/corvalid/tumblefold/Tumblefold", "addCoins", "()V");
+    callStatic("com/corvalid/tumblefold/Tumblefold", "getScreenPic", "()V");
+    callStatic("android/pay/PayHub", "payOK", "(I)V", jint(0));
+    callStatic(kRenderer, "nativeInit", "(II)V", jint(0), jint(0));
+    EXPECT_EQ(engine::Director::instance().runningScene(), nullptr);
+    EXPECT_EQ(engine::Director::instance().frameCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(data_dir + "/store.db")) << "nothing was written";
+    EXPECT_FALSE(std::filesystem::exists(data_dir + "/share.jpg"));
+}
 
 TEST(Shell, InitRunsTheGameAndASecondInitStartsNothingNew) {
     startGame();
