@@ -1,5 +1,7 @@
 #include "scenario_driver.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -87,22 +89,69 @@ private:
         return true;
     }
 
+    // ⌈S × 60⌉ worked out on the decimal digits of S: in binary floating point
+    // 538478.8 × 60 comes out a little above a whole number and would add a frame.
+    static bool framesForSeconds(const std::string& text, long& frames) {
+        std::string digits;
+        long point = -1;  // digits before the decimal point
+        size_t i = text[0] == '+' ? 1 : 0;
+        for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'); ++i) {
+            if (text[i] != '.') digits += text[i];
+            else if (point >= 0) return false;
+            else point = long(digits.size());
+        }
+        if (digits.empty()) return false;
+        if (point < 0) point = long(digits.size());
+        if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+            char* end = nullptr;
+            long exponent = std::strtol(text.c_str() + i + 1, &end, 10);
+            if (end == text.c_str() + i + 1 || *end != '\0' || exponent < -10000 || exponent > 10000) return false;
+            point += exponent;
+            i = text.size();
+        }
+        if (i != text.size()) return false;
+        // digits × 6, then the point moves one place right for × 10.
+        std::string product(digits.size() + 1, '0');
+        int carry = 0;
+        for (size_t k = digits.size(); k-- > 0;) {
+            int d = (digits[k] - '0') * 6 + carry;
+            product[k + 1] = char('0' + d % 10);
+            carry = d / 10;
+        }
+        product[0] = char('0' + carry);
+        point += 2;
+        long whole = 0;
+        bool fraction = false;
+        for (long k = 0; k < long(product.size()) || k < point; ++k) {
+            int d = k < long(product.size()) ? product[size_t(k)] - '0' : 0;
+            if (k >= point) {
+                fraction = fraction || d != 0;
+            } else if ((whole = whole * 10 + d) > 1000000000L) {
+                return false;
+            }
+        }
+        frames = whole + (fraction ? 1 : 0);
+        return true;
+    }
+
     void path(const std::vector<double>& p) {
-        engine::Vec2 at{float(p[0]), float(p[1])};
-        touch(engine::TouchPhase::Began, at.x, at.y);
+        double x = p[0], y = p[1];
+        touch(engine::TouchPhase::Began, float(x), float(y));
         for (size_t i = 2; i + 1 < p.size() && !ended_; i += 2) {
-            engine::Vec2 to{float(p[i]), float(p[i + 1])};
-            float distance = at.distance(to);
-            int steps = std::max(1, int(std::ceil(distance / 8.f - 1e-4f)));
-            engine::Vec2 from = at;
+            const double from_x = x, from_y = y, to_x = p[i], to_y = p[i + 1];
+            // Rounding may add a step, never lengthen one past 8 units.
+            const double distance = std::hypot(to_x - from_x, to_y - from_y);
+            const int steps = std::max(1, int(std::ceil(distance / 8.0)));
             for (int s = 1; s <= steps && !ended_; ++s) {
-                at = from + (to - from) * (float(s) / float(steps));
-                touch(engine::TouchPhase::Moved, at.x, at.y);
+                const double t = double(s) / double(steps);
+                x = s == steps ? to_x : from_x + (to_x - from_x) * t;
+                y = s == steps ? to_y : from_y + (to_y - from_y) * t;
+                touch(engine::TouchPhase::Moved, float(x), float(y));
                 frame();
             }
         }
         if (ended_) return;
-        touch(engine::TouchPhase::Ended, at.x, at.y);
+        touch(engine::TouchPhase::Ended, float(x), float(y));
         frame();
     }
 
@@ -120,7 +169,12 @@ private:
                 problem = c + " needs a " + (c == "frames" ? "whole number" : "number") + " from 0";
                 return Outcome::Error;
             }
-            frames(c == "frames" ? long(n[0]) : long(std::ceil(n[0] * 60.0 - 1e-9)));
+            long count = long(n[0]);
+            if (c == "seconds" && !framesForSeconds(w[1], count)) {
+                problem = "'" + w[1] + "' is not a decimal number";
+                return Outcome::Error;
+            }
+            frames(count);
         } else if (c == "down" || c == "move" || c == "up") {
             if (!numbers(w, 2, n, problem)) return Outcome::Error;
             auto phase = c == "down" ? engine::TouchPhase::Began

@@ -1,5 +1,11 @@
 // The headless scenario driver, run as a separate process like any other client.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "scenario_runner.h"
 #include "test_env.h"
@@ -67,4 +73,124 @@ TEST(ScenarioDriver, AdvanceMovesTheClockWithoutFrames) {
     EXPECT_EQ(run.snapshots[0]["frame"], 0);
     EXPECT_NEAR(run.snapshots[0]["clock"].get<double>(), 1767226200.0, 0.01);
     EXPECT_EQ(run.snapshots[1]["frame"], 30);
+}
+
+// How many frames each command runs, read from the frame counter between dumps. The
+// frame loop is stopped first, so even a long run of frames only moves the clock.
+TEST(ScenarioDriver, EachCommandRunsItsFrames) {
+    const std::pair<const char*, int> commands[] = {
+        {"seconds 0.05", 3},     {"seconds 0.001", 1},      {"seconds 0", 0},       {"seconds 2.5e1", 1500},
+        {"seconds 538478.8", 32308728},                     // 60 × S is whole here: no frame more
+        {"tap 5 5", 2},          {"down 1 1", 0},           {"move 2 2", 0},        {"up 2 2", 0},
+        {"path 0 0 16 0 16 4", 4},                          // 2 steps, 1 step, then up
+        {"path 0 0 8.0005 0", 3},                           // just over 8 units: two steps
+        {"advance 60", 0},       {"pay-fail", 0},           {"add-coins", 0},       {"screen-pic", 0},
+        {"resume", 1},           {"pause", 1},
+    };
+    std::string script = "pause\ndump\n";
+    for (const auto& [command, frames] : commands) script += std::string(command) + "\ndump\n";
+    TestEnv env;
+    auto run = runScenarioScript(script, env.dataDir());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.snapshots.size(), std::size(commands) + 1);
+    EXPECT_EQ(run.snapshots[0]["frame"], 1);
+    for (size_t i = 0; i < std::size(commands); ++i) {
+        long before = run.snapshots[i]["frame"], after = run.snapshots[i + 1]["frame"];
+        EXPECT_EQ(after - before, commands[i].second) << commands[i].first;
+    }
+}
+
+TEST(ScenarioDriver, WhenTheGameEndsTheLastSnapshotSaysSoAndNothingMoreIsRead) {
+    TestEnv env;
+    // Back on the first screen the player meets ends the application.
+    auto run = runScenarioScript("seconds 2\nback\njump\ndump\n", env.dataDir());
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("script:"), std::string::npos) << run.errors;
+    ASSERT_EQ(run.snapshots.size(), 1u);
+    EXPECT_EQ(run.snapshots[0]["ended"], true);
+    EXPECT_EQ(run.snapshots[0]["frame"], 121);
+}
+
+namespace {
+
+// The driver as a child process with a pipe each way, so a test can talk to it.
+class DriverProcess {
+public:
+    explicit DriverProcess(const std::string& dataDir) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[1]);
+            close(out[0]);
+            std::string binary = std::string(TUMBLEFOLD_BINARY_DIR) + "/tumblefold";
+            std::string assets = TestEnv::assetsDir();
+            execl(binary.c_str(), binary.c_str(), "--headless", "--now", "1767225600", "--assets", assets.c_str(),
+                  "--data-dir", dataDir.c_str(), "--script", "-", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        to_ = in[1];
+        from_ = out[0];
+    }
+    ~DriverProcess() {
+        if (to_ >= 0) close(to_);
+        if (from_ >= 0) close(from_);
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool send(const std::string& text) { return write(to_, text.data(), text.size()) == ssize_t(text.size()); }
+
+    // One line of output; an empty text when none comes (a driver waiting for more
+    // input before it answers would never send it).
+    std::string readLine() {
+        std::string line;
+        for (char c = 0;;) {
+            pollfd ready{from_, POLLIN, 0};
+            if (poll(&ready, 1, 60000) <= 0 || read(from_, &c, 1) != 1) return "";
+            if (c == '\n') return line;
+            line += c;
+        }
+    }
+
+    int finish() {
+        close(to_);
+        to_ = -1;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int to_ = -1;
+    int from_ = -1;
+};
+
+}  // namespace
+
+TEST(ScenarioDriver, AProgramCanDriveItOverAPipeOneCommandAtATime) {
+    TestEnv env;
+    DriverProcess driver(env.dataDir());
+    ASSERT_TRUE(driver.send("frames 3\ndump\n"));
+    auto first = nlohmann::json::parse(driver.readLine(), nullptr, false);
+    ASSERT_FALSE(first.is_discarded()) << "the first snapshot comes while the pipe stays open";
+    EXPECT_EQ(first["frame"], 3);
+
+    // The next move depends on what came back.
+    long frame = first["frame"];
+    ASSERT_TRUE(driver.send("frames " + std::to_string(frame * 2) + "\ndump\n"));
+    auto second = nlohmann::json::parse(driver.readLine(), nullptr, false);
+    ASSERT_FALSE(second.is_discarded());
+    EXPECT_EQ(second["frame"], 9);
+
+    ASSERT_TRUE(driver.send("quit\n"));
+    EXPECT_EQ(driver.finish(), 0);
 }
