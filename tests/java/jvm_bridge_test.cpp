@@ -111,6 +111,7 @@ TEST(StrayCalls, CallsBeforeInitAreIgnored) {
 
 TEST(Shell, InitRunsTheGameAndASecondInitStartsNothingNew) {
     startGame();
+    EXPECT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_4);
     auto& director = engine::Director::instance();
     ASSERT_EQ(director.sceneStack().size(), 1u);
     engine::Scene* first = director.runningScene();
@@ -135,10 +136,13 @@ TEST(Shell, InitRunsTheGameAndASecondInitStartsNothingNew) {
 
 TEST(Bridge, TheGameReachesTheJavaSide) {
     startGame();
+    testing_support::LogCapture log;
     Pay::payId = 13;
     Pay::getInstance()->payWithId();
     Pay::getInstance()->cExitGame();
     EXPECT_EQ(takeCalls("android/pay/PayHub"), "payjni(13),exitGame");
+    EXPECT_EQ(log.count("Jni pay"), 1);
+    EXPECT_EQ(log.count("exitGame"), 1);
     JNI::openUmengShareJni();
     EXPECT_EQ(takeCalls("com/corvalid/tumblefold/Tumblefold"), "openShareBoard");
 }
@@ -147,7 +151,9 @@ TEST(Bridge, PaymentResultsAndTheCoinGrantReachTheGame) {
     startGame();
     int before = storedCoins() < 0 ? 0 : storedCoins();
     Pay::payId = 13;
+    testing_support::LogCapture log;
     callStatic("android/pay/PayHub", "payOK", "(I)V", jint(0));
+    EXPECT_EQ(log.count("pay ok"), 1);
     EXPECT_EQ(storedCoins(), before + 10000) << "the balance is flushed";
 
     Pay::payId = 2;
@@ -176,9 +182,12 @@ TEST(Bridge, ScreenshotsReplaceOnePngNamedShareJpg) {
 TEST(WithoutPayHub, APaymentDoesNothingAndTheGameKeepsRunning) {
     startGame();
     int before = storedCoins();
+    testing_support::LogCapture log;
     Pay::payId = 5;
     Pay::getInstance()->payWithId();
     Pay::getInstance()->cExitGame();
+    EXPECT_EQ(log.count("Jni pay"), 0) << "a call that found no class is not reported as made";
+    EXPECT_EQ(log.count("exitGame"), 0);
     callStatic(kRenderer, "nativeRender", "()V");
     EXPECT_FALSE(engine::Director::instance().isEnded());
     EXPECT_EQ(storedCoins(), before);
