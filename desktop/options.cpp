@@ -55,8 +55,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.dataDir = v;
         } else if (arg == "--now") {
             if (!value(v)) return false;
-            if (!parseNumber(v, options.now)) {
-                error = "--now needs seconds since the epoch";
+            // The game keeps times in 32-bit store integers; beyond them its arithmetic breaks.
+            if (!parseNumber(v, options.now) || !(options.now >= 0.0 && options.now <= 2147483647.0)) {
+                error = "--now needs seconds since the epoch, from 0 to 2147483647";
                 return false;
             }
             options.hasNow = true;

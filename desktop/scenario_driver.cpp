@@ -210,6 +210,11 @@ private:
                 problem = "advance needs seconds from 0";
                 return Outcome::Error;
             }
+            // As with --now: the game keeps times in 32-bit store integers.
+            if (engine::Clock::instance().now() + n[0] > 2147483647.0) {
+                problem = "advance would move the clock past 2147483647";
+                return Outcome::Error;
+            }
             engine::Clock::instance().advance(n[0]);
         } else if (c == "pay-ok" || c == "pay-fail" || c == "add-coins" || c == "screen-pic") {
             if (!noArguments()) return Outcome::Error;

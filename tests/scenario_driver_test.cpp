@@ -55,6 +55,8 @@ TEST(ScenarioDriver, AnUnreadableLineStopsWithItsNumber) {
         {"frames x\n", "script:1: 'x' is not a number"},
         {"tap 1\n", "script:1: tap needs 2 numbers"},
         {"path 1 2 3\n", "script:1: path needs pairs of numbers X Y"},
+        {"frames 1\nadvance 1e12\n", "script:2: advance would move the clock past 2147483647"},
+        {"seconds 0x10\n", "script:1: '0x10' is not a decimal number"},
     };
     for (const auto& [script, message] : cases) {
         TestEnv env;
@@ -193,4 +195,20 @@ TEST(ScenarioDriver, AProgramCanDriveItOverAPipeOneCommandAtATime) {
 
     ASSERT_TRUE(driver.send("quit\n"));
     EXPECT_EQ(driver.finish(), 0);
+}
+
+TEST(ScenarioDriver, ABadCommandLineStopsBeforeTheGameStarts) {
+    // --now must be a time the game's stored integers can hold.
+    for (const char* args : {"--now inf", "--now 1e300", "--now -5", "--now 2147483648", "--size 0x960",
+                             "--size 640", "--frames 3"}) {
+        TestEnv env;
+        auto run = runScenarioScript("dump\n", env.dataDir(), args);
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_TRUE(run.snapshots.empty()) << args;
+        EXPECT_NE(run.errors.find("usage:"), std::string::npos) << args << ": " << run.errors;
+    }
+    TestEnv env;
+    auto run = runScenarioScript("dump\n", env.dataDir(), "--now 2147483647");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.snapshots.at(0)["clock"], 2147483647.0);
 }
