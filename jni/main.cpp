@@ -26,8 +26,19 @@ std::string defaultDataDir() {
     return environment("HOME", ".") + "/.local/share/tumblefold";
 }
 
-// Lives until the process ends; the shell never tears the game down.
+constexpr const char* kRendererClass = "com/corvalid/tumblefold/TumblefoldRenderer";
+
+// Lives until the game ends; the shell never tears it down itself.
 AppDelegate* application = nullptr;
+
+// Once the director has ended the game is over: the delegate goes, saving the audio
+// settings as it does, and the shell is told so that it can close the app.
+void finishIfEnded() {
+    if (!application || !engine::Director::instance().isEnded()) return;
+    delete application;
+    application = nullptr;
+    javabridge::callStaticVoid(kRendererClass, "gameEnded", "()V");
+}
 
 bool hostReady() {
     if (engine::Host::instance().isStarted()) return true;
@@ -68,7 +79,9 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeIni
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeRender(JNIEnv*, jclass) {
-    if (hostReady()) engine::Host::instance().frame();
+    if (!hostReady()) return;
+    engine::Host::instance().frame();
+    finishIfEnded();
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,

@@ -11,6 +11,7 @@
 
 #include "JNI.h"
 #include "Pay.h"
+#include "Util/musicutil.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/scene.h"
@@ -56,20 +57,22 @@ std::string takeCalls(const char* type) {
     return out;
 }
 
-// The coin balance as flushed to the store file, read with SQLite itself.
-int storedCoins() {
+// A number as flushed to the store file, read with SQLite itself; -1 when absent.
+int storedNumber(const char* key) {
     sqlite3* db = nullptr;
-    int coins = -1;
+    int value = -1;
     if (sqlite3_open_v2((data_dir + "/store.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM store WHERE key='kCoinName'", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            coins = sqlite3_column_int(st, 0);
+        if (sqlite3_prepare_v2(db, "SELECT value FROM store WHERE key=?", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int(st, 0);
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
-    return coins;
+    return value;
 }
+
+int storedCoins() { return storedNumber("kCoinName"); }
 
 const char* kRenderer = "com/corvalid/tumblefold/TumblefoldRenderer";
 
@@ -191,6 +194,25 @@ TEST(WithoutPayHub, APaymentDoesNothingAndTheGameKeepsRunning) {
     callStatic(kRenderer, "nativeRender", "()V");
     EXPECT_FALSE(engine::Director::instance().isEnded());
     EXPECT_EQ(storedCoins(), before);
+}
+
+// Runs in a process of its own: the game ends there.
+TEST(GameEnd, TheShellIsToldOnceAndTheAudioSettingsAreSaved) {
+    startGame();
+    for (int i = 0; i < 120; ++i) callStatic(kRenderer, "nativeRender", "()V");  // past the splash
+    util::MusicUtil::set_is_background_music_on(false);
+    EXPECT_EQ(takeCalls(kRenderer), "");
+
+    callStatic(kRenderer, "nativeKeyDown", "(I)V", jint(4));  // Back on this screen ends the game
+    callStatic(kRenderer, "nativeRender", "()V");
+    ASSERT_TRUE(engine::Director::instance().isEnded());
+    EXPECT_EQ(takeCalls(kRenderer), "gameEnded");
+    EXPECT_EQ(engine::Application::sharedApplication(), nullptr) << "the delegate is gone";
+    EXPECT_EQ(storedNumber("kMusicKey"), 0) << "the music switch was saved";
+
+    callStatic(kRenderer, "nativeRender", "()V");
+    callStatic(kRenderer, "nativeOnPause", "()V");
+    EXPECT_EQ(takeCalls(kRenderer), "");
 }
 
 int main(int argc, char** argv) {

@@ -1,9 +1,26 @@
 package com.corvalid.tumblefold;
 
-// Stands in for the app's renderer: the shell's entries into the game library.
+import java.util.ArrayList;
+import java.util.List;
+
+// Stands in for the app's renderer: the shell's entries into the game library, and
+// the word from the game that it has ended.
 public class TumblefoldRenderer {
+    private static final List<String> calls = new ArrayList<>();
+
     public static void load(String libraryPath) {
         System.load(libraryPath);
+    }
+
+    // The game has ended: an app would close its activity here.
+    public static void gameEnded() {
+        calls.add("gameEnded");
+    }
+
+    public static String takeCalls() {
+        String joined = String.join(",", calls);
+        calls.clear();
+        return joined;
     }
 
     public static native void nativeInit(int width, int height);
