@@ -28,6 +28,20 @@ TEST(ScenarioDriver, FramesScreenshotAndDumpGiveAPictureAndOneSnapshotLine) {
     EXPECT_EQ(s["tree"]["class"], "engine::Scene");
     for (const char* field : {"tag", "z", "x", "y", "w", "h", "visible", "opacity", "children"})
         EXPECT_TRUE(s["tree"].contains(field)) << field;
+    // The splash layer shows its loading picture at the centre, as large as the picture.
+    const auto& layer = s["tree"]["children"].at(0);
+    EXPECT_EQ(layer["class"], "SplashLayer");
+    const auto& loading = layer["children"].at(0);
+    EXPECT_EQ(loading["class"], "engine::Sprite");
+    EXPECT_EQ(loading["image"], "LOADING.png");
+    EXPECT_EQ(loading["x"], 320.0);
+    EXPECT_EQ(loading["y"], 480.0);
+    int picture_w = 0, picture_h = 0;
+    ASSERT_TRUE(testing_support::pngSize(TestEnv::assetsDir() + "LOADING.png", picture_w, picture_h));
+    EXPECT_EQ(loading["w"], double(picture_w));
+    EXPECT_EQ(loading["h"], double(picture_h));
+    EXPECT_EQ(loading["visible"], true);
+    EXPECT_EQ(loading["opacity"], 255);
     EXPECT_TRUE(s["store"].is_object());
     for (const char* field : {"background", "playing", "loop", "effects"}) EXPECT_TRUE(s["audio"].contains(field));
     EXPECT_TRUE(s["java"].is_array());
