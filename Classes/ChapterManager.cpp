@@ -1,7 +1,7 @@
 #include "ChapterManager.h"
 
+#include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "Chapter.h"
@@ -36,16 +36,18 @@ ChapterManager::ChapterManager() {
 void ChapterManager::LoadChapter(int id) {
     Chapter* chapter = chapters_[id];
     std::string text = util::ReaderWriter::LoadStringFromXML(progressKey(id), kNoProgress);
-    // Fields a damaged text cannot supply stay at their defaults.
-    int unlocked = 0;
-    int barrier = 0;
+    // Read as "%d_%d_%lld" would; fields a damaged text cannot supply stay at their defaults.
+    long long unlocked = 0;
+    long long barrier = 0;
     long long packed = 0;
-    if (std::sscanf(text.c_str(), "%d_%d_%lld", &unlocked, &barrier, &packed) != 3) {
-        engine::log("ChapterManager: damaged progress of chapter %d: \"%s\"", id, text.c_str());
-    }
+    const char* cursor = text.c_str();
+    const bool complete = util::ReadDecimal(cursor, INT_MIN, INT_MAX, unlocked) && util::ReadLiteral(cursor, '_') &&
+                          util::ReadDecimal(cursor, INT_MIN, INT_MAX, barrier) && util::ReadLiteral(cursor, '_') &&
+                          util::ReadDecimal(cursor, LLONG_MIN, LLONG_MAX, packed);
+    if (!complete) engine::log("ChapterManager: damaged progress of chapter %d: \"%s\"", id, text.c_str());
     chapter->id_ = id;
     chapter->is_unlock_ = unlocked == 1;
-    chapter->current_barrier_ = barrier;
+    chapter->current_barrier_ = static_cast<int>(barrier);
     chapter->current_level_ = 0;
     for (int i = 0; i < Chapter::kLevelCount; ++i) {
         chapter->stars_[i] = static_cast<int>((static_cast<unsigned long long>(packed) >> (2 * i)) & 3);

@@ -1,7 +1,8 @@
 #include "datamanager.h"
 
+#include <cmath>
+#include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/clock.h"
@@ -40,6 +41,18 @@ constexpr int kUserNameLength = 6;
 int wrapAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 int wrapMul(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
 
+// The clock as the stored 32-bit begin time: seconds since the epoch taken modulo 2^32,
+// so that times past 2038 (or a far-off scenario clock) stay defined, and differences
+// of such values, taken modulo 2^32 as well, stay right.
+uint32_t nowSeconds32() {
+    const double seconds = std::floor(engine::Clock::instance().now());
+    if (!std::isfinite(seconds)) return 0;
+    constexpr double kWrap = 4294967296.0;
+    double wrapped = std::fmod(seconds, kWrap);
+    if (wrapped < 0) wrapped += kWrap;
+    return static_cast<uint32_t>(wrapped);
+}
+
 bool validPropIndex(int index) {
     if (index >= 0 && index < kPropKinds) return true;
     engine::log("ProNumManager: prop index %d out of range", index);
@@ -55,6 +68,19 @@ std::string formatSignRecords(const int (&records)[kSignRecords][2]) {
     return util::str_format(kSignInPattern, records[0][0], records[0][1], records[1][0], records[1][1],
                             records[2][0], records[2][1], records[3][0], records[3][1], records[4][0],
                             records[4][1]);
+}
+
+// Reads the sign-in text field by field as kSignInPattern describes it; returns how
+// many of the ten numbers it supplied, in order. Records keep their values for the rest.
+int parseSignRecords(const std::string& text, int (&records)[kSignRecords][2]) {
+    const char* cursor = text.c_str();
+    for (int field = 0; field < kSignRecords * 2; ++field) {
+        if (field > 0 && !util::ReadLiteral(cursor, field % 2 == 1 ? '_' : '|')) return field;
+        long long value = 0;
+        if (!util::ReadDecimal(cursor, INT_MIN, INT_MAX, value)) return field;
+        records[field / 2][field % 2] = static_cast<int>(value);
+    }
+    return kSignRecords * 2;
 }
 
 void checkStoredData() {
@@ -159,10 +185,9 @@ void SignManager::DoInit() {
     }
     std::string text = ReaderWriter::LoadStringFromXML(kSignInKey, formatSignRecords(kDefaultSignRecords));
     // A damaged text keeps the default records for every field it cannot supply.
-    int read = std::sscanf(text.c_str(), kSignInPattern, &records[0][0], &records[0][1], &records[1][0],
-                           &records[1][1], &records[2][0], &records[2][1], &records[3][0], &records[3][1],
-                           &records[4][0], &records[4][1]);
-    if (read != kSignRecords * 2) engine::log("SignManager: damaged sign-in record \"%s\"", text.c_str());
+    if (parseSignRecords(text, records) != kSignRecords * 2) {
+        engine::log("SignManager: damaged sign-in record \"%s\"", text.c_str());
+    }
 
     engine::Clock::Date today = engine::Clock::instance().localDate();
     is_first_time_today_ = records[4][0] != today.year || records[4][1] != today.dayOfYear;
@@ -260,7 +285,7 @@ void EnergyManager::AddEnergyNum(int n) {
 }
 
 void EnergyManager::SaveEnergyBeginTime() {
-    ReaderWriter::SaveIntegerToXML(kEnergyBeginTimeKey, static_cast<int>(engine::Clock::instance().now()));
+    ReaderWriter::SaveIntegerToXML(kEnergyBeginTimeKey, static_cast<int>(nowSeconds32()));
     ReaderWriter::Flush();
 }
 
@@ -270,16 +295,15 @@ int EnergyManager::GetRemainTime() { return m_nRemainingTime; }
 
 bool EnergyManager::CatchUpEnergy() {
     if (GetEnergyNum() >= kMaxEnergy) return false;
-    long long now = static_cast<long long>(engine::Clock::instance().now());
-    long long elapsed = now - GetEnergyBeginTime();
+    long long elapsed = static_cast<int32_t>(nowSeconds32() - static_cast<uint32_t>(GetEnergyBeginTime()));
     if (elapsed < 0) {
         // The clock went back: neither grant nor take energy for it.
         engine::log("EnergyManager: refill start lies %lld s in the future", -elapsed);
         elapsed = 0;
     }
-    long long units = elapsed / kEnergyRefillSeconds;
+    const int units = static_cast<int>(elapsed / kEnergyRefillSeconds);
     if (units > 0) {
-        AddEnergyNum(static_cast<int>(units));  // fits: at most 2^32 s / 600
+        AddEnergyNum(units);
         SaveEnergyBeginTime();
     }
     if (GetEnergyNum() >= kMaxEnergy) return false;

@@ -40,6 +40,15 @@ protected:
         }
         return false;
     }
+    // Saves flush, so only a mark left in the records shows that nothing was written.
+    void markRecords(int id) {
+        ReaderWriter::SaveStringToXML("kChapter_" + std::to_string(id), "mark");
+        ReaderWriter::SaveIntegerToXML("kTransformDataKey" + std::to_string(id), -12345);
+    }
+    bool recordsStillMarked(int id) {
+        return progress(id) == "mark" &&
+               ReaderWriter::LoadIntegerFromXML("kTransformDataKey" + std::to_string(id), 0) == -12345;
+    }
 
     TestEnv env_;
     ChapterManager* manager_ = ChapterManager::SharedInstance();
@@ -76,11 +85,13 @@ TEST_F(ChapterTest, UpdateLevelKeepsTheBestRatingAndOpensTheNextLevel) {
     EXPECT_FALSE(anyDirty());  // flushed
 
     // A passed level won again no better: nothing changes, nothing is written.
+    markRecords(0);
     manager_->UpdateLevel(c, 0, 2);
     manager_->UpdateLevel(c, 0, 1);
-    EXPECT_FALSE(anyDirty());
+    EXPECT_TRUE(recordsStillMarked(0)) << progress(0);
     EXPECT_EQ(c->GetStarNum(0), 2);
     EXPECT_EQ(c->current_barrier(), 1);
+    manager_->SaveFileForChapter(c);
 
     // Better, below the frontier: only the rating moves.
     manager_->UpdateLevel(c, 1, 1);
@@ -162,6 +173,28 @@ TEST_F(ChapterTest, HandEditedProgressFailsItsCheck) {
     EXPECT_EQ(chapter(1)->current_barrier(), 1);
 }
 
+TEST_F(ChapterTest, EveryProgressFieldIsCoveredByTheCheck) {
+    // Levels 0 and 1 of chapter 1 won with one star each: "0_2_5".
+    manager_->UpdateLevel(chapter(1), 0, 1);
+    manager_->UpdateLevel(chapter(1), 1, 1);
+    ASSERT_EQ(progress(1), "0_2_5");
+    const int check = ReaderWriter::LoadIntegerFromXML("kTransformDataKey1", 0);
+    const struct {
+        const char* edited;
+        const char* field;
+    } cases[] = {{"1_2_5", "availability"}, {"0_3_5", "open level"}, {"0_2_6", "stars"}};
+    for (const auto& c : cases) {
+        ReaderWriter::SaveStringToXML("kChapter_1", c.edited);
+        ReaderWriter::SaveIntegerToXML("kTransformDataKey1", check);
+        ReaderWriter::Flush();
+        LogCapture log;
+        restart();
+        EXPECT_EQ(log.count("__In WitchManager::CheckWitchData check witch 1 error"), 1) << c.field;
+        EXPECT_EQ(log.count("check witch"), 1) << c.field;
+        EXPECT_TRUE(directorEndsAtNextFrame()) << c.field;
+    }
+}
+
 TEST_F(ChapterTest, DamagedProgressKeepsDefaultsForUnreadFields) {
     // Barrier 3 with no stars, saved properly, then cut short.
     manager_->UpdateLevel(chapter(2), 2, 0);
@@ -189,4 +222,24 @@ TEST_F(ChapterTest, HugeStoredFrontierIsCheckedWithoutOverflow) {
     EXPECT_EQ(log.count("__In WitchManager::CheckWitchData check witch 1 error"), 1);
     EXPECT_TRUE(directorEndsAtNextFrame());
     EXPECT_EQ(chapter(1)->current_barrier(), 50000);
+}
+
+TEST_F(ChapterTest, NumbersTooLargeForTheirFieldAreDamage) {
+    // A number beyond its field is damage, not a nearby value: cut to 32 bits,
+    // 2^32 + 2 would pass as open level 2 with the check value of "0_2_7".
+    manager_->UpdateLevel(chapter(1), 1, 0);
+    manager_->UpdateLevel(chapter(1), 0, 3);
+    manager_->UpdateLevel(chapter(1), 1, 1);
+    ASSERT_EQ(progress(1), "0_2_7");
+    const int check = ReaderWriter::LoadIntegerFromXML("kTransformDataKey1", 0);
+    for (const char* edited : {"0_4294967298_7", "0_2_18446744073709551623"}) {
+        ReaderWriter::SaveStringToXML("kChapter_1", edited);
+        ReaderWriter::SaveIntegerToXML("kTransformDataKey1", check);
+        ReaderWriter::Flush();
+        LogCapture log;
+        restart();
+        EXPECT_EQ(log.count("damaged progress of chapter 1"), 1) << edited;
+        EXPECT_EQ(log.count("check witch 1 error"), 1) << edited;
+        EXPECT_TRUE(directorEndsAtNextFrame()) << edited;
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -108,19 +109,50 @@ TEST(DataManagerTest, HandEditedCoinsFailTheStartUpCheck) {
     EXPECT_TRUE(directorEndsAtNextFrame());
 }
 
-TEST(DataManagerTest, StoreWithoutCheckNumberPasses) {
+TEST(DataManagerTest, HandResetGiftFlagFailsTheStartUpCheck) {
     TestEnv env;
-    auto& store = engine::UserStore::instance();
-    store.setInt("kCoinName", 250);
-    store.setBool("kIsFirstKey", false);
-    store.flush();
+    DoInit();
+    FirstGameManager::SetIsFirstStart(false);
+    FirstGameManager::HasPresentDiamond();
+
+    // Asking for the gift again.
+    engine::UserStore::instance().setBool("kIsFirstKey", true);
+    engine::UserStore::instance().flush();
     env.reopenStore();
 
     LogCapture log;
     DoInit();
-    EXPECT_EQ(log.count(kCheckFailed), 0);
-    EXPECT_FALSE(directorEndsAtNextFrame());
-    EXPECT_EQ(CoinManager::GetCurCoinNumber(), 250);
+    EXPECT_EQ(log.count(kCheckFailed), 1);
+    EXPECT_TRUE(directorEndsAtNextFrame());
+}
+
+TEST(DataManagerTest, StoreWithoutCheckNumberPasses) {
+    // The extreme balances: the check number and the shadow wrap instead of overflowing.
+    const struct {
+        int coins;
+        bool first;
+    } cases[] = {{250, false}, {INT_MAX, true}, {INT_MIN, false}, {INT_MIN, true}};
+    for (const auto& c : cases) {
+        TestEnv env;
+        auto& store = engine::UserStore::instance();
+        store.setInt("kCoinName", c.coins);
+        store.setBool("kIsFirstKey", c.first);
+        store.flush();
+        env.reopenStore();
+
+        LogCapture log;
+        DoInit();
+        EXPECT_EQ(log.count(kCheckFailed), 0) << c.coins;
+        EXPECT_FALSE(directorEndsAtNextFrame()) << c.coins;
+        EXPECT_EQ(CoinManager::GetCurCoinNumber(), c.coins);
+
+        // A change rewrites the check number, and the next start agrees with it.
+        CoinManager::AddCoin(c.coins > 0 ? 1 : -1);
+        env.reopenStore();
+        DoInit();
+        EXPECT_EQ(log.count(kCheckFailed), 0) << c.coins;
+        EXPECT_FALSE(directorEndsAtNextFrame()) << c.coins;
+    }
 }
 
 TEST(DataManagerTest, CoinChangesUseTheShadowPostAndPersist) {
@@ -168,7 +200,9 @@ TEST(DataManagerTest, AddEnergyNumCapsAtSevenOnly) {
     TestEnv env;
     const struct {
         int start, add, stored;
-    } cases[] = {{5, 5, 7}, {0, -1, -1}, {7, 1, 7}, {3, 2, 5}, {6, 1, 7}, {-1, 3, 2}};
+    } cases[] = {{5, 5, 7},       {0, -1, -1},      {7, 1, 7},       {3, 2, 5},
+                 {6, 1, 7},       {-1, 3, 2},       {6, INT_MAX, 7}, {INT_MIN + 2, -5, INT_MIN},
+                 {INT_MIN, INT_MIN, INT_MIN}, {-1, 3, 2}};
     for (const auto& c : cases) {
         ReaderWriter::SaveIntegerToXML("TotalEnergyNum", c.start);
         EnergyManager::AddEnergyNum(c.add);
@@ -208,6 +242,25 @@ TEST(DataManagerTest, EnergyCatchUpOnMapEntry) {
     EnergyManager::SaveEnergyBeginTime();
     env.reopenStore();
     EXPECT_EQ(EnergyManager::GetEnergyBeginTime(), now + 30);
+}
+
+TEST(DataManagerTest, EnergyRefillKeepsCountingPast32BitTimes) {
+    // 2038-01-19 and 2106-02-07: the stored begin time no longer fits in 32 bits as is.
+    for (double start : {2147483648.0 + 100.0, 4294967296.0 + 100.0}) {
+        TestEnv env(start);
+        ReaderWriter::SaveIntegerToXML("TotalEnergyNum", 3);
+        EnergyManager::SaveEnergyBeginTime();
+        engine::Clock::instance().advance(1250);
+        EXPECT_TRUE(EnergyManager::CatchUpEnergy()) << start;
+        EXPECT_EQ(EnergyManager::GetEnergyNum(), 5) << start;
+        EXPECT_EQ(EnergyManager::GetRemainTime(), 550) << start;
+
+        // The period restarted now: nothing more until another 600 s have passed.
+        engine::Clock::instance().advance(599);
+        EXPECT_TRUE(EnergyManager::CatchUpEnergy()) << start;
+        EXPECT_EQ(EnergyManager::GetEnergyNum(), 5) << start;
+        EXPECT_EQ(EnergyManager::GetRemainTime(), 1) << start;
+    }
 }
 
 TEST(DataManagerTest, SignInRunLengths) {
@@ -272,6 +325,28 @@ TEST(DataManagerTest, SignInDefaultsAndDamagedText) {
     EXPECT_EQ(SignManager::sign_index_, 1);
 }
 
+TEST(DataManagerTest, SignInSameDayOfAnotherYearIsANewDay) {
+    UtcZone utc;
+    TestEnv env(noonIn2015(2));
+    ReaderWriter::SaveStringToXML("kSignInKey", "2013_364|2014_0|2014_1|2014_2|2014_2");
+    DoInit();
+    EXPECT_TRUE(SignManager::IsFirstTimeToday());
+    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "2014_0|2014_1|2014_2|2014_2|2015_2");
+    EXPECT_EQ(SignManager::sign_index_, 1);
+}
+
+TEST(DataManagerTest, SignInNumbersBeyondIntAreDamage) {
+    UtcZone utc;
+    TestEnv env(noonIn2015(40));
+    // Cut to 32 bits, 4294969311 would read as 2015 and make a run of five.
+    ReaderWriter::SaveStringToXML("kSignInKey", "2015_36|2015_37|4294969311_38|2015_39|2015_40");
+    LogCapture log;
+    DoInit();
+    EXPECT_EQ(log.count("damaged sign-in"), 1);
+    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "2015_37|0_4|0_6|0_8|2015_40");
+    EXPECT_EQ(SignManager::sign_index_, 1);
+}
+
 TEST(DataManagerTest, UserNameIsGeneratedOnceAndKept) {
     TestEnv env;
     DoInit();
@@ -288,6 +363,16 @@ TEST(DataManagerTest, UserNameIsGeneratedOnceAndKept) {
     DoInit();
     EXPECT_EQ(UserManager::GetTheUserName(), "Player One");
     EXPECT_EQ(ReaderWriter::LoadStringFromXML("kUserNameKey", ""), "Player One");
+}
+
+TEST(DataManagerTest, UserNameFollowsTheRandomSequence) {
+    // From seed 2026 the generator draws 894009023 (letter 'l'), then for each further
+    // character one draw for letter or digit and one for the character itself.
+    TestEnv env;
+    srand48(2026);
+    DoInit();
+    EXPECT_EQ(UserManager::GetTheUserName(), "l9l833");
+    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kUserNameKey", ""), "l9l833");
 }
 
 TEST(DataManagerTest, PropsAndHintFlagsWriteThroughAndRejectBadIndices) {

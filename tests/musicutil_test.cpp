@@ -47,6 +47,18 @@ TEST_F(MusicUtilTest, MusicOffRemembersTrackAndSwitchingOnStartsItOnce) {
     EXPECT_FALSE(engine::AudioEngine::instance().backgroundLoop());
 }
 
+TEST_F(MusicUtilTest, SwitchingOnBeforeAnyScreenAskedForATrackStartsNothing) {
+    MusicUtil::set_is_background_music_on(false);
+    newCalls();
+    MusicUtil::set_is_background_music_on(true);
+    EXPECT_EQ(newCalls(), Calls{});
+    EXPECT_TRUE(MusicUtil::is_background_music_on());
+
+    // A screen asking later is heard as usual.
+    MusicUtil::PlayBackgroundMusic("music/bg.mp3", true);
+    EXPECT_EQ(newCalls(), Calls{"play(music/bg.mp3,1)"});
+}
+
 TEST_F(MusicUtilTest, SwitchingOffPausesAndOnAgainRestartsFromTheStart) {
     MusicUtil::PlayBackgroundMusic("music/bg.mp3", true);
     EXPECT_EQ(newCalls(), Calls{"play(music/bg.mp3,1)"});

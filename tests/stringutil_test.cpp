@@ -4,8 +4,10 @@
 
 #include <climits>
 #include <cstring>
+#include <set>
 #include <string>
 
+#include "GameConfig.h"
 #include "datamanager.h"
 #include "engine/notification_center.h"
 #include "engine/ref.h"
@@ -49,6 +51,13 @@ TEST(StringUtilTest, GuidNamesDependOnTextNotAddress) {
               datamanager::CoinManager::kDiamondChangeName_);
 }
 
+TEST(StringUtilTest, TheThreeLoadTimeTokensAreTheFirstThree) {
+    // Which of them gets which number follows the order of static initialisation.
+    std::set<std::string> tokens = {GameConfig::kGameStart, GameConfig::kRestartAllTime,
+                                    datamanager::CoinManager::kDiamondChangeName_};
+    EXPECT_EQ(tokens, (std::set<std::string>{"0", "1", "2"}));
+}
+
 TEST(StringUtilTest, PostNotificationDeliversNameAndObject) {
     engine::Ref target;
     engine::IntegerObject* payload = engine::IntegerObject::create(2);
@@ -65,4 +74,40 @@ TEST(StringUtilTest, PostNotificationDeliversNameAndObject) {
     EXPECT_EQ(received[0], nullptr);
     EXPECT_EQ(received[1], payload);
     engine::AutoreleasePool::instance().drain();
+}
+
+TEST(StringUtilTest, ReadDecimalReadsLikeScanfButRefusesOutOfRange) {
+    const struct {
+        const char* text;
+        long long min, max;
+        bool read;
+        long long value;
+        size_t consumed;
+    } cases[] = {
+        {"42_7", INT_MIN, INT_MAX, true, 42, 2},
+        {"  -3|", INT_MIN, INT_MAX, true, -3, 4},
+        {"+8", INT_MIN, INT_MAX, true, 8, 2},
+        {"2147483647", INT_MIN, INT_MAX, true, INT_MAX, 10},
+        {"-2147483648", INT_MIN, INT_MAX, true, INT_MIN, 11},
+        {"2147483648", INT_MIN, INT_MAX, false, 0, 0},
+        {"9223372036854775807", LLONG_MIN, LLONG_MAX, true, LLONG_MAX, 19},
+        {"9223372036854775808", LLONG_MIN, LLONG_MAX, false, 0, 0},
+        {"_5", INT_MIN, INT_MAX, false, 0, 0},
+        {"-", INT_MIN, INT_MAX, false, 0, 0},
+        {"", INT_MIN, INT_MAX, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const char* cursor = c.text;
+        long long value = 0;
+        EXPECT_EQ(util::ReadDecimal(cursor, c.min, c.max, value), c.read) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(static_cast<size_t>(cursor - c.text), c.consumed) << c.text;
+    }
+
+    const char* cursor = "_|";
+    EXPECT_FALSE(util::ReadLiteral(cursor, '|'));
+    EXPECT_TRUE(util::ReadLiteral(cursor, '_'));
+    EXPECT_TRUE(util::ReadLiteral(cursor, '|'));
+    EXPECT_FALSE(util::ReadLiteral(cursor, '\0'));  // never past the end
+    EXPECT_EQ(*cursor, '\0');
 }

@@ -1,7 +1,9 @@
 #include "stringutil.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "engine/notification_center.h"
@@ -45,6 +47,22 @@ std::string GenerateGUIDName(const char* text) {
     std::string token = int2str(table.next++);
     table.tokens.emplace(text, token);
     return token;
+}
+
+bool ReadDecimal(const char*& cursor, long long min, long long max, long long& value) {
+    char* end = nullptr;
+    errno = 0;
+    const long long read = std::strtoll(cursor, &end, 10);
+    if (end == cursor || errno == ERANGE || read < min || read > max) return false;
+    cursor = end;
+    value = read;
+    return true;
+}
+
+bool ReadLiteral(const char*& cursor, char c) {
+    if (*cursor != c || c == '\0') return false;
+    ++cursor;
+    return true;
 }
 
 void post_notification(const std::string& name) {
