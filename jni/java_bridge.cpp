@@ -7,6 +7,13 @@ namespace javabridge {
 namespace {
 JavaVM* java_vm = nullptr;
 std::vector<std::string> recorded;
+// Hosts that never read the record keep only its newest entries.
+constexpr size_t kRecordLimit = 1024;
+
+void record(std::string call) {
+    if (recorded.size() >= kRecordLimit) recorded.erase(recorded.begin(), recorded.begin() + kRecordLimit / 2);
+    recorded.push_back(std::move(call));
+}
 
 // The current thread's environment, attaching it when the VM does not know it yet.
 JNIEnv* environment() {
@@ -50,13 +57,13 @@ void setJavaVM(void* vm) { java_vm = static_cast<JavaVM*>(vm); }
 void* javaVM() { return java_vm; }
 
 bool callStaticVoid(const char* classPath, const char* method, const char* signature) {
-    recorded.push_back(std::string(method) + "()");
+    record(std::string(method) + "()");
     return callStatic(classPath, method, signature,
                [](JNIEnv* env, jclass type, jmethodID id) { env->CallStaticVoidMethod(type, id); });
 }
 
 bool callStaticVoidInt(const char* classPath, const char* method, const char* signature, int argument) {
-    recorded.push_back(std::string(method) + "(" + std::to_string(argument) + ")");
+    record(std::string(method) + "(" + std::to_string(argument) + ")");
     return callStatic(classPath, method, signature, [argument](JNIEnv* env, jclass type, jmethodID id) {
         env->CallStaticVoidMethod(type, id, jint(argument));
     });

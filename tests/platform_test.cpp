@@ -256,3 +256,14 @@ TEST(AudioEngine, MixerBackendPlaysAssetsAndReportsPausedMusicAsNotPlaying) {
     audio.end();
     audio.setBackend(nullptr);
 }
+
+TEST(AudioEngine, ARecordNobodyReadsKeepsOnlyItsNewestEntries) {
+    testing_support::TestEnv env;
+    auto& audio = engine::AudioEngine::instance();
+    for (int i = 0; i < 5000; ++i) audio.playEffect("music/click" + std::to_string(i) + ".wav");
+    std::vector<std::string> effects = audio.takeEffects();
+    EXPECT_LE(effects.size(), 1024u);
+    EXPECT_GE(effects.size(), 512u);
+    EXPECT_EQ(effects.back(), "music/click4999.wav");
+    EXPECT_LE(audio.calls().size(), 1024u);
+}

@@ -5,6 +5,17 @@
 namespace engine {
 
 namespace {
+// Hosts that never read the record (the window, the app) must not grow it for ever:
+// only the newest entries are kept.
+constexpr size_t kRecordLimit = 1024;
+
+void record(std::vector<std::string>& list, std::string entry) {
+    if (list.size() >= kRecordLimit) list.erase(list.begin(), list.begin() + kRecordLimit / 2);
+    list.push_back(std::move(entry));
+}
+}  // namespace
+
+namespace {
 std::string resolve(const std::string& file) { return FileUtils::instance().fullPathForFilename(file); }
 }  // namespace
 
@@ -19,12 +30,12 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
-    calls_.push_back("preload(" + file + ")");
+    record(calls_, "preload(" + file + ")");
     if (backend_) backend_->preloadMusic(resolve(file));
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-    calls_.push_back("play(" + file + "," + (loop ? "1" : "0") + ")");
+    record(calls_, "play(" + file + "," + (loop ? "1" : "0") + ")");
     track_ = file;
     loop_ = loop;
     state_ = State::Playing;
@@ -32,13 +43,13 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
 }
 
 void AudioEngine::stopBackgroundMusic() {
-    calls_.push_back("stop()");
+    record(calls_, "stop()");
     state_ = State::Stopped;
     if (backend_) backend_->stopMusic();
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    calls_.push_back("pause()");
+    record(calls_, "pause()");
     // Pausing what is not playing must not let a later resume start it.
     if (state_ != State::Playing) return;
     state_ = State::Paused;
@@ -46,7 +57,7 @@ void AudioEngine::pauseBackgroundMusic() {
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    calls_.push_back("resume()");
+    record(calls_, "resume()");
     if (state_ != State::Paused) return;
     state_ = State::Playing;
     if (backend_) backend_->resumeMusic();
@@ -58,18 +69,18 @@ bool AudioEngine::isBackgroundMusicPlaying() const {
 }
 
 void AudioEngine::preloadEffect(const std::string& file) {
-    calls_.push_back("preloadEffect(" + file + ")");
+    record(calls_, "preloadEffect(" + file + ")");
     if (backend_) backend_->preloadEffect(resolve(file));
 }
 
 void AudioEngine::playEffect(const std::string& file) {
-    calls_.push_back("effect(" + file + ")");
-    effects_.push_back(file);
+    record(calls_, "effect(" + file + ")");
+    record(effects_, file);
     if (backend_) backend_->playEffect(resolve(file));
 }
 
 void AudioEngine::end() {
-    calls_.push_back("end()");
+    record(calls_, "end()");
     if (state_ != State::Idle) state_ = State::Stopped;
     if (backend_) backend_->shutdown();
 }

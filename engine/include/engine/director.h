@@ -30,7 +30,7 @@ public:
     bool isEnded() const { return ended_; }
 
     Scene* runningScene() const { return running_; }
-    // Bottom to top, as it will be after any pending change.
+    // Bottom to top, as of the last frame's scene change (pending changes not yet in).
     const std::vector<Scene*>& sceneStack() const { return stack_; }
 
     // The window in design units.
