@@ -4,6 +4,7 @@
 #include "AppDelegate.h"
 #include "GameConfig.h"
 #include "SplashLayer.h"
+#include "Util/musicutil.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
 #include "datamanager.h"
@@ -77,4 +78,19 @@ TEST(Launch, TheSplashMovesOnAfterThreeCountedPhasesAndOneSecond) {
     // Eleven frames for each phase after the first tick, then one second of frames.
     EXPECT_EQ(frame, 95);
     EXPECT_NE(h.findOf<SplashLayer>(director.sceneStack().front()), nullptr) << "the splash stays beneath";
+}
+
+TEST(Launch, MusicStopsInTheBackgroundAndComesBackInTheForeground) {
+    Harness h;
+    AppDelegate app;
+    app.run();
+    h.frames(1);
+    util::MusicUtil::PlayBackgroundMusic("music/bg1.wav", true);
+    auto& audio = AudioEngine::instance();
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.backgroundTrack(), "music/bg1.wav");
+    EXPECT_TRUE(audio.backgroundLoop());
 }

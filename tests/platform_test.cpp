@@ -188,9 +188,10 @@ TEST(AudioEngine, RecordFollowsPlayPauseResumeStop) {
     audio.stopBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     EXPECT_EQ(audio.backgroundTrack(), "music/bg.mp3");
-    audio.resumeBackgroundMusic();  // a stopped track does not resume
+    audio.resumeBackgroundMusic();  // a stopped track starts again, with its loop flag
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_TRUE(audio.backgroundLoop());
     audio.pauseBackgroundMusic();
-    audio.resumeBackgroundMusic();
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
 
     audio.playBackgroundMusic("music/bg1.wav", false);
@@ -205,7 +206,7 @@ TEST(AudioEngine, RecordFollowsPlayPauseResumeStop) {
 
     std::vector<std::string> expected = {
         "resume()", "preload(music/bg.mp3)", "play(music/bg.mp3,1)", "pause()", "resume()", "stop()",
-        "resume()", "pause()", "resume()", "play(music/bg1.wav,0)", "effect(music/click.wav)",
+        "resume()", "pause()", "play(music/bg1.wav,0)", "effect(music/click.wav)",
         "effect(music/clear.wav)", "end()",
     };
     EXPECT_EQ(audio.calls(), expected);

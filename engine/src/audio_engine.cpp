@@ -58,9 +58,15 @@ void AudioEngine::pauseBackgroundMusic() {
 
 void AudioEngine::resumeBackgroundMusic() {
     record(calls_, "resume()");
-    if (state_ != State::Paused) return;
-    state_ = State::Playing;
-    if (backend_) backend_->resumeMusic();
+    if (state_ == State::Paused) {
+        state_ = State::Playing;
+        if (backend_) backend_->resumeMusic();
+    } else if (state_ == State::Stopped && !track_.empty()) {
+        // A stopped track cannot continue where it was (the app stops the music when it
+        // goes to the background): it starts again, so coming back is not silent.
+        state_ = State::Playing;
+        if (backend_) backend_->playMusic(resolve(track_), loop_);
+    }
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {

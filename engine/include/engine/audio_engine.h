@@ -39,7 +39,7 @@ public:
     void playBackgroundMusic(const std::string& file, bool loop);
     void stopBackgroundMusic();
     void pauseBackgroundMusic();
-    void resumeBackgroundMusic();  // only a paused track resumes
+    void resumeBackgroundMusic();  // a paused track goes on, a stopped one starts again
     bool isBackgroundMusicPlaying() const;
     void preloadEffect(const std::string& file);
     void playEffect(const std::string& file);
