@@ -713,7 +713,10 @@ void GamePage::onEnter() {
     auto& centre = engine::NotificationCenter::instance();
     centre.addObserver(this, GameConfig::kGameStart, [this](engine::Ref* object) { StartGame(object); });
     centre.addObserver(this, GameConfig::kRestartAllTime, [this](engine::Ref* object) { RestartAllTime(object); });
-    // Spending the energy unit of this level comes here.
+    // Every level played costs a unit; leaving the full seven starts the refill period.
+    datamanager::EnergyManager::AddEnergyNum(-1);
+    if (datamanager::EnergyManager::GetEnergyNum() == datamanager::kMaxEnergy - 1)
+        datamanager::EnergyManager::SaveEnergyBeginTime();
     util::MusicUtil::PlayBackgroundMusic("music/bg1.wav", true);
     JNI::getScreenPic();
 }

@@ -7,7 +7,9 @@
 #include <set>
 
 #include "GameConfig.h"
+#include "Util/readerwriter.h"
 #include "Util/stringutil.h"
+#include "datamanager.h"
 #include "engine/engine.h"
 #include "game_page_probe.h"
 #include "harness.h"
@@ -290,6 +292,31 @@ TEST_F(GamePageTest, ObservesTheLevelNotificationsAndPlaysItsMusicOnlyWhileOnSta
     EXPECT_FALSE(page_->isScheduled("initByTime"));
     EXPECT_FALSE(engine::Director::instance().touchDispatcher().isRegistered(page_));
     page_->release();
+}
+
+TEST_F(GamePageTest, EnteringSpendsOneEnergyUnitAndStartsTheRefillWhenSixAreLeft) {
+    using datamanager::EnergyManager;
+    struct Case {
+        int before, after;
+        bool refill_starts;
+    };
+    const Case cases[] = {{7, 6, true}, {3, 2, false}, {0, -1, false}};
+    useLevelTable(h_.dataDir(), level(100, 60, 0, 0));
+    h_.start(engine::Scene::create());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "energy " << c.before);
+        util::ReaderWriter::SaveIntegerToXML(datamanager::kTotalEnergyNumKey, c.before);
+        util::ReaderWriter::SaveIntegerToXML(datamanager::kEnergyBeginTimeKey, 0);
+        engine::Scene* scene = GamePageProbe::scene(&chapter_, &page_);
+        EXPECT_EQ(EnergyManager::GetEnergyNum(), c.before) << "building the screen spends nothing";
+        engine::Director::instance().replaceScene(scene);
+        h_.frames(1);
+        EXPECT_EQ(EnergyManager::GetEnergyNum(), c.after);
+        EXPECT_EQ(EnergyManager::GetEnergyBeginTime(),
+                  c.refill_starts ? int(engine::Clock::instance().now()) : 0);
+        h_.frames(1);
+        EXPECT_EQ(EnergyManager::GetEnergyNum(), c.after) << "once per entry";
+    }
 }
 
 TEST_F(GamePageTest, RandomKindIsNeverTheGivenOne) {
