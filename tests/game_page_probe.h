@@ -37,10 +37,12 @@ public:
     using GamePage::need_nums_;
     using GamePage::next_animals_;
     using GamePage::next_sprites_;
+    using GamePage::prop_labels_;
     using GamePage::prop_menu_;
     using GamePage::score_;
     using GamePage::score_bar_;
     using GamePage::score_label_;
+    using GamePage::time_label_;
     using GamePage::time_over_;
     using GamePage::world_;
 

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "GameConfig.h"
+#include "MultilanguageUtil.h"
 #include "Util/readerwriter.h"
 #include "Util/stringutil.h"
+#include "Util/windowutil.h"
 #include "datamanager.h"
 #include "engine/engine.h"
 #include "game_page_probe.h"
@@ -84,6 +87,143 @@ TEST_F(GamePageTest, BoxIsClosedAndTheBoardSwallowsTheTouchesItClaims) {
     h_.up(300, 300);
     EXPECT_EQ(behind.began, 1);
     touches.removeDelegate(&behind);
+}
+
+// Where a node sits, how it is scaled and on which layer; anchor only when given.
+struct Placed {
+    const char* what;
+    engine::Node* node;
+    float x, y, scale_x, scale_y;
+    int z;
+    std::optional<engine::Vec2> anchor = std::nullopt;
+};
+
+void expectPlaced(const Placed& p) {
+    SCOPED_TRACE(p.what);
+    ASSERT_NE(p.node, nullptr);
+    EXPECT_FLOAT_EQ(p.node->getPosition().x, p.x);
+    EXPECT_FLOAT_EQ(p.node->getPosition().y, p.y);
+    EXPECT_FLOAT_EQ(p.node->getScaleX(), p.scale_x);
+    EXPECT_FLOAT_EQ(p.node->getScaleY(), p.scale_y);
+    EXPECT_EQ(p.node->getZOrder(), p.z);
+    if (p.anchor) {
+        EXPECT_EQ(p.node->getAnchorPoint(), *p.anchor);
+    }
+}
+
+// Screens whose two scales differ, so that every mix-up of sx, sy and bs shows on one of
+// them: the button scale is sx on the tall one and sy on the wide one.
+struct Screen {
+    float width, height;
+};
+
+class StretchedGamePageTest : public GamePageTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    float sx = GetParam().width / 640, sy = GetParam().height / 960, bs = std::min(sx, sy);
+    void SetUp() override { engine::View::shared().setDesignResolutionSize(GetParam().width, GetParam().height); }
+    // The metrics are process-wide: later tests expect the design screen again.
+    void TearDown() override {
+        engine::View::shared().setDesignResolutionSize(640, 960);
+        util::WindowUtil::DoInit();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(TallAndWide, StretchedGamePageTest, ::testing::Values(Screen{480, 1200}, Screen{960, 720}));
+
+TEST_P(StretchedGamePageTest, TheBoardIsLaidOutByTheScreenScales) {
+    open(level(170, 60, 0, 0, "deer,4,cat,2"), 0);
+    ASSERT_FLOAT_EQ(util::WindowUtil::scale_x, sx);
+    ASSERT_FLOAT_EQ(util::WindowUtil::scale_y, sy);
+    ASSERT_FLOAT_EQ(util::WindowUtil::button_scale, bs);
+    const float W = GetParam().width, H = GetParam().height;
+    auto item = [&](int tag) { return page_->prop_menu_->getChildByTag(tag); };
+    const engine::Vec2 kLowerLeft(0, 0), kLowerRight(1, 0);
+    std::vector<Placed> table = {
+        {"background", h_.findImage("gamepage/gamebg_1.jpg"), W / 2, H / 2, sx, sy, 0, engine::Vec2(0.5f, 0.5f)},
+        {"left side", h_.findImage("gamepage/leftitem_1.png"), 0, 0, sx, sy, 2, kLowerLeft},
+        {"right side", h_.findImage("gamepage/rightitem_1.png"), 640 * sx, 0, sx, sy, 2, kLowerRight},
+        {"prop bar", h_.findImage("gamepage/probg.png"), W / 2, 920 * sy, bs, bs, 0},
+        {"prop menu", page_->prop_menu_, 0, 0, 1, 1, 1, kLowerLeft},
+        {"bomb", item(1), 240 * sx, 920 * sy, bs, bs, 0},
+        {"add time", item(0), 320 * sx, 920 * sy, bs, bs, 0},
+        {"reset", item(2), 400 * sx, 920 * sy, bs, bs, 0},
+        {"pause", item(4), 150 * sx, 920 * sy, bs, bs, 0},
+        {"score bar", page_->score_bar_, 349 * sx, 694 * sy + 16, sx, sy, 3},
+        {"score bar picture", page_->score_bar_->getSprite(), 0, 0, sx, sy, 0},
+        {"combo banner", page_->combo_banner_, W / 2, H / 2, bs, bs, 5},
+        {"clock background", h_.findImage("gamepage/timebg.png"), 540 * sx, 910 * sy, bs, bs, 0},
+        {"score", page_->score_label_, W / 2, 695 * sy + 15, bs, bs, 10},
+        {"clock", page_->time_label_, 560 * sx, 915 * sy, bs, bs, 0},
+        {"goal panel", h_.findImage("gamepage/taskbg.png"), W / 2, 860 * sy, bs, bs, 0},
+    };
+    for (int i = 0; i < 3; ++i)
+        table.push_back({"prop count", page_->prop_labels_[i], float(75 * i) * sx + 280 * sx, 900 * sy, bs, bs, 0});
+    const char* icons[] = {"gamerole/animal_02.png", "gamerole/animal_04.png"};
+    std::vector<engine::Node*> counter_backgrounds = h_.findAll([](engine::Node* n) {
+        auto* s = dynamic_cast<engine::Sprite*>(n);
+        return s && s->imageName() == "gamepage/numbg.png";
+    });
+    ASSERT_EQ(counter_backgrounds.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const float x = float(80 * i) * sx;
+        table.push_back({"goal icon", h_.findImage(icons[i]), x + 90 * sx, 865 * sy, 0.5f * bs, 0.5f * bs, 0});
+        table.push_back({"goal counter background", counter_backgrounds[size_t(i)], x + 130 * sx, 865 * sy, bs, bs, 0});
+        table.push_back({"goal counter", page_->goal_labels_[size_t(i)], x + 130 * sx, 865 * sy, bs, bs, 0});
+    }
+    for (const Placed& p : table) expectPlaced(p);
+
+    EXPECT_FALSE(page_->combo_banner_->isVisible());
+    EXPECT_EQ(page_->score_bar_->getMidpoint(), engine::Vec2(0, 0));
+    EXPECT_EQ(page_->score_bar_->getBarChangeRate(), engine::Vec2(1, 0));
+    EXPECT_FLOAT_EQ(page_->score_bar_->getPercentage(), 0.f);
+    EXPECT_EQ(page_->score_label_->fontName(), MultilanguageUtil::CurrentFontFileName());
+    EXPECT_EQ(page_->time_label_->fontName(), MultilanguageUtil::CurrentFontFileName());
+    EXPECT_EQ(page_->time_label_->getString(), "60");
+    EXPECT_EQ(page_->prop_labels_[0]->fontName(), "");
+    EXPECT_EQ(page_->goal_labels_[1]->fontName(), "");
+    EXPECT_EQ(page_->goal_labels_[1]->getString(), "2");
+}
+
+TEST_P(StretchedGamePageTest, TheBoxStretchesWhilePiecesAndTheirReachFollowTheButtonScale) {
+    open(level(100, 60, 0, 0));
+    std::set<std::vector<float>> edges;
+    for (b2Fixture* f = page_->ground_body_->GetFixtureList(); f; f = f->GetNext()) {
+        auto* edge = static_cast<b2EdgeShape*>(f->GetShape());
+        edges.insert({edge->m_vertex1.x * 32, edge->m_vertex1.y * 32, edge->m_vertex2.x * 32, edge->m_vertex2.y * 32});
+    }
+    const float left = 50 * sx, right = 590 * sx, floor = 52 * sy, lid = 680 * sy;
+    EXPECT_EQ(edges, (std::set<std::vector<float>>{
+                         {left, floor, left, lid}, {left, floor, right, floor}, {left, lid, right, lid}, {right, lid, right, floor}}));
+
+    for (int i = 0; i < 6; ++i) page_->next_animals_[i] = {i + 1, i == 4 ? 1 : 0};
+    page_->initBalls();
+    page_->showNextAnimalList();
+    std::vector<b2Body*> pieces = page_->pieces();
+    ASSERT_EQ(pieces.size(), 6u);
+    std::reverse(pieces.begin(), pieces.end());
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(testing::Message() << "slot " << i);
+        b2Body* body = pieces[size_t(i)];
+        AnimalInfo* info = GamePage::infoOf(body);
+        const float x = float(50 * i + 180) * sx;
+        EXPECT_FLOAT_EQ(body->GetPosition().x * 32, x);
+        EXPECT_FLOAT_EQ(body->GetPosition().y * 32, 600 * sy);
+        EXPECT_FLOAT_EQ(body->GetFixtureList()->GetShape()->m_radius * 32, 37.121f * bs);
+        expectPlaced({"piece", info->sprite, x, 600 * sy, bs, bs, 0, engine::Vec2(0.5f, 0.5f)});
+        if (info->stone_sprite) expectPlaced({"stone", info->stone_sprite, x, 600 * sy, bs, bs, 0});
+        expectPlaced({"preview", page_->next_sprites_[i], float(80 * i + 115) * sx, 760 * sy, bs, bs, 0});
+    }
+    EXPECT_NE(GamePage::infoOf(pieces[4])->stone_sprite, nullptr);
+
+    // The reach is 120 pixels times the button scale.
+    const float reach = 120 * bs;
+    b2Body* a = page_->place(1, 200, 300);
+    b2Body* b = page_->place(1, 200 + reach, 300);
+    b2Body* c = page_->place(1, 200 + 2 * reach + 0.05f, 300);
+    h_.down(200, 300);
+    for (b2Body* body : {a, b, c}) h_.move(body->GetPosition().x * 32, 300);
+    EXPECT_EQ(page_->chain_, (std::vector<b2Body*>{a, b}));
+    h_.up(0, 0);
 }
 
 TEST_F(GamePageTest, EveryThirdBatchHoldsExactlyTheStoneCountInDistinctSlots) {
