@@ -116,15 +116,44 @@ TEST_F(ChainTest, ReleasedChainsAreCutIntoRunsOfEqualPieces) {
 
 TEST_F(ChainTest, TheScoreShowsOnlyWhenTheExplosionsEnd) {
     chainThrough(row("DDD"));
+    // Each piece of the run gets its points and its explosion where its image was.
+    std::vector<engine::AtlasLabel*> points = h_.findAllOf<engine::AtlasLabel>();
+    std::vector<engine::Node*> booms = h_.findAll([](engine::Node* n) {
+        auto* s = dynamic_cast<engine::Sprite*>(n);
+        return s && s->imageName() == "boom_01.png";
+    });
+    ASSERT_EQ(points.size(), 3u);
+    ASSERT_EQ(booms.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const float x = 100 + 70 * float(i);
+        EXPECT_EQ(points[i]->getPosition(), Vec2(x, 310));
+        EXPECT_EQ(points[i]->getZOrder(), 0);
+        EXPECT_EQ(points[i]->getParent(), page_);
+        EXPECT_EQ(booms[i]->getPosition(), Vec2(x, 300));
+        EXPECT_EQ(booms[i]->getZOrder(), 0);
+    }
+    h_.seconds(0.2);
+    EXPECT_NEAR(points[0]->getPosition().y, 326, 0.5) << "rising 40 pixels over 0.5 s";
+    EXPECT_NEAR(points[0]->getOpacity(), 153, 3) << "while fading out";
     EXPECT_EQ(page_->score_label_->getString(), "0/1000");
     EXPECT_EQ(engine::AudioEngine::instance().takeEffects(),
               (std::vector<std::string>{"music/clear.wav", "music/clear.wav", "music/clear.wav"}));
-    h_.seconds(0.3);
+    h_.seconds(0.05);
     EXPECT_EQ(page_->score_label_->getString(), "30/1000");
     EXPECT_FLOAT_EQ(page_->score_bar_->getPercentage(), 3.f);
     EXPECT_EQ(countImages("boom_06.png"), 0) << "explosions remove themselves";
     h_.seconds(0.5);
     EXPECT_EQ(countFloatingPoints(), 0) << "faded points go away";
+}
+
+TEST_F(ChainTest, PointsGrowWithTheRunLength) {
+    const int points[] = {0, 0, 0, 30, 80, 200, 300, 300, 300};
+    for (int n = 0; n <= 8; ++n) {
+        int before = page_->score_;
+        page_->setScoreByCount(n);
+        EXPECT_EQ(page_->score_ - before, points[n]) << "run of " << n;
+    }
+    EXPECT_EQ(page_->score_label_->getString(), "0/1000") << "only the effects show the score";
 }
 
 TEST_F(ChainTest, ARunOfFourStrikesABandAcrossTheLeftOfTheBox) {
@@ -172,6 +201,9 @@ TEST_F(ChainTest, ARunOfSevenExplodesAroundItsFourthPiece) {
     b2Body* near = page_->place(3, 310, 450);         // 150 pixels from the centre
     b2Body* far = page_->place(4, 310, 520);          // 220 pixels away
     b2Body* stone = page_->place(5, 200, 420, true);  // 163 pixels away
+    // The reach is whole metres: 200 pixels makes 6 m, 192 pixels.
+    b2Body* inside = page_->place(6, 310, 109);              // 191 pixels away
+    b2Body* outside = page_->place(6, 194.2f, 145.6f);       // 193 pixels away
     chainThrough(run);
     EXPECT_EQ(page_->score_, 300);
     engine::Node* boom = h_.find([](engine::Node* n) {
@@ -186,11 +218,13 @@ TEST_F(ChainTest, ARunOfSevenExplodesAroundItsFourthPiece) {
     EXPECT_TRUE(page_->alive(far));
     ASSERT_TRUE(page_->alive(stone));
     EXPECT_FALSE(info(stone)->is_stone);
-    EXPECT_EQ(page_->pieces().size(), 2u);
+    EXPECT_FALSE(page_->alive(inside));
+    EXPECT_TRUE(page_->alive(outside));
+    EXPECT_EQ(page_->pieces().size(), 3u);
     EXPECT_EQ(engine::AudioEngine::instance().takeEffects(),
               (std::vector<std::string>{"music/boom.wav", "music/clear.wav", "music/clear.wav", "music/clear.wav",
                                         "music/clear.wav", "music/clear.wav", "music/clear.wav", "music/clear.wav",
-                                        "music/clear.wav"}));
+                                        "music/clear.wav", "music/clear.wav"}));
 }
 
 TEST_F(ChainTest, ATapOrASinglePieceLinksAndClearsNothing) {
@@ -260,7 +294,51 @@ TEST_F(ChainTest, LinkMarksJoinTheLinkedPiecesAndFollowThem) {
     EXPECT_NEAR(rising->getScaleX(), std::sqrt(60.f * 60.f * 2) / 120, 1e-4);
     EXPECT_NEAR(rising->getRotation(), -45, 1e-3) << "clockwise rotation, so rising to the right is negative";
     EXPECT_NEAR(std::fabs(upright->getRotation()), 90, 1e-3);
+
+    // Next frame the marks are drawn anew between the pieces where they are now.
+    b->SetTransform(b2Vec2(320.f / 32, 300.f / 32), 0);
+    h_.frames(1);
+    ASSERT_EQ(page_->link_sprites_.size(), 2u);
+    EXPECT_EQ(countImages("bone.png"), 2) << "last frame's marks are gone";
+    EXPECT_NEAR(page_->link_sprites_[0]->getPosition().x, 260, 0.01);
+    EXPECT_NEAR(page_->link_sprites_[0]->getPosition().y, 300, 0.01);
+    EXPECT_NEAR(page_->link_sprites_[0]->getRotation(), 0, 1e-3);
+    EXPECT_EQ(info(b)->sprite->getPosition(), Vec2(320, 300)) << "images follow their bodies";
     release();
+}
+
+TEST_F(ChainTest, ALinkMarkSlopesTheWayItsPiecesDo) {
+    struct Case {
+        Vec2 a, b;
+        Vec2 middle;
+        float length, rotation;  // clockwise degrees
+    };
+    const float diagonal = std::sqrt(2.f) * 60;
+    const Case cases[] = {
+        {{200, 300}, {260, 360}, {230, 330}, diagonal, -45},  // rising to the right
+        {{200, 360}, {260, 300}, {230, 330}, diagonal, 45},   // falling to the right
+        {{260, 300}, {200, 360}, {230, 330}, diagonal, 45},   // the same pair given right to left
+        {{260, 360}, {200, 300}, {230, 330}, diagonal, -45},
+        {{100, 300}, {220, 300}, {160, 300}, 120, 0},
+        {{260, 360}, {260, 460}, {260, 410}, 100, -90},  // straight up
+        {{260, 460}, {260, 360}, {260, 410}, 100, 90},   // straight down
+        {{150, 150}, {150, 150}, {150, 150}, 0, 0},      // one spot: level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.a.x << "," << c.a.y << ") to (" << c.b.x << "," << c.b.y << ")");
+        page_->lineTwoPoint(c.a, c.b);
+        ASSERT_FALSE(page_->link_sprites_.empty());
+        engine::Sprite* mark = page_->link_sprites_.back();
+        EXPECT_EQ(mark->imageName(), "bone.png");
+        EXPECT_EQ(mark->getParent(), page_);
+        EXPECT_EQ(mark->getZOrder(), 0);
+        EXPECT_NEAR(mark->getPosition().x, c.middle.x, 1e-3);
+        EXPECT_NEAR(mark->getPosition().y, c.middle.y, 1e-3);
+        EXPECT_NEAR(mark->getScaleX(), c.length / 120, 1e-5) << "the picture is one 120-pixel link";
+        EXPECT_FLOAT_EQ(mark->getScaleY(), 1.f);
+        EXPECT_NEAR(mark->getRotation(), c.rotation, 1e-3);
+    }
+    EXPECT_EQ(page_->link_sprites_.size(), std::size(cases));
 }
 
 }  // namespace
