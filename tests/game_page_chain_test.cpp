@@ -2,6 +2,7 @@
 // on pieces placed by hand in the real world of a level screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -194,6 +195,64 @@ TEST_F(ChainTest, ARunOfFourStrikesABandAcrossTheLeftOfTheBox) {
                 page_->combo_banner_->imageName() == "gamepage/6.png");
     h_.seconds(0.3);
     EXPECT_EQ(page_->score_label_->getString(), "80/1000");
+}
+
+TEST_F(ChainTest, TheLightningBandKeepsItsEdges) {
+    std::vector<b2Body*> run = row("AAAA", 200);
+    struct Probe {
+        Vec2 at;
+        bool struck;
+    };
+    const Probe probes[] = {
+        {{400, 250}, true},  {{400, 150}, true},  {{480, 180}, true},  // on the edges
+        {{440, 251}, false}, {{440, 149}, false}, {{481, 220}, false},  // just outside
+    };
+    std::vector<b2Body*> placed;
+    for (const Probe& p : probes) placed.push_back(page_->place(2, p.at.x, p.at.y));
+    // A seed whose one draw picks a piece of the run, so the band spans y 150 to 250.
+    std::vector<b2Body*> board = page_->pieces();
+    long seed = 1;
+    for (;; ++seed) {
+        srand48(seed);
+        b2Body* drawn = board[size_t(lrand48() % long(board.size()))];
+        if (std::find(run.begin(), run.end(), drawn) != run.end()) break;
+    }
+    srand48(seed);
+    chainThrough(run);
+    std::vector<engine::Node*> strikes = h_.findAll([](engine::Node* n) {
+        auto* s = dynamic_cast<engine::Sprite*>(n);
+        return s && s->imageName() == "0.png";
+    });
+    ASSERT_EQ(strikes.size(), 1u) << "one strike per run";
+    EXPECT_EQ(strikes[0]->getPosition(), Vec2(240, 200));
+    EXPECT_EQ(strikes[0]->getZOrder(), 0);
+    EXPECT_FLOAT_EQ(strikes[0]->getScaleX(), 1.f);
+    for (size_t i = 0; i < placed.size(); ++i)
+        EXPECT_EQ(page_->alive(placed[i]), !probes[i].struck) << "piece at " << probes[i].at.x << "," << probes[i].at.y;
+    std::vector<std::string> effects = engine::AudioEngine::instance().takeEffects();
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "music/lighting.wav"), 1);
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "music/clear.wav"), 7);
+}
+
+TEST_F(ChainTest, TheComboBannerPopsUpAndHides) {
+    chainThrough(row("AAAA", 200));
+    h_.frames(1);
+    EXPECT_EQ(page_->combo_banner_->imageName(), "gamepage/6.png");
+    EXPECT_TRUE(page_->combo_banner_->isVisible());
+    h_.seconds(0.4);
+    EXPECT_NEAR(page_->combo_banner_->getScaleX(), 1.5f, 1e-3);
+    EXPECT_NEAR(page_->combo_banner_->getScaleY(), 1.5f, 1e-3);
+    h_.seconds(0.5);
+    EXPECT_FALSE(page_->combo_banner_->isVisible());
+
+    // A big explosion brings it back at its own size, with its own picture.
+    chainThrough(row("BBBBB", 400));
+    h_.frames(1);
+    EXPECT_EQ(page_->combo_banner_->imageName(), "gamepage/4.png");
+    EXPECT_TRUE(page_->combo_banner_->isVisible());
+    EXPECT_LT(page_->combo_banner_->getScaleX(), 1.05f);
+    EXPECT_GE(page_->combo_banner_->getScaleX(), 1.f);
+    EXPECT_EQ(page_->combo_banner_->getZOrder(), 5);
 }
 
 TEST_F(ChainTest, ARunOfSevenExplodesAroundItsFourthPiece) {

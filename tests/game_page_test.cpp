@@ -272,6 +272,28 @@ TEST_F(GamePageTest, WithoutGoalsEverySlotIsUniformOverTheSixKinds) {
         }
 }
 
+TEST_F(GamePageTest, BatchesDrawStoneSlotsFirstThenOneDrawPerSlot) {
+    GamePageProbe* page = offStage(level(100, 60, 2, 2, "cat,5,rabbit,5,deer,1"));
+    const int goal_kinds[] = {4, 5, 2};
+    for (int batch = 0; batch < 6; ++batch) {
+        SCOPED_TRACE(testing::Message() << "batch " << batch);
+        const long seed = 100 + batch;
+        srand48(seed);
+        int stones[6] = {};
+        if (batch % 2 == 0) {
+            while (std::count(std::begin(stones), std::end(stones), 1) < 2) stones[lrand48() % 6] = 1;
+        }
+        int kinds[6];
+        for (int i = 0; i < 6; ++i) kinds[i] = i < 3 ? goal_kinds[lrand48() % 3] : int(lrand48() % 6) + 1;
+        srand48(seed);
+        page->generateNextAnimalType();
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(page->next_animals_[i].kind, kinds[i]) << "slot " << i;
+            EXPECT_EQ(page->next_animals_[i].stone, stones[i]) << "slot " << i;
+        }
+    }
+}
+
 TEST_F(GamePageTest, StoneCountsOutsideTheSlotsAreClampedAndLoggedOnce) {
     struct Case {
         int stone_count, stones;
@@ -479,9 +501,18 @@ TEST_F(GamePageTest, RandomBodyIsAPieceAndNoneOnAnEmptyBoard) {
     EXPECT_EQ(page_->getRandomBody(), nullptr);
     b2Body* a = page_->place(1, 200, 200);
     b2Body* b = page_->place(2, 300, 200);
+    b2Body* c = page_->place(3, 400, 200);
     std::set<b2Body*> seen;
     for (int i = 0; i < 100; ++i) seen.insert(page_->getRandomBody());
-    EXPECT_EQ(seen, (std::set<b2Body*>{a, b}));
+    EXPECT_EQ(seen, (std::set<b2Body*>{a, b, c}));
+    // One draw, counted along the body list (newest first).
+    const std::vector<b2Body*> board = page_->pieces();
+    for (long seed = 1; seed <= 12; ++seed) {
+        srand48(seed);
+        b2Body* expected = board[size_t(lrand48() % 3)];
+        srand48(seed);
+        EXPECT_EQ(page_->getRandomBody(), expected) << "seed " << seed;
+    }
 }
 
 TEST_F(GamePageTest, DrawsTheWorldsShapesAt32PixelsPerMetre) {
