@@ -224,6 +224,17 @@ TEST_P(StretchedGamePageTest, TheBoxStretchesWhilePiecesAndTheirReachFollowTheBu
     for (b2Body* body : {a, b, c}) h_.move(body->GetPosition().x * 32, 300);
     EXPECT_EQ(page_->chain_, (std::vector<b2Body*>{a, b}));
     h_.up(0, 0);
+
+    // The combo banner pops by the screen's own two scales, not the button scale.
+    std::vector<b2Body*> run;
+    for (int i = 0; i < 4; ++i) run.push_back(page_->place(2, 100 + 80 * bs * float(i), 400));
+    h_.down(100, 400);
+    for (b2Body* body : run) h_.move(body->GetPosition().x * 32, 400);
+    h_.up(0, 0);
+    EXPECT_FALSE(page_->alive(run[0]));
+    h_.seconds(0.4);
+    EXPECT_NEAR(page_->combo_banner_->getScaleX(), 1.5f * sx, 1e-3);
+    EXPECT_NEAR(page_->combo_banner_->getScaleY(), 1.5f * sy, 1e-3);
 }
 
 TEST_F(GamePageTest, EveryThirdBatchHoldsExactlyTheStoneCountInDistinctSlots) {
