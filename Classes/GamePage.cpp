@@ -483,6 +483,8 @@ void GamePage::registerWithTouchDispatcher() {
 
 bool GamePage::touchBegan(engine::Touch*) {
     if (!input_enabled_) return false;
+    // A second finger starts over: the pieces it drops must not stay highlighted.
+    for (b2Body* body : chain_) unmarkPiece(body);
     chain_.clear();
     return true;
 }

@@ -300,6 +300,16 @@ TEST_F(ChainTest, ATapOrASinglePieceLinksAndClearsNothing) {
     EXPECT_EQ(page_->score_, 0);
 }
 
+TEST_F(ChainTest, ASecondFingerStartsOverAndLeavesNoPieceHighlighted) {
+    std::vector<b2Body*> pieces = row("AAA");
+    link({pieces[0], pieces[1]});
+    ASSERT_EQ(page_->chain_.size(), 2u);
+    h_.down(at(pieces[2]).x, at(pieces[2]).y, 1);
+    EXPECT_TRUE(page_->chain_.empty());
+    EXPECT_EQ(info(pieces[0])->sprite->imageName(), "gamerole/animal_01.png");
+    EXPECT_EQ(info(pieces[1])->sprite->imageName(), "gamerole/animal_01.png");
+}
+
 TEST_F(ChainTest, PiecesLinkUpTo120PixelsApartAndNeverTwice) {
     b2Body* a = page_->place(1, 200, 300);
     b2Body* b = page_->place(1, 320, 300);       // exactly 120 away
