@@ -1,6 +1,7 @@
 #include "sdl/sdl_renderer.h"
 
-#include <SDL_image.h>
+#include "sdl/png_file.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -361,8 +362,9 @@ bool SdlRenderer::savePNG(const std::string& fullPath) {
     // Written beside the target and renamed over it: a reader sees the old file or the
     // new one, never half of one.
     std::string partial = fullPath + ".part" + std::to_string(::getpid());
-    if (ok && IMG_SavePNG(shot, partial.c_str()) != 0) {
-        log("screenshot %s: cannot write: %s", fullPath.c_str(), IMG_GetError());
+    std::string error;
+    if (ok && !writePngFile(partial, shot, error)) {
+        log("screenshot %s: cannot write: %s", fullPath.c_str(), error.c_str());
         ok = false;
     }
     SDL_FreeSurface(shot);
