@@ -97,11 +97,6 @@ def round_btn(color, icon_fn, size=118, scale=1.0):
     return cv.result()
 
 
-def pill_btn(w, h, color, icon_fn, scale=1.0):
-    cv = Canvas(w, h)
-    sh.pill_button(cv, (4, 3, w - 4, h - 7), color, icon_fn, scale, width=3.5)
-    return cv.result()
-
 
 def lizi_star():
     """The flying reward star with a soft particle glow."""
@@ -152,9 +147,9 @@ def build(out):
     st.save_png(round_btn((255, 160, 40), sh.home, scale=0.95), f"{out}/scorepage/backmenu.png")
     st.save_png(round_btn((70, 164, 244), sh.refresh, scale=1.3), f"{out}/scorepage/retry.png")
     st.save_png(round_btn((110, 200, 70), sh.next_arrow, scale=0.95), f"{out}/scorepage/nextlevel.png")
-    st.save_png(pill_btn(200, 84, (168, 108, 230), sh.share, 1.0), f"{out}/scorepage/sharetoweixin.png")
-    st.save_png(pill_btn(160, 84, (110, 200, 70), sh.play, 1.0), f"{out}/scorepage/backGame.png")
-    st.save_png(pill_btn(160, 84, (238, 90, 80), sh.home, 1.0), f"{out}/scorepage/quit.png")
+    st.save_png(sh.pill_picture(200, 84, (168, 108, 230), sh.share, 1.0), f"{out}/scorepage/sharetoweixin.png")
+    st.save_png(sh.pill_picture(160, 84, (110, 200, 70), sh.play, 1.0), f"{out}/scorepage/backGame.png")
+    st.save_png(sh.pill_picture(160, 84, (238, 90, 80), sh.home, 1.0), f"{out}/scorepage/quit.png")
     st.save_png(lizi_star(), f"{out}/scorepage/lizistar.png")
     st.save_png(win_badge(), f"{out}/scorepage/sussedtips.png")
     st.save_png(lose_badge(), f"{out}/scorepage/losetips.png")

@@ -117,11 +117,6 @@ def tip_bg():
     return cv.result()
 
 
-def pill(w, h, color, icon_fn, scale=1.0):
-    cv = Canvas(w, h)
-    sh.pill_button(cv, (4, 3, w - 4, h - 7), color, icon_fn, scale, width=3.5)
-    return cv.result()
-
 
 def buy_button():
     """160 x 68: green pill with a cart and a small plus."""
@@ -172,8 +167,8 @@ def build(out):
     st.save_png(shop_bg(out), f"{out}/shoppage/shopbg.png")
     st.save_png(buy_button(), f"{out}/shoppage/buy.png")
     st.save_png(tip_bg(), f"{out}/shoppage/tipbg.png")
-    st.save_png(pill(160, 76, (238, 90, 80), sh.cross, 0.9), f"{out}/shoppage/cancel.png")
-    st.save_png(pill(160, 76, (110, 200, 70), sh.tick, 1.0), f"{out}/shoppage/sure.png")
+    st.save_png(sh.pill_picture(160, 76, (238, 90, 80), sh.cross, 0.9), f"{out}/shoppage/cancel.png")
+    st.save_png(sh.pill_picture(160, 76, (110, 200, 70), sh.tick, 1.0), f"{out}/shoppage/sure.png")
     st.save_png(gold_bg(out), f"{out}/shoppage/gold_bg.png")
     import title
     st.save_png(title.close_button(64), f"{out}/shoppage/btn_close.png")
