@@ -9,6 +9,7 @@
 #include "datamanager.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/render_target.h"
 
 namespace natives {
 
@@ -21,7 +22,11 @@ void payFail(int result) { Pay::getInstance()->payFail(result); }
 
 void addCoins() { datamanager::CoinManager::AddCoin(2000); }
 
-void getScreenPic() { JNI::getScreenPic(); }
+// The Java side reads the file as soon as this returns.
+void getScreenPic() {
+    JNI::getScreenPic();
+    engine::RenderTarget::waitForSavedFiles();
+}
 
 }  // namespace natives
 

@@ -540,7 +540,6 @@ TEST_F(GamePageTest, DrawsTheWorldsShapesAt32PixelsPerMetre) {
             lines.emplace_back(points, points + count);
         }
         void drawSolidPolygon(const engine::Vec2*, int, const engine::Color4B&) override {}
-        bool savePNG(const std::string&) override { return false; }
     } lines;
     page_->draw(&lines, engine::AffineTransform::identity(), 1.f);
     int edges = 0, circles = 0;

@@ -47,8 +47,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->z_order_ = zOrder;
     child->tag_ = tag;
     child->arrival_ = next_arrival_++;
-    children_.push_back(child);
-    children_sorted_ = false;
+    insertInOrder(child);
     if (running_) child->onEnter();
 }
 
@@ -83,9 +82,10 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->parent_ != this) return;
+    children_.erase(std::find(children_.begin(), children_.end(), child));
     child->z_order_ = zOrder;
     child->arrival_ = next_arrival_++;
-    children_sorted_ = false;
+    insertInOrder(child);
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -94,19 +94,15 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
-void Node::sortChildren() const {
-    if (children_sorted_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        if (a->z_order_ != b->z_order_) return a->z_order_ < b->z_order_;
-        return a->arrival_ < b->arrival_;
-    });
-    children_sorted_ = true;
+void Node::insertInOrder(Node* child) {
+    // The newest arrival goes after every child of its z: the list stays in drawing
+    // order without sorting it each frame.
+    auto at = std::upper_bound(children_.begin(), children_.end(), child->z_order_,
+                               [](int z, const Node* other) { return z < other->z_order_; });
+    children_.insert(at, child);
 }
 
-const std::vector<Node*>& Node::getChildren() const {
-    sortChildren();
-    return children_;
-}
+const std::vector<Node*>& Node::getChildren() const { return children_; }
 
 void Node::onEnter() {
     running_ = true;
@@ -160,8 +156,12 @@ void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdat
 AffineTransform Node::nodeToParentTransform() const {
     // Scale and rotate about the anchor point, then move the anchor to the position.
     Vec2 anchor_points(anchor_.x * content_size_.width, anchor_.y * content_size_.height);
-    float radians = -rotation_ * kDegreesToRadians;  // clockwise on screen
-    float cs = std::cos(radians), sn = std::sin(radians);
+    float cs = 1.f, sn = 0.f;
+    if (rotation_ != 0.f) {
+        float radians = -rotation_ * kDegreesToRadians;  // clockwise on screen
+        cs = std::cos(radians);
+        sn = std::sin(radians);
+    }
     AffineTransform t;
     t.a = cs * scale_x_;
     t.b = sn * scale_x_;
@@ -215,7 +215,6 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, flo
     if (!visible_) return;
     AffineTransform world = parentTransform.concat(nodeToParentTransform());
     float opacity = parentOpacity * (float(opacity_) / 255.f);
-    sortChildren();
     // Children below zero first, then the node, then the rest.
     size_t i = 0;
     for (; i < children_.size() && children_[i]->z_order_ < 0; ++i)

@@ -7,26 +7,59 @@
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/renderer.h"
+#include "png_write_queue.h"
 
 namespace engine {
 
+namespace {
+
+// The shared off-screen renderer: one, of the size last asked for. Never destroyed, so
+// it outlives every texture released at exit.
+struct SharedRenderer {
+    std::unique_ptr<Renderer> renderer;
+    int width = 0, height = 0;
+    RenderTarget* user = nullptr;
+};
+
+SharedRenderer& shared() {
+    static auto* made = new SharedRenderer();
+    return *made;
+}
+
+}  // namespace
+
 RenderTarget* RenderTarget::create(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
     auto* target = createAutoreleased<RenderTarget>();
+    SharedRenderer& pool = shared();
+    if (!pool.user) {
+        if (!pool.renderer || pool.width != width || pool.height != height) {
+            pool.renderer = createOffscreenRenderer(width, height);
+            pool.width = width;
+            pool.height = height;
+        }
+        if (pool.renderer) pool.user = target;
+        target->renderer_ = pool.renderer.get();
+    } else {
+        target->own_renderer_ = createOffscreenRenderer(width, height);
+        target->renderer_ = target->own_renderer_.get();
+    }
     // One design unit per pixel of the picture.
-    target->renderer_ = createOffscreenRenderer(std::max(width, 1), std::max(height, 1));
-    if (target->renderer_) target->renderer_->setDesignSize(Size(float(std::max(width, 1)), float(std::max(height, 1))));
+    if (target->renderer_) target->renderer_->setDesignSize(Size(float(width), float(height)));
     return target;
 }
 
 RenderTarget::~RenderTarget() {
     if (drawing_) end();
+    if (shared().user == this) shared().user = nullptr;
 }
 
 void RenderTarget::begin() {
     if (drawing_ || !renderer_) return;
     Director& director = Director::instance();
     previous_ = director.renderer();
-    director.setRenderer(renderer_.get());
+    director.setRenderer(renderer_);
     renderer_->beginFrame(Color4B(0, 0, 0, 0));
     drawing_ = true;
 }
@@ -37,17 +70,23 @@ void RenderTarget::end() {
     Director::instance().setRenderer(previous_);
     previous_ = nullptr;
     drawing_ = false;
+    drawn_ = true;
 }
 
 bool RenderTarget::saveToFile(const std::string& fullPath) {
-    if (!renderer_) {
-        log("render target: nothing to save to %s", fullPath.c_str());
+    if (!renderer_ || !drawn_) {
+        log("render target: nothing drawn to save to %s", fullPath.c_str());
         return false;
     }
-    // A bare name goes to the writable folder.
     std::string path = fullPath;
     if (!path.empty() && path.front() != '/') path = FileUtils::instance().writablePath() + path;
-    return renderer_->savePNG(path);
+    PngWriteQueue& queue = PngWriteQueue::instance();
+    PixelBuffer pixels = queue.takeBuffer();
+    if (!renderer_->readPixels(pixels)) return false;
+    queue.write(path, std::move(pixels));
+    return true;
 }
+
+void RenderTarget::waitForSavedFiles() { PngWriteQueue::instance().wait(); }
 
 }  // namespace engine

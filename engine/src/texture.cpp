@@ -12,6 +12,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/renderer.h"
 
 namespace engine {
 
@@ -132,29 +133,32 @@ Texture* Texture::createFromText(const std::string& text, const std::string& fon
 }
 
 Texture::~Texture() {
-    for (auto& entry : devices_) entry.second.destroy(entry.second.texture);
+    for (auto& [renderer, handle] : devices_) renderer->releaseDeviceTexture(handle);
     devices_.clear();
     texturesWithDevices().erase(this);
 }
 
-void* Texture::deviceTexture(const void* renderer) const {
-    auto found = devices_.find(renderer);
-    return found == devices_.end() ? nullptr : found->second.texture;
+void* Texture::deviceTexture(const Renderer* renderer) const {
+    for (const auto& [owner, handle] : devices_)
+        if (owner == renderer) return handle;
+    return nullptr;
 }
 
-void Texture::setDeviceTexture(const void* renderer, void* texture, void (*destroy)(void*)) {
+void Texture::setDeviceTexture(Renderer* renderer, void* handle) {
     dropDeviceTexture(renderer);
-    if (!texture) return;
-    devices_[renderer] = Device{texture, destroy};
+    if (!handle) return;
+    devices_.emplace_back(renderer, handle);
     texturesWithDevices().insert(this);
 }
 
-void Texture::dropDeviceTexture(const void* renderer) {
-    auto found = devices_.find(renderer);
-    if (found == devices_.end()) return;
-    Device device = found->second;
-    devices_.erase(found);
-    if (device.destroy) device.destroy(device.texture);
+void Texture::dropDeviceTexture(Renderer* renderer) {
+    for (auto it = devices_.begin(); it != devices_.end(); ++it) {
+        if (it->first != renderer) continue;
+        void* handle = it->second;
+        devices_.erase(it);
+        renderer->releaseDeviceTexture(handle);
+        break;
+    }
     if (devices_.empty()) texturesWithDevices().erase(this);
 }
 
@@ -175,7 +179,7 @@ Texture* TextureCache::addImage(const std::string& name) {
 
 void TextureCache::removeAll() { textures_.clear(); }
 
-void TextureCache::dropDeviceTextures(const void* renderer) {
+void TextureCache::dropDeviceTextures(Renderer* renderer) {
     std::vector<Texture*> holders(texturesWithDevices().begin(), texturesWithDevices().end());
     for (Texture* texture : holders) texture->dropDeviceTexture(renderer);
 }

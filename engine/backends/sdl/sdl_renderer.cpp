@@ -1,12 +1,7 @@
 #include "sdl/sdl_renderer.h"
 
-#include "sdl/png_file.h"
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/log.h"
 #include "engine/texture.h"
@@ -18,16 +13,16 @@ namespace {
 constexpr float kEdgeTolerance = 0.01f;  // pixels
 
 bool near(float a, float b) { return std::fabs(a - b) <= kEdgeTolerance; }
-bool isWhole(float v) { return std::fabs(v - std::round(v)) <= 1e-3f; }
+// Halves away from zero, as std::lround, but inline: quads are rounded on every draw.
+// Pixel and texture coordinates are far inside int's range.
+int roundToInt(float v) { return int(v + (v < 0.f ? -0.5f : 0.5f)); }
+float roundPixel(float v) { return float(roundToInt(v)); }
+bool isWhole(float v) { return std::fabs(v - roundPixel(v)) <= 1e-3f; }
 
 SDL_BlendMode blendFor(bool translucent) { return translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE; }
 
-// Off-screen renderers with a frame waiting to be rasterised. Never destroyed: device
-// textures may be released during exit.
-std::vector<SdlRenderer*>& deferringRenderers() {
-    static auto* renderers = new std::vector<SdlRenderer*>();
-    return *renderers;
-}
+// Debug outlines are one pixel wide.
+constexpr float kHalfLineWidth = 0.5f;
 
 }  // namespace
 
@@ -61,13 +56,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Windo
     : renderer_(renderer), surface_(surface), window_(window), deferred_(surface != nullptr) {
     refreshOutputSize();
     design_height_ = float(height_);
-    if (deferred_) deferringRenderers().push_back(this);
 }
 
 SdlRenderer::~SdlRenderer() {
     discardPending();
-    auto& deferring = deferringRenderers();
-    deferring.erase(std::remove(deferring.begin(), deferring.end(), this), deferring.end());
     // Device copies die with the SDL renderer, so the textures must forget them first.
     TextureCache::instance().dropDeviceTextures(this);
     if (frame_) SDL_DestroyTexture(frame_);
@@ -75,12 +67,11 @@ SdlRenderer::~SdlRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SdlRenderer::destroyDeviceTexture(void* texture) {
-    auto* device = static_cast<SDL_Texture*>(texture);
-    // A kept frame that still draws this texture is rasterised while it exists.
-    for (SdlRenderer* renderer : deferringRenderers())
-        if (renderer->uses(device)) renderer->flush();
-    SDL_DestroyTexture(device);
+void SdlRenderer::releaseDeviceTexture(void* handle) {
+    auto* device = static_cast<SDL_Texture*>(handle);
+    // A kept frame may still draw it: it goes when that frame is drawn or dropped.
+    if (!pending_.empty()) retired_.push_back(device);
+    else SDL_DestroyTexture(device);
 }
 
 void SdlRenderer::refreshOutputSize() {
@@ -166,7 +157,7 @@ SDL_Texture* SdlRenderer::deviceCopy(Texture* texture) {
     }
     // Smooth when scaled.
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    texture->setDeviceTexture(this, made, destroyDeviceTexture);
+    texture->setDeviceTexture(this, made);
     return made;
 }
 
@@ -213,6 +204,9 @@ void SdlRenderer::run(const Command& c) {
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderFillRectF(renderer_, &c.area);
             break;
+        case Command::Kind::Outlines:
+            drawOutlineQuads(c);
+            break;
         case Command::Kind::Lines:
             SDL_SetRenderDrawBlendMode(renderer_, c.blend);
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -231,12 +225,11 @@ void SdlRenderer::discardPending() {
     vertices_.clear();
     indices_.clear();
     points_.clear();
-}
-
-bool SdlRenderer::uses(const SDL_Texture* texture) const {
-    for (const Command& command : pending_)
-        if (command.texture == texture) return true;
-    return false;
+    outlines_.clear();
+    outline_points_.clear();
+    outline_transforms_.clear();
+    for (SDL_Texture* texture : retired_) SDL_DestroyTexture(texture);
+    retired_.clear();
 }
 
 void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& source, const Color4B& color) {
@@ -253,13 +246,13 @@ void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& 
                        isWhole(source.size.height);
     if (wholeSource && isUprightRect(p)) {
         // Rounded edges: neighbouring quads meet without gaps or overlaps.
-        float left = std::round(p[0].x), right = std::round(p[1].x);
-        float top = std::round(p[3].y), bottom = std::round(p[0].y);
+        float left = roundPixel(p[0].x), right = roundPixel(p[1].x);
+        float top = roundPixel(p[3].y), bottom = roundPixel(p[0].y);
         if (right <= left || bottom <= top) return;
         command.kind = Command::Kind::Copy;
         command.color = color;
-        command.source = SDL_Rect{int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
-                                  int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+        command.source = SDL_Rect{roundToInt(source.origin.x), roundToInt(source.origin.y),
+                                  roundToInt(source.size.width), roundToInt(source.size.height)};
         command.area = SDL_FRect{left, top, right - left, bottom - top};
         submit(command);
         return;
@@ -291,8 +284,8 @@ void SdlRenderer::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {
         drawSolidPolygon(corners, 4, color);
         return;
     }
-    float left = std::round(p[0].x), right = std::round(p[1].x);
-    float top = std::round(p[3].y), bottom = std::round(p[0].y);
+    float left = roundPixel(p[0].x), right = roundPixel(p[1].x);
+    float top = roundPixel(p[3].y), bottom = roundPixel(p[0].y);
     if (right <= left || bottom <= top) return;
     Command command{};
     command.kind = Command::Kind::FillRect;
@@ -335,11 +328,78 @@ void SdlRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B&
     submit(command);
 }
 
-bool SdlRenderer::readPixels(SDL_Surface* into) {
+void SdlRenderer::drawOutlines(const Vec2* points, int pointCount, const Outline* outlines, int outlineCount,
+                               const AffineTransform& transform) {
+    if (!points || pointCount <= 0 || !outlines || outlineCount <= 0) return;
+    // Kept as given, with their transform: the lines are only worked out when the frame
+    // is rasterised, and a circle costs one record here, not a point per segment.
+    Command command{};
+    command.kind = Command::Kind::Outlines;
+    command.first = int(outlines_.size());
+    command.firstIndex = int(outline_points_.size());
+    command.indexCount = int(outline_transforms_.size());
+    outline_points_.insert(outline_points_.end(), points, points + pointCount);
+    outline_transforms_.push_back(transform);
+    for (int i = 0; i < outlineCount; ++i) {
+        const Outline& outline = outlines[i];
+        if (outline.count < 2 || outline.color.a == 0 || outline.first < 0 || outline.first + outline.count > pointCount)
+            continue;
+        outlines_.push_back(outline);
+    }
+    command.count = int(outlines_.size()) - command.first;
+    if (command.count > 0) submit(command);
+}
+
+void SdlRenderer::drawOutlineQuads(const Command& command) {
+    // Every segment a one-pixel quad, lengthened by half a pixel at both ends so corners
+    // close; all of them in one geometry call.
+    geometry_.clear();
+    geometry_indices_.clear();
+    auto segment = [this](SDL_FPoint p, SDL_FPoint q, SDL_Color color) {
+        float dx = q.x - p.x, dy = q.y - p.y;
+        float length = std::sqrt(dx * dx + dy * dy);
+        if (length <= 0.f) dx = 1.f, dy = 0.f, length = 1.f;
+        float ux = dx / length * kHalfLineWidth, uy = dy / length * kHalfLineWidth;
+        int base = int(geometry_.size());
+        geometry_.push_back({{p.x - ux - uy, p.y - uy + ux}, color, {0, 0}});
+        geometry_.push_back({{p.x - ux + uy, p.y - uy - ux}, color, {0, 0}});
+        geometry_.push_back({{q.x + ux + uy, q.y + uy - ux}, color, {0, 0}});
+        geometry_.push_back({{q.x + ux - uy, q.y + uy + ux}, color, {0, 0}});
+        for (int index : {0, 1, 2, 0, 2, 3}) geometry_indices_.push_back(base + index);
+    };
+    const AffineTransform& t = outline_transforms_[size_t(command.indexCount)];
+    const Vec2* points = &outline_points_[size_t(command.firstIndex)];
+    std::vector<SDL_FPoint>& mapped = outline_pixels_;
+    for (int i = command.first; i < command.first + command.count; ++i) {
+        const Outline& outline = outlines_[size_t(i)];
+        SDL_Color color{outline.color.r, outline.color.g, outline.color.b, outline.color.a};
+        mapped.clear();
+        for (int k = 0; k < outline.count; ++k)
+            mapped.push_back(toPixels(t.apply(outline.offset + points[outline.first + k] * outline.scale)));
+        for (int k = 0; k + 1 < outline.count; ++k) segment(mapped[size_t(k)], mapped[size_t(k) + 1], color);
+        if (outline.closed && outline.count > 2) segment(mapped.back(), mapped.front(), color);
+    }
+    if (geometry_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (SDL_RenderGeometry(renderer_, nullptr, geometry_.data(), int(geometry_.size()), geometry_indices_.data(),
+                           int(geometry_indices_.size())) != 0) {
+        static bool logged = false;
+        if (!logged) log("renderer: outlines not drawn: %s", SDL_GetError());
+        logged = true;
+    }
+}
+
+bool SdlRenderer::readPixels(PixelBuffer& into) {
+    int w = width_, h = height_;
+    if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &w, &h);
+    into.width = w;
+    into.height = h;
+    into.rgba.resize(size_t(w) * size_t(h) * 4);
+    into.opaque = opaque_frame_;
     flush();
     bool switchTarget = frame_ && !in_frame_;
     if (switchTarget) SDL_SetRenderTarget(renderer_, frame_);
-    int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, into->pixels, into->pitch);
+    int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, into.rgba.data(), w * 4);
     if (switchTarget) SDL_SetRenderTarget(renderer_, nullptr);
     if (result != 0) {
         log("renderer: cannot read the picture back: %s", SDL_GetError());
@@ -347,42 +407,9 @@ bool SdlRenderer::readPixels(SDL_Surface* into) {
     }
     if (opaque_frame_) {
         // Blending over an opaque frame can leave alpha a step short of 255.
-        for (int y = 0; y < into->h; ++y) {
-            Uint8* row = static_cast<Uint8*>(into->pixels) + size_t(y) * into->pitch;
-            for (int x = 0; x < into->w; ++x) row[x * 4 + 3] = 255;
-        }
+        for (size_t i = 3; i < into.rgba.size(); i += 4) into.rgba[i] = 255;
     }
     return true;
-}
-
-bool SdlRenderer::savePNG(const std::string& fullPath) {
-    if (fullPath.empty()) {
-        log("screenshot: no file name");
-        return false;
-    }
-    int w = width_, h = height_;
-    if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &w, &h);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) {
-        log("screenshot %s: %s", fullPath.c_str(), SDL_GetError());
-        return false;
-    }
-    bool ok = readPixels(shot);
-    // Written beside the target and renamed over it: a reader sees the old file or the
-    // new one, never half of one.
-    std::string partial = fullPath + ".part" + std::to_string(::getpid());
-    std::string error;
-    if (ok && !writePngFile(partial, shot, error)) {
-        log("screenshot %s: cannot write: %s", fullPath.c_str(), error.c_str());
-        ok = false;
-    }
-    SDL_FreeSurface(shot);
-    if (ok && std::rename(partial.c_str(), fullPath.c_str()) != 0) {
-        log("screenshot %s: cannot replace the file", fullPath.c_str());
-        ok = false;
-    }
-    if (!ok) std::remove(partial.c_str());
-    return ok;
 }
 
 }  // namespace engine

@@ -2,14 +2,38 @@
 // Draws textured and solid quads and lines in design units (origin bottom-left); the
 // back end maps design units to its pixels. The director sets the design size from the
 // view before each frame; unset, a design unit is a pixel.
+//
+// A back end keeps its own copy of each texture it draws (see Texture); it is told
+// through releaseDeviceTexture when a copy is no longer wanted, and may keep the copy
+// until a frame it still has to draw is done with it.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 
 namespace engine {
 
 class Texture;
+
+// One outline of drawOutlines: count points from first, each scaled by scale and moved
+// by offset, joined in order, and back to the first when closed. Outlines may share
+// points: every circle can be the one unit circle, scaled and moved.
+struct Outline {
+    int first = 0;
+    int count = 0;
+    bool closed = false;
+    Color4B color;
+    Vec2 offset;
+    float scale = 1.f;
+};
+
+// A picture read back from a renderer: RGBA bytes, rows top to bottom, no padding.
+struct PixelBuffer {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    bool opaque = false;  // every alpha is 255
+};
 
 class Renderer {
 public:
@@ -30,13 +54,27 @@ public:
     virtual void drawSolidQuad(const Vec2 corners[4], const Color4B& color) = 0;
     virtual void drawPolyline(const Vec2* points, int count, bool closed, const Color4B& color) = 0;
     virtual void drawSolidPolygon(const Vec2* points, int count, const Color4B& color) = 0;
+    // Many one-pixel outlines in one call (debug drawing); transform maps the outlines'
+    // points to design units. The arrays are read during the call only. This default
+    // draws them one polyline at a time.
+    virtual void drawOutlines(const Vec2* points, int pointCount, const Outline* outlines, int outlineCount,
+                              const AffineTransform& transform);
 
     // Off-screen frames are rasterised only when read; this draws the last one now
     // (benchmarks measure the drawing with it).
     virtual void finishFrame() {}
 
-    // The pixels of the last frame as a PNG file.
-    virtual bool savePNG(const std::string& fullPath) = 0;
+    // The pixels of the last frame. False (after one log line) when they cannot be read.
+    virtual bool readPixels(PixelBuffer& into) {
+        (void)into;
+        return false;
+    }
+    // The last frame written now as a whole PNG file; false after one log line.
+    bool savePNG(const std::string& fullPath);
+
+    // A texture no longer wants the copy this renderer made of it (handle, as given to
+    // Texture::setDeviceTexture).
+    virtual void releaseDeviceTexture(void* handle) { (void)handle; }
 
 protected:
     Size design_size_;

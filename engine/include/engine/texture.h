@@ -1,7 +1,8 @@
 #pragma once
 // Decoded pictures. A texture keeps its pixels in memory as RGBA bytes; each renderer
-// makes its own device copy when it first draws it (an SDL texture, a GL texture) and
-// the texture destroys that copy through the renderer's callback when either goes.
+// makes its own device copy when it first draws it (an SDL texture, a GL texture). When
+// the texture goes, each copy is handed back to its renderer's releaseDeviceTexture; when
+// a renderer goes, it drops its copies from every texture first.
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "engine/ref.h"
 
 namespace engine {
+
+class Renderer;
 
 class Texture : public Ref {
 public:
@@ -35,20 +38,17 @@ public:
     bool hasAlpha() const { return has_alpha_; }
 
     // Device copies, keyed by the renderer that made them.
-    void* deviceTexture(const void* renderer) const;
-    void setDeviceTexture(const void* renderer, void* texture, void (*destroy)(void*));
-    void dropDeviceTexture(const void* renderer);
+    void* deviceTexture(const Renderer* renderer) const;
+    void setDeviceTexture(Renderer* renderer, void* handle);
+    void dropDeviceTexture(Renderer* renderer);
 
 private:
     std::vector<unsigned char> pixels_;
     int width_ = 0, height_ = 0;
     bool has_alpha_ = true;
     std::string name_;
-    struct Device {
-        void* texture;
-        void (*destroy)(void*);
-    };
-    std::map<const void*, Device> devices_;
+    // Few renderers draw a texture (the screen, the screenshot's), so a short list.
+    std::vector<std::pair<Renderer*, void*>> devices_;
 };
 
 // Pictures by asset name, decoded once.
@@ -58,8 +58,8 @@ public:
     // Never nullptr: a missing picture gives an empty texture, one log line and a count.
     Texture* addImage(const std::string& name);
     void removeAll();
-    // Renderers going away drop their device copies.
-    void dropDeviceTextures(const void* renderer);
+    // Renderers going away drop their device copies (of every texture, cached or not).
+    void dropDeviceTextures(Renderer* renderer);
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;

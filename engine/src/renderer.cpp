@@ -1,0 +1,30 @@
+#include "engine/renderer.h"
+
+#include "engine/log.h"
+#include "png_writer.h"
+
+namespace engine {
+
+void Renderer::drawOutlines(const Vec2* points, int pointCount, const Outline* outlines, int outlineCount,
+                            const AffineTransform& transform) {
+    std::vector<Vec2> mapped;
+    for (int i = 0; i < outlineCount; ++i) {
+        const Outline& outline = outlines[i];
+        if (outline.first < 0 || outline.count < 0 || outline.first + outline.count > pointCount) continue;
+        mapped.clear();
+        for (int k = 0; k < outline.count; ++k)
+            mapped.push_back(transform.apply(outline.offset + points[outline.first + k] * outline.scale));
+        drawPolyline(mapped.data(), int(mapped.size()), outline.closed, outline.color);
+    }
+}
+
+bool Renderer::savePNG(const std::string& fullPath) {
+    PixelBuffer pixels;
+    std::string error;
+    if (!readPixels(pixels)) error = "the picture cannot be read";
+    else if (writePngAtomically(fullPath, pixels, error)) return true;
+    log("screenshot %s: %s", fullPath.c_str(), error.c_str());
+    return false;
+}
+
+}  // namespace engine
