@@ -71,10 +71,7 @@ engine::Scene* GamePage::scene(Chapter* chapter) {
 }
 
 GamePage* GamePage::create(Chapter* chapter) {
-    auto* page = new GamePage();
-    page->initWithChapter(chapter);
-    page->autorelease();
-    return page;
+    return engine::createAutoreleased<GamePage>(&GamePage::initWithChapter, chapter);
 }
 
 GamePage::~GamePage() {

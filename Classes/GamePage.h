@@ -87,6 +87,7 @@ public:
     }
 
 protected:
+    friend struct engine::Construction;
     GamePage() = default;
     // Runs the whole construction; true even when the base layer fails to initialise.
     bool initWithChapter(Chapter* chapter);

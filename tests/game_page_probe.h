@@ -12,10 +12,7 @@
 class GamePageProbe : public GamePage {
 public:
     static GamePageProbe* create(Chapter* chapter) {
-        auto* page = new GamePageProbe();
-        page->initWithChapter(chapter);
-        page->autorelease();
-        return page;
+        return engine::createAutoreleased<GamePageProbe>(&GamePageProbe::initWithChapter, chapter);
     }
     static engine::Scene* scene(Chapter* chapter, GamePageProbe** page) {
         engine::Scene* scene = engine::Scene::create();
