@@ -40,7 +40,6 @@ public:
 
     static engine::Scene* scene(Chapter* chapter);
     static GamePage* create(Chapter* chapter);
-    GamePage() = default;
     ~GamePage() override;
     // Runs the whole construction; true even when the base layer fails to initialise.
     virtual bool init(Chapter* chapter);
@@ -93,6 +92,8 @@ public:
     }
 
 protected:
+    friend struct engine::Construction;
+    GamePage() = default;
     using engine::Layer::init;
 
     void initWorld();

@@ -122,10 +122,10 @@ void PrintTo(const Screen& s, std::ostream* out) { *out << s.width << "x" << s.h
 class StretchedGamePageTest : public GamePageTest, public ::testing::WithParamInterface<Screen> {
 protected:
     float sx = GetParam().width / 640, sy = GetParam().height / 960, bs = std::min(sx, sy);
-    void SetUp() override { engine::View::shared().setDesignResolutionSize(GetParam().width, GetParam().height); }
+    void SetUp() override { engine::View::instance().setDesignResolutionSize(GetParam().width, GetParam().height); }
     // The metrics are process-wide: later tests expect the design screen again.
     void TearDown() override {
-        engine::View::shared().setDesignResolutionSize(640, 960);
+        engine::View::instance().setDesignResolutionSize(640, 960);
         util::WindowUtil::DoInit();
     }
 };
