@@ -16,7 +16,7 @@ AppDelegate::~AppDelegate() { util::MusicUtil::End(); }
 
 bool AppDelegate::applicationDidFinishLaunching() {
     auto& director = engine::Director::instance();
-    auto& view = engine::View::shared();
+    auto& view = engine::View::instance();
     director.setOpenGLView(&view);
     view.setDesignResolutionSize(640.f, 960.f);  // exact fit: each axis stretched on its own
     engine::FileUtils::instance().setSearchPaths({});

@@ -4,7 +4,7 @@
 #include "engine/file_utils.h"
 #include "engine/render_target.h"
 #include "engine/scene.h"
-#include "java_bridge.h"
+#include "Platform/java_bridge.h"
 
 void JNI::openUmengShareJni() {
     javabridge::callStaticVoid("com/corvalid/tumblefold/Tumblefold", "openShareBoard", "()V");

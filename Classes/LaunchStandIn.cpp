@@ -26,9 +26,7 @@ engine::Scene* FirstLevelScene() {
     Chapter* chapter = ChapterManager::SharedInstance()->GetChapter(0);
     chapter->set_level(1);
     engine::Scene* scene = GamePage::scene(chapter);
-    auto* starter = new Starter();
-    starter->autorelease();
-    scene->addChild(starter);
+    scene->addChild(engine::createAutoreleased<Starter>());
     return scene;
 }
 

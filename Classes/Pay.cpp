@@ -3,7 +3,7 @@
 #include "Util/readerwriter.h"
 #include "datamanager.h"
 #include "engine/log.h"
-#include "java_bridge.h"
+#include "Platform/java_bridge.h"
 
 namespace {
 constexpr const char* kPayClass = "android/pay/PayHub";

@@ -46,9 +46,9 @@ struct Stage {
     explicit Stage(std::unique_ptr<Renderer> r, bool turned = false) : renderer(std::move(r)) {
         auto& director = Director::instance();
         director.reset();
-        View::shared().setFrameSize(640, 960);
-        View::shared().setDesignResolutionSize(640, 960);
-        director.setOpenGLView(&View::shared());
+        View::instance().setFrameSize(640, 960);
+        View::instance().setDesignResolutionSize(640, 960);
+        director.setOpenGLView(&View::instance());
         director.setRenderer(renderer.get());
         director.runWithScene(typicalScreen(turned));
         director.mainLoop(1.f / 60.f);

@@ -26,9 +26,9 @@ struct FullBox {
     FullBox() {
         auto& director = Director::instance();
         director.reset();
-        View::shared().setFrameSize(640, 960);
-        View::shared().setDesignResolutionSize(640, 960);
-        director.setOpenGLView(&View::shared());
+        View::instance().setFrameSize(640, 960);
+        View::instance().setDesignResolutionSize(640, 960);
+        director.setOpenGLView(&View::instance());
         director.setAnimationInterval(kFrame);
         director.setRenderer(renderer.get());
         chapter.set_level(1);

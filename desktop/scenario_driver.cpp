@@ -12,7 +12,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/host.h"
-#include "platform_natives.h"
+#include "Platform/platform_natives.h"
 #include "snapshot.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <typeinfo>
 
 #include "engine/engine.h"
-#include "java_bridge.h"
+#include "Platform/java_bridge.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "java_bridge.h"
+#include "Platform/java_bridge.h"
 
 #include <jni.h>
 

@@ -9,7 +9,7 @@
 #include "engine/director.h"
 #include "engine/host.h"
 #include "engine/log.h"
-#include "java_bridge.h"
+#include "Platform/java_bridge.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The native functions the app's Java side calls. They touch the scene graph and the
 // store, so the Java side delivers them on the game's thread.
-#include "platform_natives.h"
+#include "Platform/platform_natives.h"
 
 #include <jni.h>
 

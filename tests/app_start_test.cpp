@@ -21,7 +21,7 @@ TEST(WindowUtil, ScalesFollowTheWindowAndButtonsTakeTheSmallerOne) {
                           {320, 960, 0.5f, 1, 0.5f}};
     Harness h;
     for (const Case& c : cases) {
-        View::shared().setDesignResolutionSize(c.w, c.h);
+        View::instance().setDesignResolutionSize(c.w, c.h);
         util::WindowUtil::DoInit();
         EXPECT_EQ(util::WindowUtil::width, c.w);
         EXPECT_EQ(util::WindowUtil::height, c.h);
@@ -30,7 +30,7 @@ TEST(WindowUtil, ScalesFollowTheWindowAndButtonsTakeTheSmallerOne) {
         EXPECT_EQ(util::WindowUtil::button_scale, c.bs);
         EXPECT_EQ(util::WindowUtil::base_size, Size(640, 960));
     }
-    View::shared().setDesignResolutionSize(640, 960);
+    View::instance().setDesignResolutionSize(640, 960);
 }
 
 TEST(Tokens, ThreeDistinctTokensMadeAtLoadInTheirOrder) {
@@ -45,7 +45,7 @@ TEST(Launch, RunsTheSplashAt640By960AndSixtyFramesASecond) {
     Harness h;
     {
         AppDelegate app;
-        EXPECT_EQ(Application::sharedApplication(), &app);
+        EXPECT_EQ(Application::instance(), &app);
         EXPECT_EQ(app.run(), 0);
         h.frames(1);
         auto& director = Director::instance();
@@ -62,7 +62,7 @@ TEST(Launch, RunsTheSplashAt640By960AndSixtyFramesASecond) {
         app.applicationWillEnterForeground();
         EXPECT_TRUE(director.isAnimating());
     }
-    EXPECT_EQ(Application::sharedApplication(), nullptr);
+    EXPECT_EQ(Application::instance(), nullptr);
 }
 
 TEST(Launch, TheSplashMovesOnAfterThreeCountedPhasesAndOneSecond) {

@@ -7,7 +7,7 @@
 
 #include "data_test_support.h"
 #include "engine/user_store.h"
-#include "readerwriter.h"
+#include "Util/readerwriter.h"
 #include "test_env.h"
 
 using testing_support::directorEndsAtNextFrame;

@@ -13,8 +13,8 @@
 #include "engine/notification_center.h"
 #include "engine/ref.h"
 #include "engine/user_store.h"
-#include "musicutil.h"
-#include "readerwriter.h"
+#include "Util/musicutil.h"
+#include "Util/readerwriter.h"
 #include "test_env.h"
 
 using namespace datamanager;

@@ -1,4 +1,4 @@
-#include "musicutil.h"
+#include "Util/musicutil.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio_engine.h"
-#include "readerwriter.h"
+#include "Util/readerwriter.h"
 #include "test_env.h"
 
 using testing_support::TestEnv;

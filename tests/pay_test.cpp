@@ -5,8 +5,8 @@
 #include "Util/readerwriter.h"
 #include "datamanager.h"
 #include "engine/user_store.h"
-#include "java_bridge.h"
-#include "platform_natives.h"
+#include "Platform/java_bridge.h"
+#include "Platform/platform_natives.h"
 #include "test_env.h"
 
 using testing_support::LogCapture;

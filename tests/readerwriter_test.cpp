@@ -1,4 +1,4 @@
-#include "readerwriter.h"
+#include "Util/readerwriter.h"
 
 #include <gtest/gtest.h>
 

@@ -112,7 +112,11 @@ protected:
         EXPECT_TRUE(renderer.savePNG(path));
         return Picture(path);
     }
-    Texture* picture(SDL_Color c, int w = 2, int h = 2) { return Texture::createFromSurface(solidSurface(w, h, c), "solid"); }
+    Texture* picture(SDL_Color c, int w = 2, int h = 2) {
+        std::vector<unsigned char> rgba;
+        for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+        return Texture::createFromPixels(w, h, std::move(rgba), "solid");
+    }
     // Textures made here are autoreleased; nothing outlives the test.
     void TearDown() override { AutoreleasePool::instance().drain(); }
 
@@ -402,7 +406,8 @@ TEST_F(RenderTest, OffscreenHostMapsPixelsAndSavesScreenshots) {
     options.clockStart = 1000.0;
     Host& host = Host::instance();
     ASSERT_TRUE(host.start(options));
-    EXPECT_EQ(View::shared().frameSize(), Size(320, 480));
+    View::instance().setDesignResolutionSize(640, 960);  // as the game's launch does
+    EXPECT_EQ(View::instance().frameSize(), Size(320, 480));
     EXPECT_EQ(Director::instance().renderer(), host.renderer());
     EXPECT_EQ(host.renderer()->pixelSize(), Size(320, 480));
 
@@ -426,7 +431,7 @@ TEST_F(RenderTest, OffscreenHostMapsPixelsAndSavesScreenshots) {
     host.shutdown();
     EXPECT_FALSE(host.isStarted());
     EXPECT_EQ(Director::instance().renderer(), nullptr);
-    View::shared().setFrameSize(640, 960);
+    View::instance().setFrameSize(640, 960);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "timeutil.h"
+#include "Util/timeutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "musicutil.h"
+#include "Util/musicutil.h"
 
 #include "engine/audio_engine.h"
-#include "readerwriter.h"
+#include "Util/readerwriter.h"
 
 namespace util {
 

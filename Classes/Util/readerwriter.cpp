@@ -1,4 +1,4 @@
-#include "readerwriter.h"
+#include "Util/readerwriter.h"
 
 #include "engine/user_store.h"
 

@@ -1,4 +1,4 @@
-#include "stringutil.h"
+#include "Util/stringutil.h"
 
 #include <cerrno>
 #include <cstdarg>

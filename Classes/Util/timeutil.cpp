@@ -1,7 +1,7 @@
-#include "timeutil.h"
+#include "Util/timeutil.h"
 
 #include "engine/log.h"
-#include "stringutil.h"
+#include "Util/stringutil.h"
 
 namespace util {
 

@@ -1,4 +1,4 @@
-#include "windowutil.h"
+#include "Util/windowutil.h"
 
 #include "engine/director.h"
 

@@ -1,4 +1,4 @@
-#include "xmlasset.h"
+#include "Util/xmlasset.h"
 
 #include <string>
 

@@ -9,12 +9,6 @@ namespace engine {
 
 namespace {
 constexpr float kTimeSlack = 1e-4f;
-
-template <class T>
-T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
-}
 }  // namespace
 
 // --- base classes ------------------------------------------------------------
@@ -46,10 +40,10 @@ void ActionInstant::step(float) {
 // --- movement, scale, fade ---------------------------------------------------
 
 MoveTo* MoveTo::create(float duration, const Vec2& to) {
-    auto* a = new MoveTo();
+    auto* a = createAutoreleased<MoveTo>();
     a->initWithDuration(duration);
     a->to_ = to;
-    return autoreleased(a);
+    return a;
 }
 
 void MoveTo::startWithTarget(Node* target) {
@@ -62,10 +56,10 @@ void MoveTo::update(float t) {
 }
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* a = new MoveBy();
+    auto* a = createAutoreleased<MoveBy>();
     a->initWithDuration(duration);
     a->delta_ = delta;
-    return autoreleased(a);
+    return a;
 }
 
 void MoveBy::startWithTarget(Node* target) {
@@ -78,11 +72,11 @@ void MoveBy::update(float t) {
 }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* a = new ScaleTo();
+    auto* a = createAutoreleased<ScaleTo>();
     a->initWithDuration(duration);
     a->to_x_ = scaleX;
     a->to_y_ = scaleY;
-    return autoreleased(a);
+    return a;
 }
 
 void ScaleTo::startWithTarget(Node* target) {
@@ -98,10 +92,10 @@ void ScaleTo::update(float t) {
 }
 
 FadeTo* FadeTo::create(float duration, unsigned char opacity) {
-    auto* a = new FadeTo();
+    auto* a = createAutoreleased<FadeTo>();
     a->initWithDuration(duration);
     a->to_ = opacity;
-    return autoreleased(a);
+    return a;
 }
 
 void FadeTo::startWithTarget(Node* target) {
@@ -114,49 +108,49 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* a = new FadeIn();
+    auto* a = createAutoreleased<FadeIn>();
     a->initWithDuration(duration);
     a->to_ = 255;
-    return autoreleased(a);
+    return a;
 }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* a = new FadeOut();
+    auto* a = createAutoreleased<FadeOut>();
     a->initWithDuration(duration);
     a->to_ = 0;
-    return autoreleased(a);
+    return a;
 }
 
 DelayTime* DelayTime::create(float duration) {
-    auto* a = new DelayTime();
+    auto* a = createAutoreleased<DelayTime>();
     a->initWithDuration(duration);
-    return autoreleased(a);
+    return a;
 }
 
 // --- instants ----------------------------------------------------------------
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() { return createAutoreleased<Show>(); }
 void Show::update(float) {
     if (target_) target_->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() { return createAutoreleased<Hide>(); }
 void Hide::update(float) {
     if (target_) target_->setVisible(false);
 }
 
 CallFunc* CallFunc::create(std::function<void()> callback) {
-    auto* a = new CallFunc();
+    auto* a = createAutoreleased<CallFunc>();
     a->callback_ = [callback](Node*) {
         if (callback) callback();
     };
-    return autoreleased(a);
+    return a;
 }
 
 CallFunc* CallFunc::create(std::function<void(Node*)> callback) {
-    auto* a = new CallFunc();
+    auto* a = createAutoreleased<CallFunc>();
     a->callback_ = std::move(callback);
-    return autoreleased(a);
+    return a;
 }
 
 void CallFunc::update(float) {
@@ -172,10 +166,10 @@ void CallFunc::update(float) {
 // --- frame animation ---------------------------------------------------------
 
 Animate* Animate::create(Animation* animation) {
-    auto* a = new Animate();
+    auto* a = createAutoreleased<Animate>();
     a->animation_ = animation;
     a->initWithDuration(animation ? animation->duration() : 0.f);
-    return autoreleased(a);
+    return a;
 }
 
 void Animate::update(float t) {
@@ -194,7 +188,7 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& actions) {
-    auto* a = new Sequence();
+    auto* a = createAutoreleased<Sequence>();
     float total = 0.f;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
@@ -203,7 +197,7 @@ Sequence* Sequence::createWithArray(const std::vector<FiniteTimeAction*>& action
         a->ends_.push_back(total);
     }
     a->initWithDuration(total);
-    return autoreleased(a);
+    return a;
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -242,7 +236,7 @@ void Sequence::stop() {
 }
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
-    auto* a = new Spawn();
+    auto* a = createAutoreleased<Spawn>();
     float longest = 0.f;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
@@ -250,7 +244,7 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
         longest = std::max(longest, action->duration());
     }
     a->initWithDuration(longest);
-    return autoreleased(a);
+    return a;
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -280,11 +274,11 @@ void Spawn::stop() {
 }
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-    auto* a = new Repeat();
+    auto* a = createAutoreleased<Repeat>();
     a->inner_ = action;
     a->times_ = std::max(1u, times);
     a->initWithDuration(action ? action->duration() * float(a->times_) : 0.f);
-    return autoreleased(a);
+    return a;
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -317,9 +311,9 @@ void Repeat::stop() {
 }
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    auto* a = new RepeatForever();
+    auto* a = createAutoreleased<RepeatForever>();
     a->inner_ = action;
-    return autoreleased(a);
+    return a;
 }
 
 void RepeatForever::startWithTarget(Node* target) {

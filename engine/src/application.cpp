@@ -12,7 +12,7 @@ Application::~Application() {
     if (shared_application == this) shared_application = nullptr;
 }
 
-Application* Application::sharedApplication() { return shared_application; }
+Application* Application::instance() { return shared_application; }
 
 int Application::run() { return applicationDidFinishLaunching() ? 0 : 1; }
 

@@ -34,7 +34,7 @@ TouchDispatcher& Director::touchDispatcher() { return sharedTouchDispatcher(); }
 KeyDispatcher& Director::keyDispatcher() { return sharedKeyDispatcher(); }
 
 Size Director::winSize() const {
-    return view_ ? view_->designResolutionSize() : Size(640.f, 960.f);
+    return view_ ? view_->designResolutionSize() : Size();
 }
 
 void Director::runWithScene(Scene* scene) {
@@ -128,6 +128,7 @@ void Director::mainLoop(float dt) {
 
 void Director::drawScene() {
     if (!renderer_) return;
+    if (view_) renderer_->setDesignSize(view_->designResolutionSize());
     renderer_->beginFrame(Color4B(0, 0, 0, 255));
     if (running_) running_->visit(renderer_, AffineTransform::identity(), 1.f);
     renderer_->endFrame();

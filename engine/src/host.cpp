@@ -13,11 +13,6 @@
 
 namespace engine {
 
-namespace {
-constexpr float kDesignWidth = 640.f;
-constexpr float kDesignHeight = 960.f;
-}  // namespace
-
 Host& Host::instance() {
     static Host host;
     return host;
@@ -61,7 +56,6 @@ bool Host::start(const HostOptions& options) {
             return false;
         }
     }
-    renderer_->setDesignSize(Size(kDesignWidth, kDesignHeight));
 
     std::unique_ptr<AudioBackend> audio;
     if (options.audio) {
@@ -70,9 +64,8 @@ bool Host::start(const HostOptions& options) {
     }
     AudioEngine::instance().setBackend(std::move(audio));
 
-    View& view = View::shared();
+    View& view = View::instance();
     view.setFrameSize(frame.width, frame.height);
-    view.setDesignResolutionSize(kDesignWidth, kDesignHeight);
     Director& director = Director::instance();
     director.setOpenGLView(&view);
     director.setRenderer(renderer_.get());
@@ -100,17 +93,17 @@ void Host::touch(TouchPhase phase, int id, const Vec2& designPoint) {
 }
 
 void Host::touchPixels(TouchPhase phase, int id, float x, float y) {
-    touch(phase, id, View::shared().pixelToDesign(Vec2(x, y)));
+    touch(phase, id, View::instance().pixelToDesign(Vec2(x, y)));
 }
 
 void Host::backKey() { Director::instance().keyDispatcher().dispatchBack(); }
 
 void Host::enterBackground() {
-    if (Application* app = Application::sharedApplication()) app->applicationDidEnterBackground();
+    if (Application* app = Application::instance()) app->applicationDidEnterBackground();
 }
 
 void Host::enterForeground() {
-    if (Application* app = Application::sharedApplication()) app->applicationWillEnterForeground();
+    if (Application* app = Application::instance()) app->applicationWillEnterForeground();
 }
 
 bool Host::saveScreenshot(const std::string& fullPath) {

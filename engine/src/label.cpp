@@ -29,10 +29,7 @@ void Label::setDefaultFont(const std::string& assetName) { defaultFontName() = a
 const std::string& Label::defaultFont() { return defaultFontName(); }
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
-    auto* label = new Label();
-    label->initWithString(text, fontName, fontSize);
-    label->autorelease();
-    return label;
+    return createAutoreleased<Label>(&Label::initWithString, text, fontName, fontSize);
 }
 
 bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize) {
@@ -70,10 +67,7 @@ void Label::draw(Renderer* renderer, const AffineTransform& transform, float opa
 
 AtlasLabel* AtlasLabel::create(const std::string& text, const std::string& charMapFile, int itemWidth,
                                int itemHeight, char startChar) {
-    auto* label = new AtlasLabel();
-    label->initWithString(text, charMapFile, itemWidth, itemHeight, startChar);
-    label->autorelease();
-    return label;
+    return createAutoreleased<AtlasLabel>(&AtlasLabel::initWithString, text, charMapFile, itemWidth, itemHeight, startChar);
 }
 
 bool AtlasLabel::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,

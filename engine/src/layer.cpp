@@ -52,23 +52,14 @@ void Layer::onExit() {
 }
 
 ColorLayer* ColorLayer::create(const Color4B& color) {
-    auto* layer = new ColorLayer();
-    if (!layer->initWithColor(color)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleased<ColorLayer>(
+        static_cast<bool (ColorLayer::*)(const Color4B&)>(&ColorLayer::initWithColor), color);
 }
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
-    auto* layer = new ColorLayer();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleased<ColorLayer>(
+        static_cast<bool (ColorLayer::*)(const Color4B&, float, float)>(&ColorLayer::initWithColor), color, width,
+        height);
 }
 
 bool ColorLayer::initWithColor(const Color4B& color) {

@@ -22,10 +22,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Callback cal
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Node* disabled, Callback callback) {
-    auto* item = new MenuItemSprite();
-    item->initWithNodes(normal, pressed, disabled, std::move(callback));
-    item->autorelease();
-    return item;
+    return createAutoreleased<MenuItemSprite>(&MenuItemSprite::initWithNodes, normal, pressed, disabled, std::move(callback));
 }
 
 bool MenuItemSprite::initWithNodes(Node* normal, Node* pressed, Node* disabled, Callback callback) {
@@ -88,15 +85,13 @@ void MenuItemSprite::setEnabled(bool enabled) {
 
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& pressedFile,
                                      Callback callback) {
-    auto* item = new MenuItemImage();
     Sprite* pressed = Sprite::create(pressedFile.empty() ? normalFile : pressedFile);
-    item->initWithNodes(Sprite::create(normalFile), pressed, nullptr, std::move(callback));
-    item->autorelease();
-    return item;
+    return createAutoreleased<MenuItemImage>(&MenuItemImage::initWithNodes, Sprite::create(normalFile), pressed,
+                                             nullptr, std::move(callback));
 }
 
 MenuItemToggle* MenuItemToggle::create(Callback callback, std::initializer_list<MenuItem*> items) {
-    auto* toggle = new MenuItemToggle();
+    auto* toggle = createAutoreleased<MenuItemToggle>();
     toggle->callback_ = std::move(callback);
     for (MenuItem* item : items) {
         if (!item) continue;
@@ -105,7 +100,6 @@ MenuItemToggle* MenuItemToggle::create(Callback callback, std::initializer_list<
     }
     toggle->index_ = unsigned(-1);
     toggle->setSelectedIndex(0);
-    toggle->autorelease();
     return toggle;
 }
 
@@ -152,10 +146,7 @@ void MenuItemToggle::setEnabled(bool enabled) {
 Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    menu->initWithArray(items);
-    menu->autorelease();
-    return menu;
+    return createAutoreleased<Menu>(&Menu::initWithArray, items);
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {

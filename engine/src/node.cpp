@@ -13,11 +13,7 @@ namespace {
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.f;
 }
 
-Node* Node::create() {
-    auto* node = new Node();
-    node->autorelease();
-    return node;
-}
+Node* Node::create() { return createAutoreleased<Node>(); }
 
 Node::~Node() {
     Director::instance().scheduler().removeTarget(this);

@@ -7,10 +7,7 @@
 namespace engine {
 
 ProgressBar* ProgressBar::create(Sprite* sprite) {
-    auto* bar = new ProgressBar();
-    bar->initWithSprite(sprite);
-    bar->autorelease();
-    return bar;
+    return createAutoreleased<ProgressBar>(&ProgressBar::initWithSprite, sprite);
 }
 
 bool ProgressBar::initWithSprite(Sprite* sprite) {

@@ -11,11 +11,10 @@
 namespace engine {
 
 RenderTarget* RenderTarget::create(int width, int height) {
-    auto* target = new RenderTarget();
+    auto* target = createAutoreleased<RenderTarget>();
     // One design unit per pixel of the picture.
     target->renderer_ = createOffscreenRenderer(std::max(width, 1), std::max(height, 1));
     if (target->renderer_) target->renderer_->setDesignSize(Size(float(std::max(width, 1)), float(std::max(height, 1))));
-    target->autorelease();
     return target;
 }
 

@@ -8,38 +8,26 @@ namespace engine {
 
 Sprite* Sprite::create(const std::string& file) {
     Texture* texture = TextureCache::instance().addImage(file);
-    auto* sprite = new Sprite();
-    sprite->initWithTexture(texture, Rect(0, 0, float(texture->width()), float(texture->height())), file);
-    sprite->autorelease();
-    return sprite;
+    return createAutoreleased<Sprite>(&Sprite::initWithTexture, texture, Rect(0, 0, float(texture->width()), float(texture->height())), file);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     SpriteFrame* frame = SpriteFrameCache::instance().spriteFrameByName(frameName);
     if (!frame) {
         FileUtils::instance().reportMissingAsset(frameName, "sprite frame");
-        auto* sprite = new Sprite();
-        sprite->initWithTexture(nullptr, Rect(), frameName);
-        sprite->autorelease();
-        return sprite;
+        return createAutoreleased<Sprite>(&Sprite::initWithTexture, nullptr, Rect(), frameName);
     }
     return createWithSpriteFrame(frame);
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* sprite = new Sprite();
-    if (frame) sprite->initWithTexture(frame->texture(), frame->rect(), frame->name());
-    else sprite->initWithTexture(nullptr, Rect(), "");
-    sprite->autorelease();
-    return sprite;
+    if (!frame) return createAutoreleased<Sprite>(&Sprite::initWithTexture, nullptr, Rect(), "");
+    return createAutoreleased<Sprite>(&Sprite::initWithTexture, frame->texture(), frame->rect(), frame->name());
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    auto* sprite = new Sprite();
     Rect whole = texture ? Rect(0, 0, float(texture->width()), float(texture->height())) : Rect();
-    sprite->initWithTexture(texture, whole, texture ? texture->name() : "");
-    sprite->autorelease();
-    return sprite;
+    return createAutoreleased<Sprite>(&Sprite::initWithTexture, texture, whole, texture ? texture->name() : "");
 }
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& source, const std::string& imageName) {

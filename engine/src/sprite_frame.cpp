@@ -7,11 +7,10 @@
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, const std::string& name) {
-    auto* frame = new SpriteFrame();
+    auto* frame = createAutoreleased<SpriteFrame>();
     frame->texture_ = texture;
     frame->rect_ = rect;
     frame->name_ = name;
-    frame->autorelease();
     return frame;
 }
 
@@ -46,11 +45,10 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
 void SpriteFrameCache::removeAll() { frames_.clear(); }
 
 Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerFrame) {
-    auto* animation = new Animation();
+    auto* animation = createAutoreleased<Animation>();
     for (SpriteFrame* frame : frames)
         if (frame) animation->frames_.emplace_back(frame);
     animation->delay_ = delayPerFrame;
-    animation->autorelease();
     return animation;
 }
 

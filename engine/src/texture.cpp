@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
@@ -24,14 +25,43 @@ std::set<Texture*>& texturesWithDevices() {
     return *textures;
 }
 
-bool anyTranslucentPixel(const SDL_Surface* surface) {
-    // RGBA32 is R, G, B, A in byte order whatever the machine's endianness.
-    for (int y = 0; y < surface->h; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(surface->pixels) + size_t(y) * surface->pitch;
-        for (int x = 0; x < surface->w; ++x)
-            if (row[x * 4 + 3] != 255) return true;
-    }
+bool anyTranslucentPixel(const std::vector<unsigned char>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return true;
     return false;
+}
+
+// A decoded or rendered surface as tight RGBA bytes; frees the surface.
+std::vector<unsigned char> takeRgbaBytes(SDL_Surface* surface, const std::string& name, int& width, int& height) {
+    std::vector<unsigned char> bytes;
+    width = height = 0;
+    if (!surface) return bytes;
+    SDL_Surface* rgba = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        // RGBA32 is R, G, B, A in byte order whatever the machine's endianness.
+        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(surface);
+        if (!rgba) {
+            log("texture %s: cannot convert the pixels: %s", name.c_str(), SDL_GetError());
+            return bytes;
+        }
+    }
+    if (rgba->w > 0 && rgba->h > 0) {
+        width = rgba->w;
+        height = rgba->h;
+        size_t row = size_t(width) * 4;
+        bytes.resize(row * size_t(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(&bytes[row * size_t(y)], static_cast<const Uint8*>(rgba->pixels) + size_t(y) * rgba->pitch, row);
+    }
+    SDL_FreeSurface(rgba);
+    return bytes;
+}
+
+Texture* fromSurface(SDL_Surface* surface, const std::string& name) {
+    int width = 0, height = 0;
+    std::vector<unsigned char> bytes = takeRgbaBytes(surface, name, width, height);
+    return Texture::createFromPixels(width, height, std::move(bytes), name);
 }
 
 bool ensureTextEngine() {
@@ -56,32 +86,22 @@ TTF_Font* cachedFont(const std::string& path, int pointSize) {
     return font;
 }
 
-Texture* emptyTexture(const std::string& name) { return Texture::createFromSurface(nullptr, name); }
+Texture* emptyTexture(const std::string& name) { return Texture::createFromPixels(0, 0, {}, name); }
 
 }  // namespace
 
-Texture* Texture::createFromSurface(SDL_Surface* surface, const std::string& name) {
-    auto* texture = new Texture();
+Texture* Texture::createFromPixels(int width, int height, std::vector<unsigned char> rgba,
+                                   const std::string& name) {
+    auto* texture = createAutoreleased<Texture>();
     texture->name_ = name;
-    if (surface) {
-        SDL_Surface* rgba = surface;
-        if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-            rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(surface);
-            if (!rgba) log("texture %s: cannot convert the pixels: %s", name.c_str(), SDL_GetError());
-        }
-        if (rgba && (rgba->w <= 0 || rgba->h <= 0)) {
-            SDL_FreeSurface(rgba);
-            rgba = nullptr;
-        }
-        if (rgba) {
-            texture->surface_ = rgba;
-            texture->width_ = rgba->w;
-            texture->height_ = rgba->h;
-            texture->has_alpha_ = anyTranslucentPixel(rgba);
-        }
+    bool fits = width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
+    if (!fits && !rgba.empty()) log("texture %s: %zu bytes are not %d x %d pixels", name.c_str(), rgba.size(), width, height);
+    if (fits) {
+        texture->width_ = width;
+        texture->height_ = height;
+        texture->has_alpha_ = anyTranslucentPixel(rgba);
+        texture->pixels_ = std::move(rgba);
     }
-    texture->autorelease();
     return texture;
 }
 
@@ -91,7 +111,7 @@ Texture* Texture::createFromFile(const std::string& fullPath, const std::string&
         FileUtils::instance().reportMissingAsset(fullPath, "image");
         return emptyTexture(name);
     }
-    return createFromSurface(decoded, name);
+    return fromSurface(decoded, name);
 }
 
 Texture* Texture::createFromText(const std::string& text, const std::string& fontFullPath, int pointSize) {
@@ -108,14 +128,13 @@ Texture* Texture::createFromText(const std::string& text, const std::string& fon
         log("text: cannot render \"%s\" in %s: %s", text.c_str(), fontFullPath.c_str(), TTF_GetError());
         return emptyTexture("");
     }
-    return createFromSurface(rendered, "");
+    return fromSurface(rendered, "");
 }
 
 Texture::~Texture() {
     for (auto& entry : devices_) entry.second.destroy(entry.second.texture);
     devices_.clear();
     texturesWithDevices().erase(this);
-    if (surface_) SDL_FreeSurface(surface_);
 }
 
 void* Texture::deviceTexture(const void* renderer) const {

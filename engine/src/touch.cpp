@@ -92,32 +92,33 @@ void TouchDispatcher::touchBegan(int id, const Vec2& location) {
     }
 }
 
-void TouchDispatcher::dispatchToClaimers(int id, const Vec2& location, int phase) {
+void TouchDispatcher::dispatchToClaimers(int id, const Vec2& location, TouchPhase phase) {
     ActiveTouch* active = touchFor(id, false);
     if (!active) return;
     active->touch.previous_ = active->touch.location_;
     active->touch.location_ = location;
     Touch touch = active->touch;
-    if (phase != 0) active->active = false;
+    bool finished = phase != TouchPhase::Moved;
+    if (finished) active->active = false;
     std::vector<TouchDelegate*> claimers;
     for (Handler* h : handlers_)
         if (std::find(h->claimed.begin(), h->claimed.end(), id) != h->claimed.end()) claimers.push_back(h->delegate);
     for (TouchDelegate* delegate : claimers) {
         Handler* h = find(delegate);
         if (!h) continue;
-        if (phase != 0) h->claimed.erase(std::remove(h->claimed.begin(), h->claimed.end(), id), h->claimed.end());
-        if (phase == 0) delegate->touchMoved(&touch);
-        else if (phase == 1) delegate->touchEnded(&touch);
+        if (finished) h->claimed.erase(std::remove(h->claimed.begin(), h->claimed.end(), id), h->claimed.end());
+        if (phase == TouchPhase::Moved) delegate->touchMoved(&touch);
+        else if (phase == TouchPhase::Ended) delegate->touchEnded(&touch);
         else delegate->touchCancelled(&touch);
     }
 }
 
-void TouchDispatcher::touchMoved(int id, const Vec2& location) { dispatchToClaimers(id, location, 0); }
-void TouchDispatcher::touchEnded(int id, const Vec2& location) { dispatchToClaimers(id, location, 1); }
+void TouchDispatcher::touchMoved(int id, const Vec2& location) { dispatchToClaimers(id, location, TouchPhase::Moved); }
+void TouchDispatcher::touchEnded(int id, const Vec2& location) { dispatchToClaimers(id, location, TouchPhase::Ended); }
 
 void TouchDispatcher::touchCancelled(int id) {
     ActiveTouch* active = touchFor(id, false);
-    if (active) dispatchToClaimers(id, active->touch.location_, 2);
+    if (active) dispatchToClaimers(id, active->touch.location_, TouchPhase::Cancelled);
 }
 
 void TouchDispatcher::removeAll() {

@@ -3,16 +3,14 @@
 namespace engine {
 
 StringObject* StringObject::create(const std::string& value) {
-    auto* object = new StringObject();
+    auto* object = createAutoreleased<StringObject>();
     object->value_ = value;
-    object->autorelease();
     return object;
 }
 
 IntegerObject* IntegerObject::create(int value) {
-    auto* object = new IntegerObject();
+    auto* object = createAutoreleased<IntegerObject>();
     object->value_ = value;
-    object->autorelease();
     return object;
 }
 

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-View& View::shared() {
+View& View::instance() {
     static View view;
     return view;
 }

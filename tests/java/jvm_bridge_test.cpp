@@ -118,14 +118,14 @@ TEST(Shell, InitRunsTheGameAndASecondInitStartsNothingNew) {
     auto& director = engine::Director::instance();
     ASSERT_EQ(director.sceneStack().size(), 1u);
     engine::Scene* first = director.runningScene();
-    engine::Application* app = engine::Application::sharedApplication();
+    engine::Application* app = engine::Application::instance();
     ASSERT_NE(app, nullptr);
     unsigned long frames = director.frameCount();
     EXPECT_EQ(frames, 5u);
 
     callStatic(kRenderer, "nativeInit", "(II)V", jint(320), jint(480));
     callStatic(kRenderer, "nativeRender", "()V");
-    EXPECT_EQ(engine::Application::sharedApplication(), app);
+    EXPECT_EQ(engine::Application::instance(), app);
     EXPECT_EQ(director.runningScene(), first);
     EXPECT_EQ(director.frameCount(), frames + 1);
 
@@ -207,7 +207,7 @@ TEST(GameEnd, TheShellIsToldOnceAndTheAudioSettingsAreSaved) {
     callStatic(kRenderer, "nativeRender", "()V");
     ASSERT_TRUE(engine::Director::instance().isEnded());
     EXPECT_EQ(takeCalls(kRenderer), "gameEnded");
-    EXPECT_EQ(engine::Application::sharedApplication(), nullptr) << "the delegate is gone";
+    EXPECT_EQ(engine::Application::instance(), nullptr) << "the delegate is gone";
     EXPECT_EQ(storedNumber("kMusicKey"), 0) << "the music switch was saved";
 
     callStatic(kRenderer, "nativeRender", "()V");

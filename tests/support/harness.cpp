@@ -8,7 +8,7 @@ namespace testing_support {
 Harness::Harness(bool draw, double clockStart) : TestEnv(clockStart) {
     auto& director = engine::Director::instance();
     director.reset();
-    auto& view = engine::View::shared();
+    auto& view = engine::View::instance();
     view.setFrameSize(640.f, 960.f);
     view.setDesignResolutionSize(640.f, 960.f);
     director.setOpenGLView(&view);

@@ -60,6 +60,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
     : renderer_(renderer), surface_(surface), window_(window), deferred_(surface != nullptr) {
     refreshOutputSize();
+    design_height_ = float(height_);
     if (deferred_) deferringRenderers().push_back(this);
 }
 
@@ -105,8 +106,7 @@ Size SdlRenderer::pixelSize() const {
 
 SDL_FPoint SdlRenderer::toPixels(const Vec2& point) const {
     // Exact fit: each axis scaled on its own; design y grows upwards, pixel y downwards.
-    return SDL_FPoint{point.x * float(width_) / design_size_.width,
-                      (design_size_.height - point.y) * float(height_) / design_size_.height};
+    return SDL_FPoint{point.x * to_pixels_x_, (design_height_ - point.y) * to_pixels_y_};
 }
 
 void SdlRenderer::beginFrame(const Color4B& clear) {
@@ -125,6 +125,10 @@ void SdlRenderer::beginFrame(const Color4B& clear) {
             }
         }
     }
+    Size design = designSize();
+    design_height_ = design.height;
+    to_pixels_x_ = float(width_) / design.width;
+    to_pixels_y_ = float(height_) / design.height;
     // The clear covers every pixel, so a kept frame nobody read is not worth drawing.
     discardPending();
     in_frame_ = true;
@@ -149,7 +153,12 @@ void SdlRenderer::endFrame() {
 
 SDL_Texture* SdlRenderer::deviceCopy(Texture* texture) {
     if (void* existing = texture->deviceTexture(this)) return static_cast<SDL_Texture*>(existing);
-    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, texture->surface());
+    // A view of the texture's bytes; SDL copies them into its own texture.
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(texture->pixels()),
+                                                           texture->width(), texture->height(), 32,
+                                                           texture->width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* made = view ? SDL_CreateTextureFromSurface(renderer_, view) : nullptr;
+    if (view) SDL_FreeSurface(view);
     if (!made) {
         log("renderer: cannot upload %s: %s", texture->name().empty() ? "a texture" : texture->name().c_str(),
             SDL_GetError());

@@ -67,6 +67,8 @@ private:
     // can still be read after it was presented.
     SDL_Texture* frame_ = nullptr;
     int width_ = 0, height_ = 0;
+    // The design-to-pixel mapping of the frame being drawn.
+    float design_height_ = 0.f, to_pixels_x_ = 1.f, to_pixels_y_ = 1.f;
     bool in_frame_ = false;
     bool deferred_ = false;
     bool opaque_frame_ = true;  // cleared with an opaque colour

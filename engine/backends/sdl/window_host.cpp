@@ -112,7 +112,7 @@ void Host::Window::goForeground(Host& host) {
 }
 
 bool Host::Window::handle(const SDL_Event& event, Host& host) {
-    Size frame = host.renderer() ? host.renderer()->pixelSize() : View::shared().frameSize();
+    Size frame = host.renderer() ? host.renderer()->pixelSize() : View::instance().frameSize();
     switch (event.type) {
         case SDL_QUIT:
             return false;
@@ -165,7 +165,7 @@ bool Host::Window::handle(const SDL_Event& event, Host& host) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED: goBackground(host); break;
                 case SDL_WINDOWEVENT_RESTORED: goForeground(host); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: View::shared().setFrameSize(frame.width, frame.height); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: View::instance().setFrameSize(frame.width, frame.height); break;
                 default: break;
             }
             break;

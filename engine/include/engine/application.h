@@ -7,7 +7,7 @@ class Application {
 public:
     Application();
     virtual ~Application();
-    static Application* sharedApplication();
+    static Application* instance();
 
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;

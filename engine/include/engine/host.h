@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math.h"
+#include "engine/touch.h"
 
 namespace engine {
 
@@ -13,15 +14,13 @@ class Renderer;
 struct HostOptions {
     std::string assetsDir;  // asset root
     std::string dataDir;    // writable folder
-    int width = 640;        // frame size in pixels
-    int height = 960;
+    int width = 0;          // frame size in pixels
+    int height = 0;
     bool window = false;    // an SDL window; otherwise off screen
     bool audio = false;     // SDL_mixer; otherwise the record only
     bool fixedClock = false;
     double clockStart = 0.0;
 };
-
-enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class Host {
 public:

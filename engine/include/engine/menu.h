@@ -69,6 +69,7 @@ public:
 class MenuItemToggle : public MenuItem {
 public:
     static MenuItemToggle* create(Callback callback, std::initializer_list<MenuItem*> items);
+    ~MenuItemToggle() override;
     void setSelectedIndex(unsigned index);
     unsigned getSelectedIndex() const { return index_; }
     MenuItem* selectedItem() const;
@@ -82,8 +83,6 @@ public:
 private:
     std::vector<MenuItem*> items_;  // retained
     unsigned index_ = 0;
-public:
-    ~MenuItemToggle() override;
 };
 
 class Menu : public Layer {

@@ -109,6 +109,7 @@ public:
     virtual void draw(Renderer* renderer, const AffineTransform& transform, float opacity);
 
 protected:
+    friend struct Construction;
     Node() = default;
     void sortChildren() const;
     void setZOrderForParent(int z) { z_order_ = z; }

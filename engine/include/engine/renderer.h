@@ -1,6 +1,7 @@
 #pragma once
 // Draws textured and solid quads and lines in design units (origin bottom-left); the
-// back end maps design units to its pixels.
+// back end maps design units to its pixels. The director sets the design size from the
+// view before each frame; unset, a design unit is a pixel.
 #include <memory>
 #include <string>
 
@@ -15,7 +16,9 @@ public:
     virtual ~Renderer() = default;
 
     void setDesignSize(const Size& size) { design_size_ = size; }
-    const Size& designSize() const { return design_size_; }
+    Size designSize() const {
+        return design_size_.width > 0 && design_size_.height > 0 ? design_size_ : pixelSize();
+    }
     virtual Size pixelSize() const = 0;
 
     virtual void beginFrame(const Color4B& clear) = 0;
@@ -36,7 +39,7 @@ public:
     virtual bool savePNG(const std::string& fullPath) = 0;
 
 protected:
-    Size design_size_{640.f, 960.f};
+    Size design_size_;
 };
 
 // An off-screen software renderer of the given pixel size.

@@ -1,13 +1,13 @@
 #pragma once
-// Decoded pictures. A texture keeps its pixels; each renderer makes its own device
-// copy when it first draws it.
+// Decoded pictures. A texture keeps its pixels in memory as RGBA bytes; each renderer
+// makes its own device copy when it first draws it (an SDL texture, a GL texture) and
+// the texture destroys that copy through the renderer's callback when either goes.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/ref.h"
-
-struct SDL_Surface;
 
 namespace engine {
 
@@ -17,17 +17,21 @@ public:
     static Texture* createFromFile(const std::string& fullPath, const std::string& name);
     // White text, lines broken at '\n' and centred; tinted when drawn.
     static Texture* createFromText(const std::string& text, const std::string& fontFullPath, int pointSize);
-    // Takes ownership of the surface (converted to RGBA).
-    static Texture* createFromSurface(SDL_Surface* surface, const std::string& name);
+    // rgba: width × height pixels, four bytes each (R, G, B, A), rows top to bottom
+    // without padding. Sizes that do not match the bytes give an empty texture.
+    static Texture* createFromPixels(int width, int height, std::vector<unsigned char> rgba,
+                                     const std::string& name);
 
     ~Texture() override;
 
     int width() const { return width_; }
     int height() const { return height_; }
     Size size() const { return Size(float(width_), float(height_)); }
-    bool isEmpty() const { return surface_ == nullptr; }
+    bool isEmpty() const { return pixels_.empty(); }
     const std::string& name() const { return name_; }  // the asset name it came from
-    SDL_Surface* surface() const { return surface_; }
+    // width() * 4 bytes a row; nullptr when empty.
+    const unsigned char* pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+    // Some pixel is not fully opaque, so drawing it must blend.
     bool hasAlpha() const { return has_alpha_; }
 
     // Device copies, keyed by the renderer that made them.
@@ -36,7 +40,7 @@ public:
     void dropDeviceTexture(const void* renderer);
 
 private:
-    SDL_Surface* surface_ = nullptr;
+    std::vector<unsigned char> pixels_;
     int width_ = 0, height_ = 0;
     bool has_alpha_ = true;
     std::string name_;

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
 class Touch {
 public:
     int id() const { return id_; }
@@ -61,7 +63,7 @@ private:
     const Handler* find(const TouchDelegate* delegate) const;
     void sort();
     ActiveTouch* touchFor(int id, bool create);
-    void dispatchToClaimers(int id, const Vec2& location, int phase);
+    void dispatchToClaimers(int id, const Vec2& location, TouchPhase phase);
 
     std::vector<Handler*> handlers_;
     std::vector<ActiveTouch> touches_;
