@@ -8,6 +8,9 @@
 #include "GB2ShapeCache.h"
 #include "GameConfig.h"
 #include "JNI.h"
+#include "Rules/BatchDraw.h"
+#include "Rules/EffectAreas.h"
+#include "Rules/Saturating.h"
 #include "MultilanguageUtil.h"
 #include "Util/musicutil.h"
 #include "Util/stringutil.h"
@@ -25,11 +28,6 @@ namespace {
 using engine::Vec2;
 
 const float kPieceRadiusPixels = 37.121f;
-const double kLinkDistancePixels = 120.0;
-// The big explosion reaches whole metres only: 200 pixels is 6 m.
-const int kBigBombRadius = int(200 / GamePage::kPixelsPerMetre);
-const float kLightningBandWidth = 480.f;
-const float kLightningBandHeight = 100.f;
 const float kEffectFrameDelay = 0.04f;
 const char* const kDropTick = "initByTime";
 const char* const kDelayedDrop = "delayInit";
@@ -53,6 +51,8 @@ Vec2 toScreen(const b2Vec2& metres) {
     return Vec2(metres.x * GamePage::kPixelsPerMetre, metres.y * GamePage::kPixelsPerMetre);
 }
 
+engine::Rect toRect(const rules::Area& area) { return engine::Rect(area.x, area.y, area.width, area.height); }
+
 engine::Animate* animationOf(const char* framePattern, int first, int last) {
     std::vector<engine::SpriteFrame*> frames;
     for (int i = first; i <= last; ++i)
@@ -70,9 +70,7 @@ engine::Scene* GamePage::scene(Chapter* chapter) {
     return scene;
 }
 
-GamePage* GamePage::create(Chapter* chapter) {
-    return engine::createAutoreleased<GamePage>(&GamePage::initWithChapter, chapter);
-}
+GamePage* GamePage::create(Chapter* chapter) { return engine::createAutoreleased<GamePage>(chapter); }
 
 GamePage::~GamePage() {
     engine::NotificationCenter::instance().removeAllObservers(this);
@@ -81,7 +79,7 @@ GamePage::~GamePage() {
     animal_infos_.clear();
 }
 
-bool GamePage::initWithChapter(Chapter* chapter) {
+bool GamePage::init(Chapter* chapter) {
     srand48(long(engine::Clock::instance().now()));
     if (!engine::Layer::init()) return true;
     if (!chapter) engine::log("GamePage: no chapter given, playing chapter 0 level 0");
@@ -112,6 +110,10 @@ bool GamePage::initWithChapter(Chapter* chapter) {
     initDebugDraw();
     initLabel();
     initNeedClearNum();
+    if (level_info_.stone_interval != 0 && !rules::BatchDraw::stoneCountInRange(level_info_.stone_count))
+        // Six slots cannot hold more stones; asking for them would never end.
+        engine::log("GamePage: stone_count %d is outside 0..6, using %d", level_info_.stone_count,
+                    rules::BatchDraw(0, level_info_.stone_count, {}).stoneCount());
 
     scheduleUpdate();
     setTouchEnabled(true);
@@ -336,35 +338,16 @@ b2Body* GamePage::addPiece(int kind, bool stone, const Vec2& point, const b2Vec2
     return body;
 }
 
+std::vector<int> GamePage::goalKinds() const {
+    std::vector<int> kinds;
+    for (const LevelConfig::NeedNum& goal : need_nums_) kinds.push_back(GameConfig::GetAnimalIndexByType(goal.type) + 1);
+    return kinds;
+}
+
 void GamePage::generateNextAnimalType() {
-    int stones[kBatchSize] = {};
-    const int interval = level_info_.stone_interval;
-    if (interval != 0 && batch_count_ % interval == 0) {
-        int wanted = level_info_.stone_count;
-        if (wanted < 0 || wanted > kBatchSize) {
-            // Six slots cannot hold more stones; asking for them would never end.
-            if (!stone_count_reported_)
-                engine::log("GamePage: stone_count %d is outside 0..6, using %d", wanted,
-                            std::clamp(wanted, 0, kBatchSize));
-            stone_count_reported_ = true;
-            wanted = std::clamp(wanted, 0, kBatchSize);
-        }
-        int marked = 0;
-        do {
-            stones[lrand48() % kBatchSize] = 1;
-            marked = int(std::count(std::begin(stones), std::end(stones), 1));
-        } while (marked < wanted);
-    }
-    const long goals = long(need_nums_.size());
-    for (int i = 0; i < kBatchSize; ++i) {
-        int kind;
-        if (i < goals)
-            kind = GameConfig::GetAnimalIndexByType(need_nums_[size_t(lrand48() % goals)].type) + 1;
-        else
-            kind = int(lrand48() % kKindCount) + 1;
-        next_animals_[i].kind = kind;
-        next_animals_[i].stone = stones[i];
-    }
+    const rules::BatchDraw draw(level_info_.stone_interval, level_info_.stone_count, goalKinds());
+    const rules::BatchDraw::Batch batch = draw.draw(batch_count_, random_);
+    for (int i = 0; i < kBatchSize; ++i) next_animals_[i] = {batch[size_t(i)].kind, batch[size_t(i)].stone ? 1 : 0};
     ++batch_count_;
 }
 
@@ -401,7 +384,7 @@ void GamePage::initBalls() {
 b2Body* GamePage::getRandomBody() {
     const int count = pieceCount();
     if (count == 0) return nullptr;
-    long r = lrand48() % count;
+    int r = rules::pickIndex(count, random_);
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         if (!infoOf(body)) continue;
         if (r-- == 0) return body;
@@ -409,13 +392,7 @@ b2Body* GamePage::getRandomBody() {
     return nullptr;
 }
 
-int GamePage::GetRandTypeBySelf(int kind) {
-    long r;
-    do {
-        r = lrand48();
-    } while (r % kKindCount + 1 == kind);
-    return int(r % kKindCount) + 1;
-}
+int GamePage::GetRandTypeBySelf(int kind) { return rules::BatchDraw::otherKind(kind, random_); }
 
 int GamePage::pieceCount() const {
     int count = 0;
@@ -440,8 +417,6 @@ void GamePage::destroyPiece(b2Body* body) {
 
 void GamePage::update(float dt) {
     world_->Step(dt, 8, 1);
-    for (engine::Sprite* link : link_sprites_) removeChild(link);
-    link_sprites_.clear();
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         AnimalInfo* info = infoOf(body);
         if (!info) continue;
@@ -449,8 +424,14 @@ void GamePage::update(float dt) {
         info->sprite->setPosition(at);
         if (info->is_stone && info->stone_sprite) info->stone_sprite->setPosition(at);
     }
+    // The marks are drawn anew every frame on the sprites of the last one.
+    links_drawn_ = 0;
     for (size_t i = 1; i < chain_.size(); ++i)
         lineTwoPoint(toScreen(chain_[i - 1]->GetPosition()), toScreen(chain_[i]->GetPosition()));
+    while (link_sprites_.size() > links_drawn_) {
+        removeChild(link_sprites_.back());
+        link_sprites_.pop_back();
+    }
 }
 
 void GamePage::draw(engine::Renderer* renderer, const engine::AffineTransform& transform, float opacity) {
@@ -461,15 +442,21 @@ void GamePage::lineTwoPoint(Vec2 a, Vec2 b) {
     if (a.x > b.x) std::swap(a, b);
     const float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
     const float length = std::sqrt(dx * dx + dy * dy);
-    engine::Sprite* link = engine::Sprite::create("bone.png");
+    engine::Sprite* link = nullptr;
+    if (links_drawn_ < link_sprites_.size()) {
+        link = link_sprites_[links_drawn_];
+    } else {
+        link = engine::Sprite::create("bone.png");
+        addChild(link, 0);
+        link_sprites_.push_back(link);
+    }
+    ++links_drawn_;
     link->setScaleX(length / 120.f);  // the picture is one 120-pixel link
     link->setPosition((a.x + b.x) / 2, (a.y + b.y) / 2);
     // Two pieces on the same spot have no direction: keep the mark level.
     const float angle = length > 0.f ? std::atan(dy / dx) : 0.f;
     const float degrees = angle / (2 * b2_pi) * 360.f;
     link->setRotation(a.y - b.y > 0 ? degrees : -degrees);
-    addChild(link, 0);
-    link_sprites_.push_back(link);
 }
 
 // --- touches and chains ------------------------------------------------------------
@@ -512,8 +499,7 @@ void GamePage::isPointInObject(const Vec2& point) {
     if (std::find(chain_.begin(), chain_.end(), hit) != chain_.end()) return;
     const b2Vec2& p = hit->GetPosition();
     const b2Vec2& q = chain_.back()->GetPosition();
-    const double dx = double(p.x) - double(q.x), dy = double(p.y) - double(q.y);
-    if (std::sqrt(dx * dx + dy * dy) <= kLinkDistancePixels * double(bs()) / double(kPixelsPerMetre)) {
+    if (rules::ChainRules::canLink(double(p.x) - double(q.x), double(p.y) - double(q.y), bs(), kPixelsPerMetre)) {
         markPiece(hit);
         chain_.push_back(hit);
     }
@@ -541,36 +527,38 @@ void GamePage::releaseChain() {
     for (engine::Sprite* link : link_sprites_) removeChild(link);
     chain_.clear();
     link_sprites_.clear();
+    links_drawn_ = 0;
     clear_list_.clear();
 }
 
 void GamePage::scoreChain() {
-    std::string current = infoOf(chain_.front())->name;
-    run_length_ = 1;
-    int start = 0, end = 0;
-    const int count = int(chain_.size());
-    for (int i = 0; i < count; ++i) {
-        unmarkPiece(chain_[size_t(i)]);
-        std::string next = i + 1 < count ? infoOf(chain_[size_t(i + 1)])->name : std::string();
-        if (next == current) {
-            ++run_length_;
-            ++end;
-            continue;
-        }
-        current = next;
+    std::vector<int> kinds;
+    for (b2Body* body : chain_) kinds.push_back(infoOf(body)->kind);
+    for (const rules::Run& run : rules::ChainRules::cut(kinds)) {
+        for (int i = run.first; i <= run.last; ++i) unmarkPiece(chain_[size_t(i)]);
+        run_length_ = run.length();
         setScoreByCount(run_length_);
-        if (run_length_ > 2) applyRunEffects(start, end, run_length_);
-        run_length_ = 1;
-        ++end;
-        start = end;
+        if (run.clears()) applyRunEffects(run);
     }
+    run_length_ = 1;
 }
 
-void GamePage::applyRunEffects(int start, int end, int n) {
+engine::Sprite* GamePage::playEffect(const char* frame, const Vec2& at, int z, engine::Animate* animation,
+                                     std::function<void(engine::Node*)> ending) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    sprite->setPosition(at);
+    addChild(sprite, z);
+    sprite->runAction(engine::Sequence::create({animation, engine::CallFunc::create(std::move(ending))}));
+    return sprite;
+}
+
+void GamePage::applyRunEffects(const rules::Run& run) {
+    auto small_ended = [this](engine::Node* node) { smallBombCallBack(node); };
+    auto big_ended = [this](engine::Node* node) { bigBombCallBack(node, nullptr); };
     bool big_placed = false, lightning_placed = false;
     Vec2 centre(0, 0);
-    engine::Rect band;
-    for (int j = start; j <= end; ++j) {
+    rules::Area band;
+    for (int j = run.first; j <= run.last; ++j) {
         b2Body* body = chain_[size_t(j)];
         AnimalInfo* info = infoOf(body);
         const Vec2 p = info->sprite->getPosition();
@@ -583,35 +571,20 @@ void GamePage::applyRunEffects(int start, int end, int n) {
             {engine::Spawn::create({engine::MoveTo::create(0.5f, Vec2(p.x, p.y + 50)), engine::FadeOut::create(0.5f)}),
              engine::CallFunc::create([](engine::Node* node) { node->removeFromParent(); })}));
 
-        if (n == 3) {
-            engine::Sprite* boom = engine::Sprite::createWithSpriteFrameName("boom_01.png");
-            boom->setPosition(p);
-            addChild(boom, 0);
-            boom->runAction(engine::Sequence::create(
-                {getSmallBombAnimation(), engine::CallFunc::create([this](engine::Node* node) { smallBombCallBack(node); })}));
-        } else if (n >= 5 && j == start) {
-            centre = toScreen(chain_[size_t((start + end) / 2)]->GetPosition());
-            engine::Sprite* boom = engine::Sprite::createWithSpriteFrameName("boomb_01.png");
-            boom->setScale(1.0f);
-            boom->setPosition(centre);
-            addChild(boom, 4);
-            boom->runAction(engine::Sequence::create(
-                {getBigBombAnimation(),
-                 engine::CallFunc::create([this](engine::Node* node) { bigBombCallBack(node, nullptr); })}));
+        const bool first = j == run.first;
+        if (run.effect == rules::RunEffect::kSmallExplosions) {
+            playEffect("boom_01.png", p, 0, getSmallBombAnimation(), small_ended);
+        } else if (run.effect == rules::RunEffect::kBigExplosion && first) {
+            centre = toScreen(chain_[size_t(run.middle())]->GetPosition());
+            playEffect("boomb_01.png", centre, 4, getBigBombAnimation(), big_ended)->setScale(1.0f);
             showComboBanner("gamepage/4.png");
             util::MusicUtil::PlayEffectMusic("music/boom.wav");
             big_placed = true;
-        } else if (n == 4 && j == start) {
+        } else if (run.effect == rules::RunEffect::kLightning && first) {
             if (b2Body* random = getRandomBody()) {
                 const float y = random->GetPosition().y * kPixelsPerMetre;
-                band = engine::Rect(0, y - kLightningBandHeight / 2, kLightningBandWidth, kLightningBandHeight);
-                engine::Sprite* strike = engine::Sprite::createWithSpriteFrameName("0.png");
-                strike->setScaleX(1.0f);
-                strike->setPosition(kLightningBandWidth / 2, y);
-                addChild(strike, 0);
-                strike->runAction(engine::Sequence::create(
-                    {getLightingAnimation(),
-                     engine::CallFunc::create([this](engine::Node* node) { bigBombCallBack(node, nullptr); })}));
+                band = rules::EffectAreas::lightningBand(y);
+                playEffect("0.png", Vec2(band.width / 2, y), 0, getLightingAnimation(), big_ended)->setScaleX(1.0f);
                 showComboBanner("gamepage/6.png");
                 util::MusicUtil::PlayEffectMusic("music/lighting.wav");
                 lightning_placed = true;
@@ -622,8 +595,9 @@ void GamePage::applyRunEffects(int start, int end, int n) {
         else collect(body);
     }
     if (big_placed)
-        clearBodyAroundPoint(b2Vec2(centre.x / kPixelsPerMetre, centre.y / kPixelsPerMetre), kBigBombRadius);
-    if (lightning_placed) clearBodyInRect(band);
+        clearBodyAroundPoint(b2Vec2(centre.x / kPixelsPerMetre, centre.y / kPixelsPerMetre),
+                             rules::EffectAreas::kBigExplosionRadiusMetres);
+    if (lightning_placed) clearBodyInRect(toRect(band));
 }
 
 void GamePage::collect(b2Body* body) {
@@ -648,13 +622,7 @@ void GamePage::showComboBanner(const char* image) {
     }));
 }
 
-void GamePage::setScoreByCount(int n) {
-    if (n <= 2) score_ += 0;
-    else if (n == 3) score_ += 30;
-    else if (n == 4) score_ += 80;
-    else if (n == 5) score_ += 200;
-    else score_ += 300;
-}
+void GamePage::setScoreByCount(int n) { score_ = rules::saturatingAdd(score_, rules::ChainRules::pointsFor(n)); }
 
 void GamePage::reduceNeedClearNum(const char* name, int n) {
     const size_t goals = std::min(need_nums_.size(), goal_labels_.size());
@@ -669,7 +637,8 @@ void GamePage::reduceNeedClearNum(const char* name, int n) {
 void GamePage::clearBodyAroundPoint(const b2Vec2& point, int radius) {
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         AnimalInfo* info = infoOf(body);
-        if (!info || int(b2Distance(body->GetPosition(), point)) >= radius) continue;
+        const b2Vec2& at = body->GetPosition();
+        if (!info || !rules::EffectAreas::withinWholeMetres({point.x, point.y}, {at.x, at.y}, radius)) continue;
         if (info->is_stone) turnStoneBack(info);
         else collect(body);
     }
@@ -688,12 +657,10 @@ engine::Animate* GamePage::getSmallBombAnimation() { return animationOf("boom_0%
 engine::Animate* GamePage::getBigBombAnimation() { return animationOf("boomb_0%d.png", 1, 6); }
 engine::Animate* GamePage::getLightingAnimation() { return animationOf("%d.png", 0, 3); }
 
-void GamePage::smallBombCallBack(engine::Node* node) {
-    removeChild(node);
-    refreshScoreDisplay();
-}
+void GamePage::smallBombCallBack(engine::Node* node) { effectEnded(node); }
+void GamePage::bigBombCallBack(engine::Node* node, void*) { effectEnded(node); }
 
-void GamePage::bigBombCallBack(engine::Node* node, void*) {
+void GamePage::effectEnded(engine::Node* node) {
     removeChild(node);
     refreshScoreDisplay();
 }

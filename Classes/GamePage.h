@@ -1,6 +1,7 @@
 #pragma once
 // The level screen: a closed box in a Box2D world that animal pieces fall into in
 // batches of six; dragging links pieces into a chain, releasing clears its runs.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 
 #include "LevelConfig.h"
 #include "PhysicsDebugDraw.h"
+#include "Rules/ChainRules.h"
+#include "Rules/RandomSource.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -38,6 +41,8 @@ public:
     static engine::Scene* scene(Chapter* chapter);
     static GamePage* create(Chapter* chapter);
     ~GamePage() override;
+    // Runs the whole construction; true even when the base layer fails to initialise.
+    virtual bool init(Chapter* chapter);
 
     // Engine overrides.
     void update(float dt) override;
@@ -89,8 +94,7 @@ public:
 protected:
     friend struct engine::Construction;
     GamePage() = default;
-    // Runs the whole construction; true even when the base layer fails to initialise.
-    bool initWithChapter(Chapter* chapter);
+    using engine::Layer::init;
 
     void initWorld();
     void initBackGround();
@@ -112,10 +116,16 @@ protected:
     void collect(b2Body* body);
     void releaseChain();
     void scoreChain();
-    void applyRunEffects(int start, int end, int n);
+    void applyRunEffects(const rules::Run& run);
+    // A sprite of the frame at a point, running the animation and then the ending.
+    engine::Sprite* playEffect(const char* frame, const engine::Vec2& at, int z, engine::Animate* animation,
+                               std::function<void(engine::Node*)> ending);
+    // What every explosion and lightning ends with.
+    void effectEnded(engine::Node* node);
     void showComboBanner(const char* image);
     void refreshScoreDisplay();
     int pieceCount() const;
+    std::vector<int> goalKinds() const;
 
     struct NextAnimal {
         int kind = 1;
@@ -150,8 +160,11 @@ protected:
     std::vector<LevelConfig::NeedNum> need_nums_;
     engine::Menu* prop_menu_ = nullptr;
 
+    // Every random choice of the board draws from here.
+    rules::RandomSource random_ = rules::systemRandom();
+    // Link marks in use this frame; the sprites beyond it are dropped after the frame.
+    size_t links_drawn_ = 0;
     // Every record made on this screen, freed with it.
     std::vector<std::unique_ptr<AnimalInfo>> animal_infos_;
     std::unique_ptr<PhysicsDebugDraw> debug_draw_;
-    bool stone_count_reported_ = false;
 };

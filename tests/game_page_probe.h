@@ -1,9 +1,11 @@
 #pragma once
-// The level screen opened up for tests and benchmarks: its members readable, pieces
-// placed by hand, and a level table of the test's own.
+// The level screen opened up for wiring tests and benchmarks: its members readable,
+// pieces placed by hand, its random draws scripted, and a level table of the test's own.
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "rules_scripted_random.h"
 
 #include "Chapter.h"
 #include "GamePage.h"
@@ -11,9 +13,7 @@
 
 class GamePageProbe : public GamePage {
 public:
-    static GamePageProbe* create(Chapter* chapter) {
-        return engine::createAutoreleased<GamePageProbe>(&GamePageProbe::initWithChapter, chapter);
-    }
+    static GamePageProbe* create(Chapter* chapter) { return engine::createAutoreleased<GamePageProbe>(chapter); }
     static engine::Scene* scene(Chapter* chapter, GamePageProbe** page) {
         engine::Scene* scene = engine::Scene::create();
         *page = create(chapter);
@@ -36,6 +36,7 @@ public:
     using GamePage::next_sprites_;
     using GamePage::prop_labels_;
     using GamePage::prop_menu_;
+    using GamePage::random_;
     using GamePage::score_;
     using GamePage::score_bar_;
     using GamePage::score_label_;

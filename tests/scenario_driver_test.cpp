@@ -69,8 +69,12 @@ TEST(ScenarioDriver, AnUnreadableLineStopsWithItsNumber) {
         {"frames x\n", "script:1: 'x' is not a number"},
         {"tap 1\n", "script:1: tap needs 2 numbers"},
         {"path 1 2 3\n", "script:1: path needs pairs of numbers X Y"},
-        {"frames 1\nadvance 1e12\n", "script:2: advance would move the clock past 2147483647"},
-        {"seconds 0x10\n", "script:1: '0x10' is not a decimal number"},
+        {"frames 1\nadvance 1e9\n", "script:2: advance would move the clock past 2147483647"},
+        {"seconds 0x10\n", "script:1: '0x10' is not a number"},
+        // Lines that would run for hours or overflow are refused before anything runs.
+        {"path 0 0 1e9 0\n", "script:1: coordinates lie within ±100000"},
+        {"seconds 1e7\n", "script:1: seconds needs seconds from 0 to 3600"},
+        {"frames 1e7\n", "script:1: frames needs a whole number from 0 to 1000000"},
     };
     for (const auto& [script, message] : cases) {
         TestEnv env;
@@ -79,6 +83,12 @@ TEST(ScenarioDriver, AnUnreadableLineStopsWithItsNumber) {
         EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
         EXPECT_TRUE(run.snapshots.empty()) << "nothing runs past the bad line";
     }
+    // A NUL byte read from the file, not only one typed into a test.
+    TestEnv env;
+    auto run = runScenarioScript(std::string("frames 1\0 9\ndump\n", 14), env.dataDir());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.errors.find("script:1: NUL byte in the line"), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.snapshots.empty());
 }
 
 TEST(ScenarioDriver, AdvanceMovesTheClockWithoutFrames) {
@@ -96,7 +106,7 @@ TEST(ScenarioDriver, AdvanceMovesTheClockWithoutFrames) {
 TEST(ScenarioDriver, EachCommandRunsItsFrames) {
     const std::pair<const char*, int> commands[] = {
         {"seconds 0.05", 3},     {"seconds 0.001", 1},      {"seconds 0", 0},       {"seconds 2.5e1", 1500},
-        {"seconds 538478.8", 32308728},                     // 60 × S is whole here: no frame more
+        {"seconds 3600", 216000}, {"seconds 1.1", 66},      // 60 × S is whole here: no frame more
         {"tap 5 5", 2},          {"down 1 1", 0},           {"move 2 2", 0},        {"up 2 2", 0},
         {"path 0 0 16 0 16 4", 4},                          // 2 steps, 1 step, then up
         {"path 0 0 8.0005 0", 3},                           // just over 8 units: two steps
