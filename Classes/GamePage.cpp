@@ -9,7 +9,9 @@
 #include "GB2ShapeCache.h"
 #include "GameConfig.h"
 #include "JNI.h"
+#include "LoseLayer.h"
 #include "NeedScore.h"
+#include "PauseLayer.h"
 #include "Rules/BatchDraw.h"
 #include "Rules/DropCadence.h"
 #include "Rules/EffectAreas.h"
@@ -20,6 +22,7 @@
 #include "Util/musicutil.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
+#include "WinLayer.h"
 #include "datamanager.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -915,7 +918,8 @@ void GamePage::showLoseLayer() {
 }
 
 void GamePage::addResultOverlay(bool won, const GameConfig::GameInfo& info) {
-    engine::log("GamePage: level %d %s, %d points", info.level, won ? "won" : "lost", info.score);
+    if (won) addChild(WinLayer::create(info));
+    else addChild(LoseLayer::create(info));
 }
 
 // --- props ---------------------------------------------------------------------------
@@ -964,7 +968,9 @@ void GamePage::ProButtonClick(engine::Ref* object) {
     }
 }
 
-void GamePage::addPauseOverlay() {}
+void GamePage::addPauseOverlay() {
+    if (PauseLayer* pause = PauseLayer::create()) addChild(pause);
+}
 
 void GamePage::shake(engine::Node* item) {
     const Vec2 there(15 * sx(), 0), back(-15 * sx(), 0);

@@ -7,6 +7,9 @@
 
 #include "ChapterManager.h"
 #include "GameConfig.h"
+#include "LoseLayer.h"
+#include "PauseLayer.h"
+#include "WinLayer.h"
 #include "Util/readerwriter.h"
 #include "Util/stringutil.h"
 #include "datamanager.h"
@@ -88,6 +91,7 @@ TEST_F(LevelRoundTest, TheClockLabelShowsEachSecondBeforeItGoesAndTheLastTickEnd
         EXPECT_FALSE(page_->input_enabled_);
         EXPECT_FALSE(page_->isScheduled("initByTime"));
         EXPECT_EQ(h_.findImage("scorepage/losetips.png")->getParent(), page_);
+        EXPECT_EQ(h_.findAllOf<LoseLayer>().size(), 1u);
     }
 }
 
@@ -113,6 +117,8 @@ TEST_F(LevelRoundTest, OneResultEvenWhenATipShowsOnTheLastTickAndRestartsLater) 
     EXPECT_EQ(chapter_->GetStarNum(1), 0) << "no second result is recorded";
     EXPECT_EQ(datamanager::EnergyManager::GetEnergyNum(), energy) << "nor rewarded";
     EXPECT_EQ(h_.findImage("scorepage/sussedtips.png"), nullptr) << "nor shown";
+    EXPECT_TRUE(h_.findAllOf<WinLayer>().empty());
+    EXPECT_EQ(h_.findAllOf<LoseLayer>().size(), 1u);
 }
 
 TEST_F(LevelRoundTest, AWinRecordsTheStarsOpensTheNextLevelAndGivesTheEnergyBack) {
@@ -142,6 +148,7 @@ TEST_F(LevelRoundTest, AWinRecordsTheStarsOpensTheNextLevelAndGivesTheEnergyBack
         EXPECT_EQ(chapter_->current_barrier(), 1);
         EXPECT_EQ(datamanager::EnergyManager::GetEnergyNum(), 7);
         EXPECT_NE(h_.findImage("scorepage/sussedtips.png"), nullptr);
+        EXPECT_EQ(h_.findAllOf<WinLayer>().size(), 1u);
         EXPECT_EQ(util::ReaderWriter::LoadStringFromXML("kChapter_0", ""), "1_1_" + std::to_string(c.stars));
     }
 }
@@ -252,6 +259,27 @@ TEST_F(LevelRoundTest, PropsSpendOneUnitOrShakeAndLog) {
     ProNumManager::SetProNum(0, 1);
     page_->ProButtonClick(item(1));
     EXPECT_EQ(ProNumManager::GetProNum(0), 0);
+}
+
+TEST_F(LevelRoundTest, PauseStopsTheClockUntilContinueHasSlidTheOverlayAway) {
+    GuideDataManage::SetIsFirstTimeLeft10(false);
+    open(level(1000, 60));
+    start();
+    h_.seconds(2.05);
+    EXPECT_EQ(page_->time_label_->getString(), "59");
+    h_.tap(150, 920);  // the pause button
+    ASSERT_EQ(h_.findAllOf<PauseLayer>().size(), 1u);
+    EXPECT_FALSE(running());
+    h_.seconds(3);
+    EXPECT_EQ(page_->time_label_->getString(), "59");
+    h_.tap(420, 360);  // continue
+    h_.seconds(0.3);
+    EXPECT_FALSE(running()) << "not while the overlay slides away";
+    h_.seconds(0.1);
+    EXPECT_TRUE(h_.findAllOf<PauseLayer>().empty());
+    EXPECT_TRUE(running());
+    h_.seconds(1);
+    EXPECT_EQ(page_->time_label_->getString(), "58");
 }
 
 TEST_F(LevelRoundTest, TheResetRetypesEveryPieceKeepsStonesAndRestartsAtTheRestartCadence) {
