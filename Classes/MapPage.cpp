@@ -1,5 +1,6 @@
 #include "MapPage.h"
 
+#include "CShopLayer.h"
 #include "Chapter.h"
 #include "GamePage.h"
 #include "JNI.h"
@@ -99,5 +100,5 @@ void MapPage::GoBack(engine::Ref*) {
 
 void MapPage::GoToShop(engine::Ref*) {
     util::MusicUtil::PlayEffectMusic(kClickSound);
-    // The shop comes with its own change; until then the button only clicks.
+    engine::Director::instance().pushScene(CShopLayer::scene());
 }
