@@ -1,6 +1,7 @@
 #include "GB2ShapeCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
@@ -8,19 +9,33 @@
 
 namespace {
 
-const char* const kSource = "Classes/GB2ShapeCache";
+const char* const kSource = "Classes/GB2ShapeCache-x";
 
 void Fail(const char* function, int line, const char* message) {
     engine::logAssert(kSource, function, line, message);
 }
 
-float Cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
+// Sane bounds for a body of a 640 × 960 screen at any usable scale: anything beyond
+// them is a damaged file, and Box2D turns such values into infinities or asserts.
+constexpr double kMinPtmRatio = 1e-3;
+constexpr double kMaxPtmRatio = 1e6;
+constexpr float kMaxExtent = 1000.0f;  // metres from the body origin
+constexpr double kMaxDensity = 1e6;
+constexpr double kMaxFriction = 1e6;
+constexpr double kMaxRestitution = 100.0;
 
-// Box2D silently replaces a degenerate polygon by a 2 m box (or asserts), so a polygon
-// must keep at least three corners with a real area once near-equal points are welded.
-bool IsUsablePolygon(std::vector<b2Vec2> points) {
+bool InRange(double value, double low, double high) { return std::isfinite(value) && value >= low && value <= high; }
+
+bool IsSanePoint(const b2Vec2& p) { return p.IsValid() && std::fabs(p.x) <= kMaxExtent && std::fabs(p.y) <= kMaxExtent; }
+
+bool IsFiniteMass(const b2MassData& mass) {
+    return std::isfinite(mass.mass) && std::isfinite(mass.I) && mass.center.IsValid();
+}
+// The corners Box2D keeps of points: it welds points closer than half a linear slop,
+// then wraps the rest from the rightmost one (its own order and collinearity rule, so
+// the first corner below is the one Box2D measures the area from). Empty when Box2D
+// would give up on the polygon, which it asserts on.
+std::vector<b2Vec2> Box2DHull(const std::vector<b2Vec2>& points) {
     const float weld = 0.5f * b2_linearSlop;
     std::vector<b2Vec2> unique;
     for (const b2Vec2& p : points) {
@@ -28,28 +43,52 @@ bool IsUsablePolygon(std::vector<b2Vec2> points) {
                                 [&](const b2Vec2& q) { return b2DistanceSquared(p, q) < weld * weld; });
         if (!seen) unique.push_back(p);
     }
-    if (unique.size() < 3) return false;
-    std::sort(unique.begin(), unique.end(),
-              [](const b2Vec2& a, const b2Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    std::vector<b2Vec2> hull(2 * unique.size());
-    size_t k = 0;
-    for (size_t i = 0; i < unique.size(); ++i) {
-        while (k >= 2 && Cross(hull[k - 2], hull[k - 1], unique[i]) <= 0.0f) --k;
-        hull[k++] = unique[i];
+    const size_t n = unique.size();
+    if (n < 3) return {};
+    size_t rightmost = 0;
+    for (size_t i = 1; i < n; ++i) {
+        const float x = unique[i].x;
+        if (x > unique[rightmost].x || (x == unique[rightmost].x && unique[i].y < unique[rightmost].y)) rightmost = i;
     }
-    for (size_t i = unique.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && Cross(hull[k - 2], hull[k - 1], unique[i]) <= 0.0f) --k;
-        hull[k++] = unique[i];
+    std::vector<b2Vec2> hull;
+    for (size_t current = rightmost;;) {
+        if (hull.size() >= static_cast<size_t>(b2_maxPolygonVertices)) return {};
+        hull.push_back(unique[current]);
+        size_t next = 0;
+        for (size_t j = 1; j < n; ++j) {
+            if (next == current) {
+                next = j;
+                continue;
+            }
+            const b2Vec2 r = unique[next] - hull.back();
+            const b2Vec2 v = unique[j] - hull.back();
+            const float c = b2Cross(r, v);
+            if (c < 0.0f || (c == 0.0f && v.LengthSquared() > r.LengthSquared())) next = j;
+        }
+        current = next;
+        if (next == rightmost) break;
     }
-    hull.resize(k > 0 ? k - 1 : 0);
-    if (hull.size() < 3) return false;
-    float twice_area = 0.0f;
-    for (size_t i = 0; i < hull.size(); ++i) {
-        const b2Vec2& a = hull[i];
-        const b2Vec2& b = hull[(i + 1) % hull.size()];
-        twice_area += a.x * b.y - a.y * b.x;
-    }
-    return twice_area * 0.5f > b2_linearSlop * b2_linearSlop;
+    if (hull.size() < 3) return {};
+    return hull;
+}
+
+// A polygon Box2D can take: finite corners within reach, a hull of at least three,
+// and an area (fanned from the first corner, as Box2D computes it) well above the
+// epsilon that Box2D asserts on.
+bool IsUsablePolygon(const std::vector<b2Vec2>& points) {
+    if (points.size() < 3 || points.size() > static_cast<size_t>(b2_maxPolygonVertices)) return false;
+    if (!std::all_of(points.begin(), points.end(), IsSanePoint)) return false;
+    const std::vector<b2Vec2> hull = Box2DHull(points);
+    if (hull.empty()) return false;
+    float area = 0.0f;
+    for (size_t i = 1; i + 1 < hull.size(); ++i) area += 0.5f * b2Cross(hull[i] - hull[0], hull[i + 1] - hull[0]);
+    return std::isfinite(area) && area > b2_linearSlop * b2_linearSlop;
+}
+
+// Density, friction and restitution that Box2D can mix and integrate.
+bool HasSaneMaterial(const b2FixtureDef& def) {
+    return InRange(def.density, 0.0, kMaxDensity) && InRange(def.friction, 0.0, kMaxFriction) &&
+           InRange(def.restitution, 0.0, kMaxRestitution);
 }
 
 // Missing filter keys keep Box2D's defaults rather than reading 0 (which would make
@@ -94,8 +133,9 @@ void GB2ShapeCache::addShapesWithFile(const std::string& file, float vertex_scal
         Fail(__func__, __LINE__, "Format not supported");
         return;
     }
-    const float ptm = static_cast<float>(metadata["ptm_ratio"].asReal());
-    if (!(ptm > 0.0f)) {
+    const double ptm_read = metadata["ptm_ratio"].asReal();
+    const float ptm = static_cast<float>(ptm_read);
+    if (!InRange(ptm_read, kMinPtmRatio, kMaxPtmRatio)) {
         engine::log("shape cache: %s has no usable ptm_ratio; not loaded", path.c_str());
         return;
     }
@@ -116,6 +156,11 @@ void GB2ShapeCache::addShapesWithFile(const std::string& file, float vertex_scal
             fixture.def.isSensor = entry["isSensor"].asReal() != 0.0;
             // The callback value rides in the fixture's user data.
             fixture.def.userData.pointer = static_cast<uintptr_t>(entry["userdataCbValue"].asInteger());
+            if (!HasSaneMaterial(fixture.def)) {
+                engine::log("shape cache: %s: a fixture of %s has density, friction or restitution out of range; skipped",
+                            path.c_str(), name.c_str());
+                continue;
+            }
 
             const std::string type = entry["fixture_type"].asString();
             if (type == "POLYGON") {
@@ -146,9 +191,15 @@ void GB2ShapeCache::addShapesWithFile(const std::string& file, float vertex_scal
                 float cx = 0.0f, cy = 0.0f;
                 engine::parsePointText(circle["position"].asString(), cx, cy);
                 fixture.center.Set(cx / ptm, cy / ptm);
-                if (!(fixture.radius > 0.0f)) {
-                    engine::log("shape cache: %s: a circle of %s has no radius; skipped", path.c_str(),
-                                name.c_str());
+                b2MassData mass;
+                b2CircleShape circle_shape;
+                circle_shape.m_radius = fixture.radius;
+                circle_shape.m_p = fixture.center;
+                circle_shape.ComputeMass(&mass, fixture.def.density);
+                if (!(fixture.radius > 0.0f && fixture.radius <= kMaxExtent) || !IsSanePoint(fixture.center) ||
+                    !IsFiniteMass(mass)) {
+                    engine::log("shape cache: %s: a circle of %s has no usable radius or centre; skipped",
+                                path.c_str(), name.c_str());
                     continue;
                 }
                 data.fixtures.push_back(std::move(fixture));

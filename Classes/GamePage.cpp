@@ -5,13 +5,24 @@
 #include <cstdlib>
 
 #include "Chapter.h"
+#include "ChapterManager.h"
 #include "GB2ShapeCache.h"
 #include "GameConfig.h"
 #include "JNI.h"
+#include "LoseLayer.h"
+#include "NeedScore.h"
+#include "PauseLayer.h"
+#include "Rules/BatchDraw.h"
+#include "Rules/DropCadence.h"
+#include "Rules/EffectAreas.h"
+#include "Rules/LevelClock.h"
+#include "Rules/LevelEnd.h"
+#include "Rules/Saturating.h"
 #include "MultilanguageUtil.h"
 #include "Util/musicutil.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
+#include "WinLayer.h"
 #include "datamanager.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -25,15 +36,13 @@ namespace {
 using engine::Vec2;
 
 const float kPieceRadiusPixels = 37.121f;
-const double kLinkDistancePixels = 120.0;
-// The big explosion reaches whole metres only: 200 pixels is 6 m.
-const int kBigBombRadius = int(200 / GamePage::kPixelsPerMetre);
-const float kLightningBandWidth = 480.f;
-const float kLightningBandHeight = 100.f;
 const float kEffectFrameDelay = 0.04f;
 const char* const kDropTick = "initByTime";
 const char* const kDelayedDrop = "delayInit";
 const char* const kClockTick = "flushTime";
+const char* const kResetEnd = "DelayRestartAllTime";
+const int kBombTag = 1, kAddTimeTag = 0, kResetTag = 2, kPauseTag = 4;
+const int kBombProp = 0, kAddTimeProp = 1, kResetProp = 2;
 
 float sx() { return util::WindowUtil::scale_x; }
 float sy() { return util::WindowUtil::scale_y; }
@@ -53,6 +62,19 @@ Vec2 toScreen(const b2Vec2& metres) {
     return Vec2(metres.x * GamePage::kPixelsPerMetre, metres.y * GamePage::kPixelsPerMetre);
 }
 
+unsigned repeatsOf(const rules::Cadence& cadence) {
+    return cadence.runs == 0 ? engine::kRepeatForever : unsigned(cadence.runs - 1);
+}
+
+// The kind number a piece name "animal_0K" stands for; 0 for any other text.
+int kindOfName(const char* name) {
+    for (int kind = 1; kind <= GameConfig::kAnimalKindCount; ++kind)
+        if (util::str_format("animal_0%d", kind) == std::string(name ? name : "")) return kind;
+    return 0;
+}
+
+engine::Rect toRect(const rules::Area& area) { return engine::Rect(area.x, area.y, area.width, area.height); }
+
 engine::Animate* animationOf(const char* framePattern, int first, int last) {
     std::vector<engine::SpriteFrame*> frames;
     for (int i = first; i <= last; ++i)
@@ -70,9 +92,7 @@ engine::Scene* GamePage::scene(Chapter* chapter) {
     return scene;
 }
 
-GamePage* GamePage::create(Chapter* chapter) {
-    return engine::createAutoreleased<GamePage>(&GamePage::initWithChapter, chapter);
-}
+GamePage* GamePage::create(Chapter* chapter) { return engine::createAutoreleased<GamePage>(chapter); }
 
 GamePage::~GamePage() {
     engine::NotificationCenter::instance().removeAllObservers(this);
@@ -81,7 +101,7 @@ GamePage::~GamePage() {
     animal_infos_.clear();
 }
 
-bool GamePage::initWithChapter(Chapter* chapter) {
+bool GamePage::init(Chapter* chapter) {
     srand48(long(engine::Clock::instance().now()));
     if (!engine::Layer::init()) return true;
     if (!chapter) engine::log("GamePage: no chapter given, playing chapter 0 level 0");
@@ -89,6 +109,13 @@ bool GamePage::initWithChapter(Chapter* chapter) {
     score_ = 0;
     chapter_id_ = chapter ? chapter->id() : 0;
     level_index_ = chapter ? chapter->Current_level() : 0;
+    if (level_index_ < 0 || level_index_ > Chapter::kLastLevel) {
+        // The table has no such level: it would be won on the first tick with nothing to do.
+        const int playable = std::clamp(level_index_, 0, Chapter::kLastLevel);
+        engine::log("GamePage: level %d is outside 0..%d, playing level %d", level_index_, Chapter::kLastLevel, playable);
+        level_index_ = playable;
+        if (chapter) chapter->set_level(playable);
+    }
 
     util::WindowUtil::DoInit();
     LevelConfig::DoInit();
@@ -112,6 +139,10 @@ bool GamePage::initWithChapter(Chapter* chapter) {
     initDebugDraw();
     initLabel();
     initNeedClearNum();
+    if (level_info_.stone_interval != 0 && !rules::BatchDraw::stoneCountInRange(level_info_.stone_count))
+        // Six slots cannot hold more stones; asking for them would never end.
+        engine::log("GamePage: stone_count %d is outside 0..6, using %d", level_info_.stone_count,
+                    rules::BatchDraw(0, level_info_.stone_count, {}).stoneCount());
 
     scheduleUpdate();
     setTouchEnabled(true);
@@ -120,8 +151,9 @@ bool GamePage::initWithChapter(Chapter* chapter) {
     batch_count_ = 0;
     time_over_ = false;
 
-    // The level intro overlay goes here at z-order 3; it posts kGameStart when it has
-    // slid away. Until then nothing falls and no clock runs.
+    // The intro posts kGameStart when it has slid away; until then nothing falls and
+    // no clock runs.
+    addChild(NeedScore::create(chapter), 3);
     return true;
 }
 
@@ -252,17 +284,19 @@ void GamePage::initLabel() {
     score_label_->setScale(bs());
     addChild(score_label_, 10);
 
-    time_label_ = engine::Label::create(format("%d", time_left_), MultilanguageUtil::CurrentFontFileName(), 30);
+    time_label_ = engine::Label::create(format("%d", rules::LevelClock::shown(time_left_)),
+                                        MultilanguageUtil::CurrentFontFileName(), 30);
     time_label_->setPosition(560 * sx(), 915 * sy());
     time_label_->setScale(bs());
     addChild(time_label_, 0);
 
     for (int i = 0; i < 3; ++i) {
-        prop_labels_[i] = engine::Label::create(format("%d", datamanager::ProNumManager::GetProNum(i)), "", 30);
+        prop_labels_[i] = engine::Label::create("", "", 30);
         prop_labels_[i]->setPosition(float(75 * i) * sx() + 280 * sx(), 900 * sy());
         prop_labels_[i]->setScale(bs());
         addChild(prop_labels_[i], 0);
     }
+    FlushProNum();
 }
 
 void GamePage::initNeedClearNum() {
@@ -273,11 +307,14 @@ void GamePage::initNeedClearNum() {
 
     need_nums_ = level_info_.need_nums;
     goal_labels_.clear();
+    std::vector<rules::GoalCounters::Goal> goals;
     for (size_t i = 0; i < need_nums_.size(); ++i) {
         const LevelConfig::NeedNum& goal = need_nums_[i];
         std::string file = GameConfig::GetAnimalFileName(goal.type);
         if (file.empty())
             engine::log("GamePage: goal %zu names no animal kind (\"%s\"); it can never be met", i, goal.type.c_str());
+        if (goal.num < 0) engine::log("GamePage: goal %zu asks for %d pieces; nothing to clear", i, goal.num);
+        goals.push_back({file.empty() ? 0 : GameConfig::GetAnimalIndexByType(goal.type) + 1, goal.num});
         const float x = float(80 * i) * sx();
         engine::Sprite* icon = engine::Sprite::create("gamerole/" + file);
         icon->setScale(0.5f * bs());
@@ -289,13 +326,14 @@ void GamePage::initNeedClearNum() {
         counter_bg->setPosition(x + 130 * sx(), 865 * sy());
         addChild(counter_bg, 0);
 
-        engine::Label* counter = engine::Label::create(format("%d", goal.num), "", 30);
+        engine::Label* counter = engine::Label::create(format("%d", std::max(goal.num, 0)), "", 30);
         counter->setColor(engine::Color3B(255, 255, 255));
         counter->setScale(bs());
         counter->setPosition(x + 130 * sx(), 865 * sy());
         addChild(counter, 0);
         goal_labels_.push_back(counter);
     }
+    goals_ = rules::GoalCounters(std::move(goals));
 }
 
 // --- pieces and batches ------------------------------------------------------------
@@ -336,35 +374,16 @@ b2Body* GamePage::addPiece(int kind, bool stone, const Vec2& point, const b2Vec2
     return body;
 }
 
+std::vector<int> GamePage::goalKinds() const {
+    std::vector<int> kinds;
+    for (const LevelConfig::NeedNum& goal : need_nums_) kinds.push_back(GameConfig::GetAnimalIndexByType(goal.type) + 1);
+    return kinds;
+}
+
 void GamePage::generateNextAnimalType() {
-    int stones[kBatchSize] = {};
-    const int interval = level_info_.stone_interval;
-    if (interval != 0 && batch_count_ % interval == 0) {
-        int wanted = level_info_.stone_count;
-        if (wanted < 0 || wanted > kBatchSize) {
-            // Six slots cannot hold more stones; asking for them would never end.
-            if (!stone_count_reported_)
-                engine::log("GamePage: stone_count %d is outside 0..6, using %d", wanted,
-                            std::clamp(wanted, 0, kBatchSize));
-            stone_count_reported_ = true;
-            wanted = std::clamp(wanted, 0, kBatchSize);
-        }
-        int marked = 0;
-        do {
-            stones[lrand48() % kBatchSize] = 1;
-            marked = int(std::count(std::begin(stones), std::end(stones), 1));
-        } while (marked < wanted);
-    }
-    const long goals = long(need_nums_.size());
-    for (int i = 0; i < kBatchSize; ++i) {
-        int kind;
-        if (i < goals)
-            kind = GameConfig::GetAnimalIndexByType(need_nums_[size_t(lrand48() % goals)].type) + 1;
-        else
-            kind = int(lrand48() % kKindCount) + 1;
-        next_animals_[i].kind = kind;
-        next_animals_[i].stone = stones[i];
-    }
+    const rules::BatchDraw draw(level_info_.stone_interval, level_info_.stone_count, goalKinds());
+    const rules::BatchDraw::Batch batch = draw.draw(batch_count_, random_);
+    for (int i = 0; i < kBatchSize; ++i) next_animals_[i] = {batch[size_t(i)].kind, batch[size_t(i)].stone ? 1 : 0};
     ++batch_count_;
 }
 
@@ -391,17 +410,19 @@ void GamePage::initBalls() {
                  b2Vec2(x / kPixelsPerMetre * sx(), 18.75f * sy()));
     }
     ++drop_count_;
-    // After the fourth batch the drops slow down for good.
-    if (drop_count_ == 4) {
-        unschedule(kDropTick);
-        if (!time_over_) schedule(kDropTick, [this](float dt) { initByTime(dt); }, 4.5f);
+    // After the fourth batch the drops slow down for good; an ended level stays ended.
+    const rules::DropCadence::Change change = rules::DropCadence::afterDrop(drop_count_, time_over_ || level_ended_);
+    if (change != rules::DropCadence::Change::kKeep) unschedule(kDropTick);
+    if (change == rules::DropCadence::Change::kSteady) {
+        const rules::Cadence steady = rules::DropCadence::kSteady;
+        schedule(kDropTick, [this](float dt) { initByTime(dt); }, steady.interval, repeatsOf(steady));
     }
 }
 
 b2Body* GamePage::getRandomBody() {
     const int count = pieceCount();
     if (count == 0) return nullptr;
-    long r = lrand48() % count;
+    int r = rules::pickIndex(count, random_);
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         if (!infoOf(body)) continue;
         if (r-- == 0) return body;
@@ -409,13 +430,7 @@ b2Body* GamePage::getRandomBody() {
     return nullptr;
 }
 
-int GamePage::GetRandTypeBySelf(int kind) {
-    long r;
-    do {
-        r = lrand48();
-    } while (r % kKindCount + 1 == kind);
-    return int(r % kKindCount) + 1;
-}
+int GamePage::GetRandTypeBySelf(int kind) { return rules::BatchDraw::otherKind(kind, random_); }
 
 int GamePage::pieceCount() const {
     int count = 0;
@@ -440,8 +455,6 @@ void GamePage::destroyPiece(b2Body* body) {
 
 void GamePage::update(float dt) {
     world_->Step(dt, 8, 1);
-    for (engine::Sprite* link : link_sprites_) removeChild(link);
-    link_sprites_.clear();
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         AnimalInfo* info = infoOf(body);
         if (!info) continue;
@@ -449,8 +462,14 @@ void GamePage::update(float dt) {
         info->sprite->setPosition(at);
         if (info->is_stone && info->stone_sprite) info->stone_sprite->setPosition(at);
     }
+    // The marks are drawn anew every frame on the sprites of the last one.
+    links_drawn_ = 0;
     for (size_t i = 1; i < chain_.size(); ++i)
         lineTwoPoint(toScreen(chain_[i - 1]->GetPosition()), toScreen(chain_[i]->GetPosition()));
+    while (link_sprites_.size() > links_drawn_) {
+        removeChild(link_sprites_.back());
+        link_sprites_.pop_back();
+    }
 }
 
 void GamePage::draw(engine::Renderer* renderer, const engine::AffineTransform& transform, float opacity) {
@@ -461,15 +480,21 @@ void GamePage::lineTwoPoint(Vec2 a, Vec2 b) {
     if (a.x > b.x) std::swap(a, b);
     const float dx = std::fabs(a.x - b.x), dy = std::fabs(a.y - b.y);
     const float length = std::sqrt(dx * dx + dy * dy);
-    engine::Sprite* link = engine::Sprite::create("bone.png");
+    engine::Sprite* link = nullptr;
+    if (links_drawn_ < link_sprites_.size()) {
+        link = link_sprites_[links_drawn_];
+    } else {
+        link = engine::Sprite::create("bone.png");
+        addChild(link, 0);
+        link_sprites_.push_back(link);
+    }
+    ++links_drawn_;
     link->setScaleX(length / 120.f);  // the picture is one 120-pixel link
     link->setPosition((a.x + b.x) / 2, (a.y + b.y) / 2);
     // Two pieces on the same spot have no direction: keep the mark level.
     const float angle = length > 0.f ? std::atan(dy / dx) : 0.f;
     const float degrees = angle / (2 * b2_pi) * 360.f;
     link->setRotation(a.y - b.y > 0 ? degrees : -degrees);
-    addChild(link, 0);
-    link_sprites_.push_back(link);
 }
 
 // --- touches and chains ------------------------------------------------------------
@@ -512,8 +537,7 @@ void GamePage::isPointInObject(const Vec2& point) {
     if (std::find(chain_.begin(), chain_.end(), hit) != chain_.end()) return;
     const b2Vec2& p = hit->GetPosition();
     const b2Vec2& q = chain_.back()->GetPosition();
-    const double dx = double(p.x) - double(q.x), dy = double(p.y) - double(q.y);
-    if (std::sqrt(dx * dx + dy * dy) <= kLinkDistancePixels * double(bs()) / double(kPixelsPerMetre)) {
+    if (rules::ChainRules::canLink(double(p.x) - double(q.x), double(p.y) - double(q.y), bs(), kPixelsPerMetre)) {
         markPiece(hit);
         chain_.push_back(hit);
     }
@@ -534,43 +558,45 @@ void GamePage::releaseChain() {
     else if (chain_.size() == 1) unmarkPiece(chain_.front());
 
     for (b2Body* body : clear_list_) {
-        reduceNeedClearNum(infoOf(body)->name.c_str(), 1);
+        reduceGoals(infoOf(body)->kind, 1);
         destroyPiece(body);
         util::MusicUtil::PlayEffectMusic("music/clear.wav");
     }
     for (engine::Sprite* link : link_sprites_) removeChild(link);
     chain_.clear();
     link_sprites_.clear();
+    links_drawn_ = 0;
     clear_list_.clear();
 }
 
 void GamePage::scoreChain() {
-    std::string current = infoOf(chain_.front())->name;
-    run_length_ = 1;
-    int start = 0, end = 0;
-    const int count = int(chain_.size());
-    for (int i = 0; i < count; ++i) {
-        unmarkPiece(chain_[size_t(i)]);
-        std::string next = i + 1 < count ? infoOf(chain_[size_t(i + 1)])->name : std::string();
-        if (next == current) {
-            ++run_length_;
-            ++end;
-            continue;
-        }
-        current = next;
+    std::vector<int> kinds;
+    for (b2Body* body : chain_) kinds.push_back(infoOf(body)->kind);
+    for (const rules::Run& run : rules::ChainRules::cut(kinds)) {
+        for (int i = run.first; i <= run.last; ++i) unmarkPiece(chain_[size_t(i)]);
+        run_length_ = run.length();
         setScoreByCount(run_length_);
-        if (run_length_ > 2) applyRunEffects(start, end, run_length_);
-        run_length_ = 1;
-        ++end;
-        start = end;
+        if (run.clears()) applyRunEffects(run);
     }
+    run_length_ = 1;
 }
 
-void GamePage::applyRunEffects(int start, int end, int n) {
+engine::Sprite* GamePage::playEffect(const char* frame, const Vec2& at, int z, engine::Animate* animation,
+                                     std::function<void(engine::Node*)> ending) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    sprite->setPosition(at);
+    addChild(sprite, z);
+    sprite->runAction(engine::Sequence::create({animation, engine::CallFunc::create(std::move(ending))}));
+    return sprite;
+}
+
+void GamePage::applyRunEffects(const rules::Run& run) {
+    auto small_ended = [this](engine::Node* node) { smallBombCallBack(node); };
+    auto big_ended = [this](engine::Node* node) { bigBombCallBack(node, nullptr); };
     bool big_placed = false, lightning_placed = false;
     Vec2 centre(0, 0);
-    engine::Rect band;
-    for (int j = start; j <= end; ++j) {
+    rules::Area band;
+    for (int j = run.first; j <= run.last; ++j) {
         b2Body* body = chain_[size_t(j)];
         AnimalInfo* info = infoOf(body);
         const Vec2 p = info->sprite->getPosition();
@@ -583,35 +609,20 @@ void GamePage::applyRunEffects(int start, int end, int n) {
             {engine::Spawn::create({engine::MoveTo::create(0.5f, Vec2(p.x, p.y + 50)), engine::FadeOut::create(0.5f)}),
              engine::CallFunc::create([](engine::Node* node) { node->removeFromParent(); })}));
 
-        if (n == 3) {
-            engine::Sprite* boom = engine::Sprite::createWithSpriteFrameName("boom_01.png");
-            boom->setPosition(p);
-            addChild(boom, 0);
-            boom->runAction(engine::Sequence::create(
-                {getSmallBombAnimation(), engine::CallFunc::create([this](engine::Node* node) { smallBombCallBack(node); })}));
-        } else if (n >= 5 && j == start) {
-            centre = toScreen(chain_[size_t((start + end) / 2)]->GetPosition());
-            engine::Sprite* boom = engine::Sprite::createWithSpriteFrameName("boomb_01.png");
-            boom->setScale(1.0f);
-            boom->setPosition(centre);
-            addChild(boom, 4);
-            boom->runAction(engine::Sequence::create(
-                {getBigBombAnimation(),
-                 engine::CallFunc::create([this](engine::Node* node) { bigBombCallBack(node, nullptr); })}));
+        const bool first = j == run.first;
+        if (run.effect == rules::RunEffect::kSmallExplosions) {
+            playEffect("boom_01.png", p, 0, getSmallBombAnimation(), small_ended);
+        } else if (run.effect == rules::RunEffect::kBigExplosion && first) {
+            centre = toScreen(chain_[size_t(run.middle())]->GetPosition());
+            playEffect("boomb_01.png", centre, 4, getBigBombAnimation(), big_ended)->setScale(1.0f);
             showComboBanner("gamepage/4.png");
             util::MusicUtil::PlayEffectMusic("music/boom.wav");
             big_placed = true;
-        } else if (n == 4 && j == start) {
+        } else if (run.effect == rules::RunEffect::kLightning && first) {
             if (b2Body* random = getRandomBody()) {
                 const float y = random->GetPosition().y * kPixelsPerMetre;
-                band = engine::Rect(0, y - kLightningBandHeight / 2, kLightningBandWidth, kLightningBandHeight);
-                engine::Sprite* strike = engine::Sprite::createWithSpriteFrameName("0.png");
-                strike->setScaleX(1.0f);
-                strike->setPosition(kLightningBandWidth / 2, y);
-                addChild(strike, 0);
-                strike->runAction(engine::Sequence::create(
-                    {getLightingAnimation(),
-                     engine::CallFunc::create([this](engine::Node* node) { bigBombCallBack(node, nullptr); })}));
+                band = rules::EffectAreas::lightningBand(y);
+                playEffect("0.png", Vec2(band.width / 2, y), 0, getLightingAnimation(), big_ended)->setScaleX(1.0f);
                 showComboBanner("gamepage/6.png");
                 util::MusicUtil::PlayEffectMusic("music/lighting.wav");
                 lightning_placed = true;
@@ -622,8 +633,9 @@ void GamePage::applyRunEffects(int start, int end, int n) {
         else collect(body);
     }
     if (big_placed)
-        clearBodyAroundPoint(b2Vec2(centre.x / kPixelsPerMetre, centre.y / kPixelsPerMetre), kBigBombRadius);
-    if (lightning_placed) clearBodyInRect(band);
+        clearBodyAroundPoint(b2Vec2(centre.x / kPixelsPerMetre, centre.y / kPixelsPerMetre),
+                             rules::EffectAreas::kBigExplosionRadiusMetres);
+    if (lightning_placed) clearBodyInRect(toRect(band));
 }
 
 void GamePage::collect(b2Body* body) {
@@ -648,28 +660,23 @@ void GamePage::showComboBanner(const char* image) {
     }));
 }
 
-void GamePage::setScoreByCount(int n) {
-    if (n <= 2) score_ += 0;
-    else if (n == 3) score_ += 30;
-    else if (n == 4) score_ += 80;
-    else if (n == 5) score_ += 200;
-    else score_ += 300;
-}
+void GamePage::setScoreByCount(int n) { score_ = rules::saturatingAdd(score_, rules::ChainRules::pointsFor(n)); }
 
-void GamePage::reduceNeedClearNum(const char* name, int n) {
-    const size_t goals = std::min(need_nums_.size(), goal_labels_.size());
-    for (size_t i = 0; i < goals; ++i) {
-        if (GameConfig::GetAnimalFileName(need_nums_[i].type).substr(0, 9) != name) continue;
-        int v = std::atoi(goal_labels_[i]->getString().c_str()) - n;
-        if (v < 0) v = 0;
-        goal_labels_[i]->setString(v != 0 ? format("%d", v) : std::string("OK"));
+void GamePage::reduceNeedClearNum(const char* name, int n) { reduceGoals(kindOfName(name), n); }
+
+void GamePage::reduceGoals(int kind, int n) {
+    for (int i : goals_.clear(kind, n)) {
+        if (size_t(i) >= goal_labels_.size()) continue;
+        const int left = goals_.left(i);
+        goal_labels_[size_t(i)]->setString(left != 0 ? format("%d", left) : std::string("OK"));
     }
 }
 
 void GamePage::clearBodyAroundPoint(const b2Vec2& point, int radius) {
     for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
         AnimalInfo* info = infoOf(body);
-        if (!info || int(b2Distance(body->GetPosition(), point)) >= radius) continue;
+        const b2Vec2& at = body->GetPosition();
+        if (!info || !rules::EffectAreas::withinWholeMetres({point.x, point.y}, {at.x, at.y}, radius)) continue;
         if (info->is_stone) turnStoneBack(info);
         else collect(body);
     }
@@ -688,12 +695,10 @@ engine::Animate* GamePage::getSmallBombAnimation() { return animationOf("boom_0%
 engine::Animate* GamePage::getBigBombAnimation() { return animationOf("boomb_0%d.png", 1, 6); }
 engine::Animate* GamePage::getLightingAnimation() { return animationOf("%d.png", 0, 3); }
 
-void GamePage::smallBombCallBack(engine::Node* node) {
-    removeChild(node);
-    refreshScoreDisplay();
-}
+void GamePage::smallBombCallBack(engine::Node* node) { effectEnded(node); }
+void GamePage::bigBombCallBack(engine::Node* node, void*) { effectEnded(node); }
 
-void GamePage::bigBombCallBack(engine::Node* node, void*) {
+void GamePage::effectEnded(engine::Node* node) {
     removeChild(node);
     refreshScoreDisplay();
 }
@@ -731,18 +736,21 @@ void GamePage::onExit() {
 void GamePage::keyBackClicked() { engine::Director::instance().end(); }
 
 void GamePage::StartGame(engine::Ref*) {
+    // One start per level: a second post, or one after the end, changes nothing.
+    if (level_ended_ || batch_count_ > 0) return;
     generateNextAnimalType();
     initBalls();
     generateNextAnimalType();
     showNextAnimalList();
-    schedule(kDropTick, [this](float dt) { initByTime(dt); }, 3.0f, 4);
-    schedule(kClockTick, [this](float dt) { flushTime(dt); }, 1.0f);
+    const rules::Cadence drops = rules::DropCadence::kAtStart, clock = rules::DropCadence::kClock;
+    schedule(kDropTick, [this](float dt) { initByTime(dt); }, drops.interval, repeatsOf(drops));
+    schedule(kClockTick, [this](float dt) { flushTime(dt); }, clock.interval, repeatsOf(clock));
 }
 
 void GamePage::initByTime(float) {
     for (engine::Sprite* preview : next_sprites_)
-        if (preview) preview->runAction(engine::ScaleTo::create(0.5f, 0.f));
-    scheduleOnce(kDelayedDrop, [this](float dt) { delayInit(dt); }, 0.6f);
+        if (preview) preview->runAction(engine::ScaleTo::create(rules::DropCadence::kPreviewShrinkSeconds, 0.f));
+    scheduleOnce(kDelayedDrop, [this](float dt) { delayInit(dt); }, rules::DropCadence::kDropDelaySeconds);
 }
 
 void GamePage::delayInit(float) {
@@ -752,12 +760,47 @@ void GamePage::delayInit(float) {
 }
 
 void GamePage::flushTime(float) {
-    // The level clock: its label, the tips and the end tests come with the level's end.
+    if (level_ended_) return;
+    const rules::LevelClock::Tick tick = rules::LevelClock::tick(time_left_);
+    time_label_->setString(format("%d", tick.shown));
+    time_left_ = tick.time_left;
+
+    using datamanager::GuideDataManage;
+    if (rules::LevelTips::lowTimeDue(time_left_, time_limit_, GuideDataManage::GetIsFirstTimeLeft10())) {
+        GuideDataManage::SetIsFirstTimeLeft10(false);
+        datamanager::ProNumManager::SetProNum(kAddTimeProp, rules::LevelTips::kGrantedProps);
+        FlushProNum();
+        StopAllTime();
+        input_enabled_ = false;
+        showTip(rules::Tip::kLowTime);
+    }
+
+    const bool box_full = isBoxFull();
+    switch (rules::LevelEnd::judge(box_full, !box_full && JugeIsScoreAndNumSucced(), time_left_)) {
+    case rules::Verdict::kGoOn: break;
+    case rules::Verdict::kLostBoxFull:
+        input_enabled_ = false;
+        StopAllTime();
+        showLoseLayer();
+        break;
+    case rules::Verdict::kWon:
+        showSuccedLayer();
+        StopAllTime();
+        break;
+    case rules::Verdict::kLostTimeUp:
+        time_over_ = true;
+        StopAllTime();
+        showLoseLayer();
+        break;
+    }
 }
 
 void GamePage::RestartAllTime(engine::Ref*) {
-    schedule(kDropTick, [this](float dt) { initByTime(dt); }, 2.5f);
-    schedule(kClockTick, [this](float dt) { flushTime(dt); }, 1.0f);
+    // Timers run only between the start and the end of the level.
+    if (level_ended_ || batch_count_ == 0) return;
+    const rules::Cadence drops = rules::DropCadence::kAfterRestart, clock = rules::DropCadence::kClock;
+    schedule(kDropTick, [this](float dt) { initByTime(dt); }, drops.interval, repeatsOf(drops));
+    schedule(kClockTick, [this](float dt) { flushTime(dt); }, clock.interval, repeatsOf(clock));
 }
 
 void GamePage::StopAllTime() {
@@ -765,7 +808,222 @@ void GamePage::StopAllTime() {
     unschedule(kClockTick);
 }
 
+bool GamePage::isBoxFull() {
+    using datamanager::GuideDataManage;
+    const int pieces = pieceCount();
+    if (rules::LevelTips::crowdedBoxDue(pieces, GuideDataManage::GetIsFirstNum25(), level_index_)) {
+        GuideDataManage::SetIsFirstNum25(false);
+        input_enabled_ = false;
+        StopAllTime();
+        datamanager::ProNumManager::SetProNum(kResetProp, rules::LevelTips::kGrantedProps);
+        FlushProNum();
+        showTip(rules::Tip::kCrowdedBox);
+    }
+    if (rules::LevelTips::busyBoxDue(pieces, GuideDataManage::GetTimePlayGame(), level_index_)) {
+        StopAllTime();
+        input_enabled_ = false;
+        datamanager::ProNumManager::SetProNum(kBombProp, rules::LevelTips::kGrantedProps);
+        GuideDataManage::SetTimePlayGame(rules::LevelTips::kBusyShownMark);
+        FlushProNum();
+        showTip(rules::Tip::kBusyBox);
+    }
+    return rules::LevelEnd::boxFull(pieces);
+}
+
+bool GamePage::JugeIsScoreAndNumSucced() {
+    return rules::LevelEnd::met(goals_.allMet(), score_, level_info_.target_score);
+}
+
+void GamePage::showTip(rules::Tip tip) {
+    const rules::TipContent content = rules::LevelTips::content(tip);
+    engine::ColorLayer* panel = engine::ColorLayer::create(engine::Color4B(100, 100, 100, 100));
+    panel->setPosition(0, 0);
+    panel->setScale(bs());
+    engine::Sprite* background = engine::Sprite::create("shoppage/tipbg.png");
+    background->setPosition(W() / 2, H() / 2);
+    panel->addChild(background);
+    engine::Sprite* prop = engine::Sprite::create(content.prop_image);
+    prop->setPosition(W() / 2, H() / 2 - 100 * sy());
+    panel->addChild(prop);
+    engine::Label* text = engine::Label::create(MultilanguageUtil::LoadStringByTag(content.text_tag),
+                                                MultilanguageUtil::CurrentFontFileName(), 40);
+    text->setPosition(250, 200);
+    background->addChild(text);
+    addChild(panel, 5);
+    panel->runAction(engine::Sequence::create({
+        engine::DelayTime::create(rules::LevelTips::kShowSeconds),
+        engine::MoveTo::create(rules::LevelTips::kSlideSeconds, Vec2(0, 1000 * sy())),
+        engine::CallFunc::create([this](engine::Node* node) { GuideTipsDis(node); }),
+    }));
+}
+
+void GamePage::GuideTipsDis(engine::Node* node) {
+    removeChild(node);
+    util::post_notification(GameConfig::kRestartAllTime);
+    if (!level_ended_) input_enabled_ = true;
+}
+
+void GamePage::DeleteWhenOver(engine::Node* node) { node->removeFromParent(); }
+
+bool GamePage::endLevel() {
+    if (level_ended_) return false;
+    level_ended_ = true;
+    input_enabled_ = false;
+    StopAllTime();
+    unschedule(kResetEnd);
+    return true;
+}
+
+GameConfig::GameInfo GamePage::gameInfo() const {
+    GameConfig::GameInfo info;
+    info.level = level_index_;
+    info.score = score_;
+    // The overlays show ten times this: a clock run past 0 shows 0.
+    info.time_left = rules::LevelClock::shown(time_left_);
+    info.time_limit = LevelConfig::GetLevelInfo(chapter_id_, level_index_).time_limit;
+    info.chapter_id = chapter_id_;
+    return info;
+}
+
+void GamePage::showResultBanner(const char* image) {
+    engine::Sprite* banner = engine::Sprite::create(image);
+    banner->setPosition(W() / 2, H() / 2);
+    banner->setScale(bs());
+    addChild(banner, 5);
+    auto pulse = [] { return engine::ScaleTo::create(0.2f, 1.5f * sx(), 1.5f * sy()); };
+    auto shrink = [] { return engine::ScaleTo::create(0.2f, 0.7f * sx(), 0.7f * sy()); };
+    banner->runAction(engine::Sequence::create({
+        pulse(), shrink(), pulse(), shrink(), engine::DelayTime::create(1.f),
+        engine::CallFunc::create([this](engine::Node* node) { DeleteWhenOver(node); }),
+    }));
+}
+
+void GamePage::showSuccedLayer() {
+    if (!endLevel()) return;
+    const GameConfig::GameInfo info = gameInfo();
+    addResultOverlay(true, info);
+    util::MusicUtil::PlayEffectMusic("music/sussed.wav");
+    showResultBanner("scorepage/sussedtips.png");
+    const int stars = rules::LevelEnd::stars(info.time_left, info.time_limit);
+    if (chapter_) ChapterManager::SharedInstance()->UpdateLevel(chapter_, level_index_, stars);
+    // A won level gives back the unit it cost.
+    datamanager::EnergyManager::AddEnergyNum(1);
+}
+
+void GamePage::showLoseLayer() {
+    if (!endLevel()) return;
+    addResultOverlay(false, gameInfo());
+    showResultBanner("scorepage/losetips.png");
+    util::MusicUtil::PlayEffectMusic("music/lose.wav");
+}
+
+void GamePage::addResultOverlay(bool won, const GameConfig::GameInfo& info) {
+    if (won) addChild(WinLayer::create(info));
+    else addChild(LoseLayer::create(info));
+}
+
+// --- props ---------------------------------------------------------------------------
+
+bool GamePage::UserPro(int index) {
+    const int count = datamanager::ProNumManager::GetProNum(index);
+    if (count <= 0) {
+        engine::log("pro not entouth");
+        return false;
+    }
+    datamanager::ProNumManager::SetProNum(index, count - 1);
+    FlushProNum();
+    return true;
+}
+
+void GamePage::FlushProNum() {
+    for (int i = 0; i < 3; ++i)
+        if (prop_labels_[i])
+            prop_labels_[i]->setString(format("%d", rules::LevelClock::shown(datamanager::ProNumManager::GetProNum(i))));
+}
+
 void GamePage::ProButtonClick(engine::Ref* object) {
-    auto* item = dynamic_cast<engine::Node*>(object);
-    engine::log("GamePage: prop button %d pressed", item ? item->getTag() : -1);
+    auto* item = dynamic_cast<engine::MenuItem*>(object);
+    if (!item) return;
+    switch (item->getTag()) {
+    case kAddTimeTag:
+        if (!UserPro(kAddTimeProp)) return shake(item);
+        time_left_ = rules::LevelClock::addTime(time_left_, rules::LevelClock::kAddTimeSeconds);
+        flushTime(0);
+        break;
+    case kBombTag:
+        if (!UserPro(kBombProp)) return shake(item);
+        useBomb();
+        break;
+    case kResetTag:
+        if (!UserPro(kResetProp)) return shake(item);
+        DealResetPro();
+        break;
+    case kPauseTag:
+        StopAllTime();
+        if (auto* button = dynamic_cast<engine::MenuItemSprite*>(item))
+            button->setNormalImage(engine::Sprite::create("gamepage/pause.png"));
+        addPauseOverlay();
+        break;
+    default: break;
+    }
+}
+
+void GamePage::addPauseOverlay() {
+    if (PauseLayer* pause = PauseLayer::create()) addChild(pause);
+}
+
+void GamePage::shake(engine::Node* item) {
+    const Vec2 there(15 * sx(), 0), back(-15 * sx(), 0);
+    item->runAction(engine::Sequence::create({
+        engine::MoveBy::create(0.1f, there), engine::MoveBy::create(0.1f, back),
+        engine::MoveBy::create(0.1f, there), engine::MoveBy::create(0.1f, back),
+    }));
+}
+
+void GamePage::useBomb() {
+    playEffect("boomb_01.png", Vec2(W() / 2, H() / 2), 0, getBigBombAnimation(),
+               [this](engine::Node* node) { bigBombCallBack(node, nullptr); })
+        ->setScale(2.0f);
+    clearBodyInRect(toRect(rules::EffectAreas::bombArea(sx(), sy(), bs())));
+    destroyCollected();
+    util::MusicUtil::PlayEffectMusic("music/boom.wav");
+}
+
+void GamePage::destroyCollected() {
+    for (b2Body* body : clear_list_) {
+        reduceGoals(infoOf(body)->kind, 1);
+        destroyPiece(body);
+    }
+    clear_list_.clear();
+}
+
+void GamePage::DealResetPro() {
+    StopAllTime();
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        AnimalInfo* info = infoOf(body);
+        if (!info) continue;
+        engine::Sprite* shown = info->is_stone && info->stone_sprite ? info->stone_sprite : info->sprite;
+        shown->runAction(engine::Repeat::create(
+            engine::Sequence::create({engine::DelayTime::create(0.1f), engine::Hide::create(),
+                                      engine::DelayTime::create(0.1f), engine::Show::create()}),
+            4));
+    }
+    scheduleOnce(kResetEnd, [this](float dt) { DelayRestartAllTime(dt); }, 0.8f);
+}
+
+void GamePage::DelayRestartAllTime(float) {
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        AnimalInfo* info = infoOf(body);
+        if (!info) continue;
+        const int kind = GetRandTypeBySelf(info->kind);
+        info->sprite->setTexture(texture(format("gamerole/animal_0%d.png", kind)));
+        if (info->is_stone && info->stone_sprite)
+            info->stone_sprite->setTexture(texture(format("gamerole/animal_stone_0%d.png", kind)));
+        info->kind = kind;
+        info->name = format("animal_0%d", kind);
+        playEffect("boom_01.png", info->sprite->getPosition(), 0, getSmallBombAnimation(),
+                   [this](engine::Node* node) { DeleteWhenOver(node); })
+            ->setScale(1.5f * bs());
+    }
+    util::post_notification(GameConfig::kRestartAllTime);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The level screen: a closed box in a Box2D world that animal pieces fall into in
 // batches of six; dragging links pieces into a chain, releasing clears its runs.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,11 @@
 
 #include "LevelConfig.h"
 #include "PhysicsDebugDraw.h"
+#include "GameConfig.h"
+#include "Rules/ChainRules.h"
+#include "Rules/GoalCounters.h"
+#include "Rules/LevelTips.h"
+#include "Rules/RandomSource.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -38,6 +44,8 @@ public:
     static engine::Scene* scene(Chapter* chapter);
     static GamePage* create(Chapter* chapter);
     ~GamePage() override;
+    // Runs the whole construction; true even when the base layer fails to initialise.
+    virtual bool init(Chapter* chapter);
 
     // Engine overrides.
     void update(float dt) override;
@@ -78,8 +86,19 @@ public:
     void flushTime(float dt);
     void RestartAllTime(engine::Ref* object);
     void StopAllTime();
+    bool isBoxFull();
+    bool JugeIsScoreAndNumSucced();
+    void showSuccedLayer();
+    void showLoseLayer();
+    void DeleteWhenOver(engine::Node* node);
+    void GuideTipsDis(engine::Node* node);
 
+    // Props and the pause button.
     void ProButtonClick(engine::Ref* object);
+    bool UserPro(int index);
+    void FlushProNum();
+    void DealResetPro();
+    void DelayRestartAllTime(float dt);
 
     static AnimalInfo* infoOf(const b2Body* body) {
         // Box2D offers the user data only through a non-const body.
@@ -89,8 +108,7 @@ public:
 protected:
     friend struct engine::Construction;
     GamePage() = default;
-    // Runs the whole construction; true even when the base layer fails to initialise.
-    bool initWithChapter(Chapter* chapter);
+    using engine::Layer::init;
 
     void initWorld();
     void initBackGround();
@@ -112,10 +130,29 @@ protected:
     void collect(b2Body* body);
     void releaseChain();
     void scoreChain();
-    void applyRunEffects(int start, int end, int n);
+    void applyRunEffects(const rules::Run& run);
+    // A sprite of the frame at a point, running the animation and then the ending.
+    engine::Sprite* playEffect(const char* frame, const engine::Vec2& at, int z, engine::Animate* animation,
+                               std::function<void(engine::Node*)> ending);
+    // What every explosion and lightning ends with.
+    void effectEnded(engine::Node* node);
     void showComboBanner(const char* image);
     void refreshScoreDisplay();
     int pieceCount() const;
+    std::vector<int> goalKinds() const;
+    void reduceGoals(int kind, int n);
+    // Clears the collected pieces as a prop does: counted against the goals, no points.
+    void destroyCollected();
+    void useBomb();
+    void shake(engine::Node* item);
+    void showTip(rules::Tip tip);
+    GameConfig::GameInfo gameInfo() const;
+    // The pulsing banner over a finished level.
+    void showResultBanner(const char* image);
+    // Marks the level as ended; false when it had ended already.
+    bool endLevel();
+    void addResultOverlay(bool won, const GameConfig::GameInfo& info);
+    void addPauseOverlay();
 
     struct NextAnimal {
         int kind = 1;
@@ -150,8 +187,15 @@ protected:
     std::vector<LevelConfig::NeedNum> need_nums_;
     engine::Menu* prop_menu_ = nullptr;
 
+    // Pieces still to clear per goal; the goal labels show them.
+    rules::GoalCounters goals_;
+    // Set once a result overlay is up: from then on no timer runs and nothing is judged.
+    bool level_ended_ = false;
+    // Every random choice of the board draws from here.
+    rules::RandomSource random_ = rules::systemRandom();
+    // Link marks in use this frame; the sprites beyond it are dropped after the frame.
+    size_t links_drawn_ = 0;
     // Every record made on this screen, freed with it.
     std::vector<std::unique_ptr<AnimalInfo>> animal_infos_;
     std::unique_ptr<PhysicsDebugDraw> debug_draw_;
-    bool stone_count_reported_ = false;
 };

@@ -1,5 +1,6 @@
 #include "datamanager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <climits>
 #include <cstdint>
@@ -37,7 +38,8 @@ const int kDefaultSignRecords[kSignRecords][2] = {{0, 0}, {0, 2}, {0, 4}, {0, 6}
 const char* const kNoUserName = "abc";
 constexpr int kUserNameLength = 6;
 
-// Edited save data can hold any integer: protected sums wrap instead of overflowing.
+// Edited save data can hold any integer: shadows and check numbers only need to
+// match, so their sums wrap instead of overflowing (balances saturate, below).
 int wrapAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 int wrapMul(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
 
@@ -121,9 +123,11 @@ bool DataChecker::CheckPair(std::pair<int, int>& pair) {
     return false;
 }
 
-void DataChecker::AddToPair(std::pair<int, int>& pair, int amount) {
-    pair.first = wrapAdd(pair.first, amount);
-    pair.second = wrapAdd(pair.second, amount);
+void DataChecker::AddToPair(std::pair<int, int>& pair, long long amount) {
+    const long long target = static_cast<long long>(pair.first) + amount;
+    const int value = static_cast<int>(std::clamp<long long>(target, INT_MIN, INT_MAX));
+    if (value != target) engine::log("DataChecker: %d %+lld saturated at %d", pair.first, amount, value);
+    pair = MakePair(value);
 }
 
 // --- CoinManager ------------------------------------------------------------------
@@ -147,7 +151,7 @@ void CoinManager::AddCoin(int n) {
 
 void CoinManager::SubCoin(int n) {
     DataChecker::CheckPair(coin_num_);
-    DataChecker::AddToPair(coin_num_, wrapMul(n, -1));
+    DataChecker::AddToPair(coin_num_, -static_cast<long long>(n));
     SaveCurCoinNumber();
 }
 
@@ -236,6 +240,9 @@ std::string UserManager::user_name_;
 void UserManager::DoInit() {
     user_name_ = ReaderWriter::LoadStringFromXML(kUserNameKey, kNoUserName);
     if (user_name_ != kNoUserName) return;
+    // Seeded from the clock as the level screen does, or every player would get the
+    // generator's first name; the level screen reseeds, so its draws are unchanged.
+    srand48(static_cast<long>(engine::Clock::instance().now()));
     std::string name;
     name += static_cast<char>('a' + lrand48() % 26);
     while (static_cast<int>(name.size()) < kUserNameLength) {
@@ -321,6 +328,12 @@ void GuideDataManage::DoInit() {
     m_bIsFirstNum25 = ReaderWriter::LoadBooleanFromXML(kIsFirstNum25Key, true);
     m_bIsFirstTimeLeft10 = ReaderWriter::LoadBooleanFromXML(kIsFirstTimeLeft10Key, true);
     m_nTimeOfPlay = ReaderWriter::LoadIntegerFromXML(kTimeOfPlayKey, 0);
+    // The splash screen counts this start as the count plus one: a count at the top of
+    // the range stays there rather than overflow.
+    if (m_nTimeOfPlay == INT_MAX) {
+        engine::log("GuideDataManage: start count %d saturated", m_nTimeOfPlay);
+        m_nTimeOfPlay = INT_MAX - 1;
+    }
 }
 
 bool GuideDataManage::GetIsFirstNum25() { return m_bIsFirstNum25; }

@@ -44,7 +44,9 @@ public:
     static std::pair<int, int> MakePair(int value);
     // Restores the value from the shadow when they disagree; false then.
     static bool CheckPair(std::pair<int, int>& pair);
-    static void AddToPair(std::pair<int, int>& pair, int amount);
+    // Moves both members; the value stops at the ends of the int range instead of
+    // wrapping (and logs), the shadow follows it.
+    static void AddToPair(std::pair<int, int>& pair, long long amount);
 };
 
 class CoinManager {

@@ -196,6 +196,52 @@ TEST(DataManagerTest, CoinChangesUseTheShadowPostAndPersist) {
     EXPECT_FALSE(directorEndsAtNextFrame());
 }
 
+// A balance near the top of the range plus a grant must not wrap into a huge debt
+// that the check number then blesses.
+TEST(DataManagerTest, CoinBalancesSaturateInsteadOfWrapping) {
+    struct Case {
+        const char* name;
+        int start;
+        bool add;
+        int amount;
+        int expected;
+    } cases[] = {
+        {"grant at the top", INT_MAX - 100, true, 2000, INT_MAX},
+        {"spending the lowest amount", 0, false, INT_MIN, INT_MAX},
+        {"debt at the bottom", INT_MIN + 5, false, 10, INT_MIN},
+        {"an ordinary grant", 2000, true, 2000, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv env;
+        ReaderWriter::SaveIntegerToXML("kCoinName", c.start);
+        ReaderWriter::SaveIntegerToXML("kDMTotalKey", get_check_num());
+        DoInit();
+        if (c.add) {
+            CoinManager::AddCoin(c.amount);
+        } else {
+            CoinManager::SubCoin(c.amount);
+        }
+        EXPECT_EQ(CoinManager::GetCurCoinNumber(), c.expected);
+        env.reopenStore();
+        LogCapture log;
+        DoInit();
+        EXPECT_EQ(CoinManager::GetCurCoinNumber(), c.expected);
+        EXPECT_EQ(log.count(kCheckFailed), 0);
+    }
+}
+
+TEST(DataManagerTest, StartCountStaysAtTheTopOfTheRange) {
+    for (int stored : {INT_MAX, INT_MAX - 1}) {
+        TestEnv env;
+        ReaderWriter::SaveIntegerToXML("kTimeOfPlay", stored);
+        DoInit();
+        // What the splash screen does for every start.
+        GuideDataManage::SetTimePlayGame(GuideDataManage::GetTimePlayGame() + 1);
+        EXPECT_EQ(ReaderWriter::LoadIntegerFromXML("kTimeOfPlay", 0), INT_MAX);
+    }
+}
+
 TEST(DataManagerTest, AddEnergyNumCapsAtSevenOnly) {
     TestEnv env;
     const struct {
@@ -365,14 +411,18 @@ TEST(DataManagerTest, UserNameIsGeneratedOnceAndKept) {
     EXPECT_EQ(ReaderWriter::LoadStringFromXML("kUserNameKey", ""), "Player One");
 }
 
-TEST(DataManagerTest, UserNameFollowsTheRandomSequence) {
-    // From seed 2026 the generator draws 894009023 (letter 'l'), then for each further
-    // character one draw for letter or digit and one for the character itself.
-    TestEnv env;
-    srand48(2026);
-    DoInit();
-    EXPECT_EQ(UserManager::GetTheUserName(), "l9l833");
-    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kUserNameKey", ""), "l9l833");
+TEST(DataManagerTest, UserNamesAreSeededFromTheClock) {
+    // Unseeded, the generator makes the same name for every new player.
+    auto nameAt = [](double clock) {
+        TestEnv env(clock);
+        srand48(2026);  // whatever ran before does not decide the name
+        DoInit();
+        return UserManager::GetTheUserName();
+    };
+    const std::string first = nameAt(1767225600.0);
+    EXPECT_EQ(nameAt(1767225600.0), first) << "a fixed clock gives a reproducible name";
+    EXPECT_NE(nameAt(1767225601.0), first);
+    EXPECT_NE(first, "alcr2d");
 }
 
 TEST(DataManagerTest, PropsAndHintFlagsWriteThroughAndRejectBadIndices) {

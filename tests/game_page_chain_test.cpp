@@ -35,6 +35,7 @@ protected:
         } else {
             h_.start(scene);
         }
+        page_->dismissIntro();
         engine::AudioEngine::instance().takeEffects();
     }
 
@@ -209,15 +210,10 @@ TEST_F(ChainTest, TheLightningBandKeepsItsEdges) {
     };
     std::vector<b2Body*> placed;
     for (const Probe& p : probes) placed.push_back(page_->place(2, p.at.x, p.at.y));
-    // A seed whose one draw picks a piece of the run, so the band spans y 150 to 250.
-    std::vector<b2Body*> board = page_->pieces();
-    long seed = 1;
-    for (;; ++seed) {
-        srand48(seed);
-        b2Body* drawn = board[size_t(lrand48() % long(board.size()))];
-        if (std::find(run.begin(), run.end(), drawn) != run.end()) break;
-    }
-    srand48(seed);
+    const size_t probes_count = placed.size();
+    // The draw picks a piece of the run (newest first: the probes, then the run), so
+    // the band spans y 150 to 250.
+    page_->random_ = scriptedRandom({long(probes_count) + 1});
     chainThrough(run);
     std::vector<engine::Node*> strikes = h_.findAll([](engine::Node* n) {
         auto* s = dynamic_cast<engine::Sprite*>(n);
@@ -253,6 +249,34 @@ TEST_F(ChainTest, TheComboBannerPopsUpAndHides) {
     EXPECT_LT(page_->combo_banner_->getScaleX(), 1.05f);
     EXPECT_GE(page_->combo_banner_->getScaleX(), 1.f);
     EXPECT_EQ(page_->combo_banner_->getZOrder(), 5);
+}
+
+TEST_F(ChainTest, RunsOfFiveAndSixSetOffTheBigExplosionAroundTheirMiddlePiece) {
+    struct Case {
+        const char* run;
+        int points;
+        float centre_x;  // pieces 70 pixels apart from x = 100
+    };
+    const Case cases[] = {{"EEEEE", 200, 240}, {"FFFFFF", 300, 240}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.run);
+        open("");
+        std::vector<b2Body*> run = row(c.run, 300);
+        b2Body* near = page_->place(1, 240, 450);  // 150 pixels above the centre
+        b2Body* far = page_->place(1, 240, 520);   // 220 pixels above it
+        chainThrough(run);
+        EXPECT_EQ(page_->score_, c.points);
+        engine::Node* boom = h_.find([](engine::Node* n) {
+            auto* s = dynamic_cast<engine::Sprite*>(n);
+            return s && s->imageName() == "boomb_01.png";
+        });
+        ASSERT_NE(boom, nullptr);
+        EXPECT_EQ(boom->getPosition(), Vec2(c.centre_x, 300));
+        EXPECT_FALSE(page_->alive(near));
+        EXPECT_TRUE(page_->alive(far));
+        EXPECT_EQ(page_->combo_banner_->imageName(), "gamepage/4.png");
+        EXPECT_EQ(countImages("boom_01.png"), 0) << "no small explosions";
+    }
 }
 
 TEST_F(ChainTest, ARunOfSevenExplodesAroundItsFourthPiece) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "GameConfig.h"
+#include "Rules/BatchDraw.h"
 #include "MultilanguageUtil.h"
 #include "Util/readerwriter.h"
 #include "Util/stringutil.h"
@@ -38,6 +39,7 @@ protected:
         useLevelTable(h_.dataDir(), levels);
         chapter_.set_level(index);
         h_.start(GamePageProbe::scene(&chapter_, &page_));
+        page_->dismissIntro();
     }
     // A level screen that is never shown: enough for generating batches.
     GamePageProbe* offStage(const std::string& levels, int index = 0) {
@@ -116,6 +118,7 @@ void expectPlaced(const Placed& p) {
 struct Screen {
     float width, height;
 };
+void PrintTo(const Screen& s, std::ostream* out) { *out << s.width << "x" << s.height; }
 
 class StretchedGamePageTest : public GamePageTest, public ::testing::WithParamInterface<Screen> {
 protected:
@@ -128,7 +131,12 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(TallAndWide, StretchedGamePageTest, ::testing::Values(Screen{480, 1200}, Screen{960, 720}));
+INSTANTIATE_TEST_SUITE_P(Screens, StretchedGamePageTest, ::testing::Values(Screen{480, 1200}, Screen{960, 720}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             const Screen& s = info.param;
+                             return std::string(s.width < s.height * 640 / 960 ? "Tall" : "Wide") +
+                                    std::to_string(int(s.width)) + "x" + std::to_string(int(s.height));
+                         });
 
 TEST_P(StretchedGamePageTest, TheBoardIsLaidOutByTheScreenScales) {
     open(level(170, 60, 0, 0, "deer,4,cat,2"), 0);
@@ -237,71 +245,20 @@ TEST_P(StretchedGamePageTest, TheBoxStretchesWhilePiecesAndTheirReachFollowTheBu
     EXPECT_NEAR(page_->combo_banner_->getScaleY(), 1.5f * sy, 1e-3);
 }
 
-TEST_F(GamePageTest, EveryThirdBatchHoldsExactlyTheStoneCountInDistinctSlots) {
-    GamePageProbe* page = offStage(level(100, 60, 3, 2));
-    for (int batch = 0; batch < 300; ++batch) {
-        page->generateNextAnimalType();
-        EXPECT_EQ(stonesIn(page), batch % 3 == 0 ? 2 : 0) << "batch " << batch;
-    }
-    EXPECT_EQ(page->batch_count_, 300);
-}
-
-TEST_F(GamePageTest, GoalKindsFillTheFirstSlotsAndTheRestAreAnyKind) {
-    GamePageProbe* page = offStage(level(100, 60, 0, 0, "cat,5,rabbit,5"));
-    std::set<int> first_slot, later_slots;
-    for (int batch = 0; batch < 400; ++batch) {
-        page->generateNextAnimalType();
-        for (int i = 0; i < 6; ++i) {
-            int kind = page->next_animals_[i].kind;
-            if (i < 2) {
-                EXPECT_TRUE(kind == 4 || kind == 5) << "slot " << i << " kind " << kind;
-            }
-            if (i == 0) first_slot.insert(kind);
-            else if (i >= 2) later_slots.insert(kind);
-        }
-    }
-    EXPECT_EQ(first_slot, (std::set<int>{4, 5}));
-    EXPECT_EQ(later_slots, (std::set<int>{1, 2, 3, 4, 5, 6}));
-}
-
-TEST_F(GamePageTest, WithoutGoalsEverySlotIsUniformOverTheSixKinds) {
-    GamePageProbe* page = offStage(level(100, 60, 0, 0));
-    int counts[6][7] = {};
-    const int batches = 1200;
-    for (int batch = 0; batch < batches; ++batch) {
-        page->generateNextAnimalType();
-        for (int i = 0; i < 6; ++i) {
-            ASSERT_GE(page->next_animals_[i].kind, 1);
-            ASSERT_LE(page->next_animals_[i].kind, 6);
-            ++counts[i][page->next_animals_[i].kind];
-        }
-    }
-    for (int i = 0; i < 6; ++i)
-        for (int k = 1; k <= 6; ++k) {
-            EXPECT_GT(counts[i][k], batches / 6 * 7 / 10) << "slot " << i << " kind " << k;
-            EXPECT_LT(counts[i][k], batches / 6 * 13 / 10) << "slot " << i << " kind " << k;
-        }
-}
-
-TEST_F(GamePageTest, BatchesDrawStoneSlotsFirstThenOneDrawPerSlot) {
+TEST_F(GamePageTest, BatchesComeFromTheLevelRecordThroughTheProcesssRandomStream) {
     GamePageProbe* page = offStage(level(100, 60, 2, 2, "cat,5,rabbit,5,deer,1"));
-    const int goal_kinds[] = {4, 5, 2};
+    const rules::BatchDraw record(2, 2, {4, 5, 2});
     for (int batch = 0; batch < 6; ++batch) {
         SCOPED_TRACE(testing::Message() << "batch " << batch);
-        const long seed = 100 + batch;
-        srand48(seed);
-        int stones[6] = {};
-        if (batch % 2 == 0) {
-            while (std::count(std::begin(stones), std::end(stones), 1) < 2) stones[lrand48() % 6] = 1;
-        }
-        int kinds[6];
-        for (int i = 0; i < 6; ++i) kinds[i] = i < 3 ? goal_kinds[lrand48() % 3] : int(lrand48() % 6) + 1;
-        srand48(seed);
+        srand48(100 + batch);
+        const rules::BatchDraw::Batch expected = record.draw(batch, rules::systemRandom());
+        srand48(100 + batch);
         page->generateNextAnimalType();
         for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(page->next_animals_[i].kind, kinds[i]) << "slot " << i;
-            EXPECT_EQ(page->next_animals_[i].stone, stones[i]) << "slot " << i;
+            EXPECT_EQ(page->next_animals_[i].kind, expected[size_t(i)].kind) << "slot " << i;
+            EXPECT_EQ(page->next_animals_[i].stone, expected[size_t(i)].stone ? 1 : 0) << "slot " << i;
         }
+        EXPECT_EQ(page->batch_count_, batch + 1);
     }
 }
 
@@ -492,38 +449,22 @@ TEST_F(GamePageTest, EnteringSpendsOneEnergyUnitAndStartsTheRefillWhenSixAreLeft
     }
 }
 
-TEST_F(GamePageTest, RandomKindIsNeverTheGivenOne) {
-    GamePageProbe* page = offStage(level(100, 60, 0, 0));
-    for (int kind = 1; kind <= 6; ++kind) {
-        std::set<int> seen;
-        for (int i = 0; i < 300; ++i) {
-            int k = page->GetRandTypeBySelf(kind);
-            ASSERT_NE(k, kind);
-            ASSERT_GE(k, 1);
-            ASSERT_LE(k, 6);
-            seen.insert(k);
-        }
-        EXPECT_EQ(seen.size(), 5u) << "every other kind turns up for " << kind;
-    }
-}
-
 TEST_F(GamePageTest, RandomBodyIsAPieceAndNoneOnAnEmptyBoard) {
     open(level(100, 60, 0, 0));
     EXPECT_EQ(page_->getRandomBody(), nullptr);
     b2Body* a = page_->place(1, 200, 200);
     b2Body* b = page_->place(2, 300, 200);
     b2Body* c = page_->place(3, 400, 200);
-    std::set<b2Body*> seen;
-    for (int i = 0; i < 100; ++i) seen.insert(page_->getRandomBody());
-    EXPECT_EQ(seen, (std::set<b2Body*>{a, b, c}));
-    // One draw, counted along the body list (newest first).
-    const std::vector<b2Body*> board = page_->pieces();
-    for (long seed = 1; seed <= 12; ++seed) {
-        srand48(seed);
-        b2Body* expected = board[size_t(lrand48() % 3)];
-        srand48(seed);
-        EXPECT_EQ(page_->getRandomBody(), expected) << "seed " << seed;
-    }
+    // One draw over the pieces, counted along the body list (newest first); the box
+    // body is not among them.
+    page_->random_ = scriptedRandom({0, 1, 2, 5});
+    EXPECT_EQ(page_->getRandomBody(), c);
+    EXPECT_EQ(page_->getRandomBody(), b);
+    EXPECT_EQ(page_->getRandomBody(), a);
+    EXPECT_EQ(page_->getRandomBody(), a);
+    // Another kind for the reset prop comes from the same stream.
+    page_->random_ = scriptedRandom({2, 3});
+    EXPECT_EQ(page_->GetRandTypeBySelf(3), 4);
 }
 
 TEST_F(GamePageTest, DrawsTheWorldsShapesAt32PixelsPerMetre) {

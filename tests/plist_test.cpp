@@ -100,6 +100,9 @@ TEST(Plist, MalformedTextGivesNoneAndOneLogLine) {
     for (int i = 0; i < 1000; ++i) deep += "<array>";
     for (int i = 0; i < 1000; ++i) deep += "</array>";
     deep += "</plist>";
+    // Deep enough to exhaust the stack inside the XML parser itself.
+    std::string hostile = "<plist>";
+    for (int i = 0; i < 100000; ++i) hostile += "<array>";
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"empty", ""},
         {"not XML", "frames = {}"},
@@ -110,6 +113,7 @@ TEST(Plist, MalformedTextGivesNoneAndOneLogLine) {
         {"value without a key", "<plist><dict><string>x</string></dict></plist>"},
         {"empty plist", "<plist version=\"1.0\"></plist>"},
         {"nested too deeply", deep},
+        {"nested beyond what the parser survives", hostile},
     };
     for (const auto& [name, text] : cases) {
         SCOPED_TRACE(name);

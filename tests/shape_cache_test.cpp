@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -84,7 +86,7 @@ TEST_F(ShapeCacheTest, ReadsEveryFixtureFieldAndSkipsWhatBox2DCannotTake) {
     testing_support::LogCapture log;
     cache_->addShapesWithFile(ShapeFixture("mixed.plist"));
     EXPECT_EQ(log.count("Unknown fixtureType"), 1);
-    EXPECT_EQ(log.count("Classes/GB2ShapeCache"), 1);
+    EXPECT_EQ(log.count("Classes/GB2ShapeCache-x"), 1);
     EXPECT_EQ(log.count("9 vertices"), 1);
     EXPECT_EQ(log.count("degenerate polygon"), 1);
     EXPECT_EQ(cache_->anchorPointForShape("mixed"), engine::Vec2(0.25f, 0.75f));
@@ -149,7 +151,7 @@ TEST_F(ShapeCacheTest, BadFilesAreReportedAndLoadNothing) {
         testing_support::LogCapture log;
         cache_->addShapesWithFile(c.file);
         EXPECT_EQ(log.count(c.message), 1) << c.file;
-        EXPECT_EQ(log.count("Classes/GB2ShapeCache"), 1) << c.file;
+        EXPECT_EQ(log.count("Classes/GB2ShapeCache-x"), 1) << c.file;
     }
     EXPECT_FALSE(cache_->hasShape("newer"));
 }
@@ -163,4 +165,65 @@ TEST_F(ShapeCacheTest, UnknownBodyOrNoBodyIsRefused) {
     EXPECT_EQ(FixtureCount(body), 0);
     EXPECT_EQ(cache_->anchorPointForShape("animal_07"), engine::Vec2());
     EXPECT_EQ(log.lines().size(), 3u);
+}
+
+namespace {
+
+// A one-body shape file around one fixture entry, with the given ptm_ratio.
+std::string OneFixtureFile(const std::string& fixture, const std::string& ptm = "32") {
+    return "<plist><dict><key>bodies</key><dict><key>b</key><dict><key>fixtures</key><array><dict>" + fixture +
+           "</dict></array></dict></dict><key>metadata</key><dict><key>format</key><integer>1</integer>"
+           "<key>ptm_ratio</key><real>" + ptm + "</real></dict></dict></plist>";
+}
+
+std::string Circle(const char* radius, const char* density = "1") {
+    return std::string("<key>density</key><real>") + density +
+           "</real><key>fixture_type</key><string>CIRCLE</string><key>circle</key><dict><key>radius</key><real>" +
+           radius + "</real><key>position</key><string>{0,0}</string></dict>";
+}
+
+std::string Polygon(const char* points) {
+    return std::string("<key>density</key><real>1</real><key>fixture_type</key><string>POLYGON</string>"
+                       "<key>polygons</key><array><array>") + points + "</array></array>";
+}
+
+}  // namespace
+
+// Values that pass a naive check but make Box2D assert or go non-finite once fixtures
+// are attached: each is refused with one line, and what is kept attaches cleanly.
+TEST_F(ShapeCacheTest, ValuesBox2DCannotTakeAreRefused) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* message;
+    } cases[] = {
+        {"infinite radius", OneFixtureFile(Circle("1e39")), "no usable radius"},
+        {"huge radius", OneFixtureFile(Circle("1e9")), "no usable radius"},
+        {"infinite density", OneFixtureFile(Circle("16", "1e39")), "out of range"},
+        {"negative density", OneFixtureFile(Circle("16", "-1")), "out of range"},
+        {"tiny ptm_ratio", OneFixtureFile(Circle("16"), "1e-38"), "no usable ptm_ratio"},
+        {"infinite ptm_ratio", OneFixtureFile(Circle("16"), "1e39"), "no usable ptm_ratio"},
+        {"flat from its first corner",
+         OneFixtureFile(Polygon("<string>{0,0}</string><string>{1,0}</string><string>{1e20,1e20}</string>")),
+         "degenerate polygon"},
+        {"collinear", OneFixtureFile(Polygon("<string>{0,0}</string><string>{32,32}</string><string>{64,64}</string>")),
+         "degenerate polygon"},
+        {"welded to two points",
+         OneFixtureFile(Polygon("<string>{0,0}</string><string>{0.01,0}</string><string>{32,0}</string>")),
+         "degenerate polygon"},
+    };
+    const std::string path = env_.dataDir() + "/shapes.plist";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache_->reset();
+        std::ofstream(path) << c.file;
+        testing_support::LogCapture log;
+        cache_->addShapesWithFile(path);
+        EXPECT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.count(c.message), 1);
+        EXPECT_EQ(cache_->fixtureCount("b"), 0u);
+        b2Body* body = NewBody();
+        cache_->addFixturesToBody(body, "b");
+        EXPECT_TRUE(std::isfinite(body->GetMass()));
+    }
 }

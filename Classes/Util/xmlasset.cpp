@@ -4,6 +4,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/xml_nesting.h"
 
 namespace util {
 
@@ -24,6 +25,11 @@ bool ParseXmlAsset(const char* file, const char* what, std::vector<char>& buffer
     buffer.assign(data.begin(), data.end());
     buffer.push_back('\0');
     if (copiedLine) engine::log("%s", copiedLine);
+    // The parser recurses once per level: refuse a hostile depth before it starts.
+    if (!engine::xmlNestingWithin(buffer.data(), data.size())) {
+        engine::log("%s: %s is malformed: elements nested deeper than %d", what, path.c_str(), engine::kMaxXmlDepth);
+        return false;
+    }
     try {
         document.parse<0>(buffer.data());
     } catch (const rapidxml::parse_error& error) {

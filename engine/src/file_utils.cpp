@@ -35,10 +35,17 @@ void FileUtils::setWritablePath(const std::string& dir) {
         log("writable folder: empty name ignored");
         return;
     }
+    // Resolved once against the current folder: the store and saved pictures are
+    // named below it, and a relative name would be prefixed again by path helpers.
     std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) log("writable folder: cannot create %s: %s", dir.c_str(), error.message().c_str());
-    writable_path_ = withSlash(dir);
+    std::filesystem::path folder = std::filesystem::absolute(dir, error).lexically_normal();
+    if (error) {
+        log("writable folder: cannot resolve %s: %s", dir.c_str(), error.message().c_str());
+        folder = dir;
+    }
+    std::filesystem::create_directories(folder, error);
+    if (error) log("writable folder: cannot create %s: %s", folder.c_str(), error.message().c_str());
+    writable_path_ = withSlash(folder.string());
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

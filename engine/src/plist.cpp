@@ -9,6 +9,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/xml_nesting.h"
 
 namespace engine {
 
@@ -16,8 +17,6 @@ namespace {
 
 using Node = rapidxml::xml_node<char>;
 
-// Deeper nesting than any real property list; stops a hostile file from exhausting the stack.
-constexpr int kMaxDepth = 256;
 
 const PlistValue& noneValue() {
     static const PlistValue none;
@@ -65,7 +64,7 @@ public:
     std::string error;
 
     PlistValue value(const Node* node, int depth) {
-        if (depth > kMaxDepth) return fail("nested too deeply");
+        if (depth > kMaxXmlDepth) return fail("nested too deeply");
         std::string name = nodeName(node);
         if (name == "dict") return dict(node, depth);
         if (name == "array") {
@@ -126,6 +125,10 @@ PlistValue parseNamed(const std::string& text, const std::string& source) {
     // rapidxml parses in place and needs the terminating zero.
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
+    if (!xmlNestingWithin(buffer.data(), text.size())) {
+        log("plist: %s is not a property list (elements nested deeper than %d)", source.c_str(), kMaxXmlDepth);
+        return PlistValue();
+    }
     try {
         rapidxml::xml_document<char> document;
         // Closing tags are checked too: a hand-edited sheet with crossed tags is broken.

@@ -1,7 +1,6 @@
 #include "harness.h"
 
-#include <cmath>
-#include <cstdio>
+#include <cstdint>
 
 namespace testing_support {
 
@@ -34,40 +33,31 @@ void Harness::frames(int n) {
     engine::RenderTarget::waitForSavedFiles();
 }
 
-void Harness::seconds(double s) { frames(int(std::ceil(s * 60.0 - 1e-9))); }
+void Harness::seconds(double s) { frames(int(inputscript::framesForSeconds(s, INT32_MAX))); }
 
 void Harness::down(float x, float y, int id) { engine::Director::instance().touchDispatcher().touchBegan(id, {x, y}); }
 void Harness::move(float x, float y, int id) { engine::Director::instance().touchDispatcher().touchMoved(id, {x, y}); }
 void Harness::up(float x, float y, int id) { engine::Director::instance().touchDispatcher().touchEnded(id, {x, y}); }
 
-void Harness::tap(float x, float y) {
-    down(x, y);
-    frames(1);
-    up(x, y);
-    frames(1);
-}
+void Harness::tap(float x, float y) { inputscript::tap(input_, {x, y}); }
 
 void Harness::drag(const std::vector<engine::Vec2>& points) {
-    if (points.empty()) return;
-    engine::Vec2 at = points.front();
-    down(at.x, at.y);
-    for (size_t i = 1; i < points.size(); ++i) {
-        engine::Vec2 from = at, to = points[i];
-        int steps = std::max(1, int(std::ceil(from.distance(to) / 8.f - 1e-4f)));
-        for (int s = 1; s <= steps; ++s) {
-            at = from + (to - from) * (float(s) / float(steps));
-            move(at.x, at.y);
-            frames(1);
-        }
-    }
-    up(at.x, at.y);
-    frames(1);
+    std::vector<inputscript::Point> path;
+    for (const engine::Vec2& p : points) path.push_back({p.x, p.y});
+    inputscript::path(input_, path);
 }
 
-void Harness::back() {
-    engine::Director::instance().keyDispatcher().dispatchBack();
-    frames(1);
+void Harness::back() { inputscript::back(input_); }
+
+void Harness::Input::touch(engine::TouchPhase phase, const inputscript::Point& at) {
+    const float x = float(at.x), y = float(at.y);
+    if (phase == engine::TouchPhase::Began) harness_.down(x, y);
+    else if (phase == engine::TouchPhase::Moved) harness_.move(x, y);
+    else if (phase == engine::TouchPhase::Ended) harness_.up(x, y);
+    else engine::Director::instance().touchDispatcher().touchCancelled(0);
 }
+
+void Harness::Input::backKey() { engine::Director::instance().keyDispatcher().dispatchBack(); }
 
 void Harness::start(engine::Scene* scene) {
     engine::Director::instance().runWithScene(scene);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "input_steps.h"
 #include "test_env.h"
 
 namespace testing_support {
@@ -18,14 +19,14 @@ public:
     ~Harness();
 
     void frames(int n = 1);
-    void seconds(double s);  // ceil(s × 60) frames
+    void seconds(double s);  // ⌈s × 60⌉ frames, as a scenario's seconds
 
     void down(float x, float y, int id = 0);
     void move(float x, float y, int id = 0);
     void up(float x, float y, int id = 0);
     void tap(float x, float y);  // down, a frame, up, a frame
-    // Down at the first point, moves in steps of at most 8 units with a frame after
-    // each, then up and a frame.
+    // As a scenario's path: down at the first point, moves in steps of at most 8 units
+    // with a frame after each, then up and a frame.
     void drag(const std::vector<engine::Vec2>& points);
     void back();  // the Back key and a frame
 
@@ -62,7 +63,20 @@ public:
     int countLog(const std::string& fragment) const { return log_.count(fragment); }
 
 private:
+    // The director itself, as the scenario's input steps drive it.
+    class Input : public inputscript::InputTarget {
+    public:
+        explicit Input(Harness& harness) : harness_(harness) {}
+        void frame() override { harness_.frames(1); }
+        void touch(engine::TouchPhase phase, const inputscript::Point& at) override;
+        void backKey() override;
+
+    private:
+        Harness& harness_;
+    };
+
     LogCapture log_;
+    Input input_{*this};
     std::unique_ptr<engine::Renderer> renderer_;
 };
 

@@ -4,10 +4,12 @@ Kind numbers: 1 panda, 2 deer, 3 monkey, 4 cat, 5 rabbit, 6 chicken.
 A piece is a round token 74 px across (the physics circle has radius 37.1),
 on an 84 px canvas so the selection glow and the shadow have room.
 """
+import math
 import random
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
+import shapes as sh
 import style as st
 from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, union, subtract
 
@@ -18,15 +20,21 @@ OUTLINE = 2.6
 
 NAMES = {1: "panda", 2: "deer", 3: "monkey", 4: "cat", 5: "rabbit", 6: "chicken"}
 
-# Token colour per kind: six clearly separated hues.
+# Token colour per kind: six clearly separated hues. The brown deer sits on
+# green so its pale antlers read; the black-and-white panda can take the red.
 DISC = {
-    1: (120, 208, 84),    # panda: bamboo green
-    2: (246, 112, 52),    # deer: autumn orange-red
+    1: (238, 86, 74),     # panda: cherry red
+    2: (120, 204, 84),    # deer: forest green
     3: (170, 112, 228),   # monkey: violet
     4: (64, 160, 240),    # cat: sky blue
     5: (255, 132, 182),   # rabbit: pink
     6: (255, 206, 48),    # chicken: sunny yellow
 }
+
+
+def ink_of(kind):
+    """Each kind has its own outline: a deep shade of its token colour."""
+    return st.darker(DISC[kind], 0.62)
 
 
 def P(x, y):
@@ -43,7 +51,7 @@ def E(cv, x, y, rx, ry=None):
 def part(cv, mask, color, width=1.7, shade=True):
     """A face part: thin outline, flat fill with a soft lower shade."""
     ol = st.dilate(mask, cv.s(width))
-    cv.paste(st.INK, ol)
+    cv.paste(cv.ink, ol)
     cv.paste(color, mask)
     if shade:
         # darker lower half for volume
@@ -89,7 +97,7 @@ def disc(cv, kind, bright=0.0):
     m = circle_mask(cv, C, C, R - OUTLINE)
     fill = st.rgrad(cv, C - 10, C - 14, R * 1.9,
                     [(0, st.lighter(col, 0.45)), (0.45, col), (1, st.darker(col, 0.3))])
-    st.blob(cv, m, fill, width=OUTLINE, shadow=True, shadow_dy=2.0, shadow_alpha=0.35,
+    st.blob(cv, m, fill, outline=cv.ink, width=OUTLINE, shadow=True, shadow_dy=2.0, shadow_alpha=0.35,
             inner_shade=False)
     return m
 
@@ -117,20 +125,21 @@ def panda(cv):
 
 
 def deer(cv):
-    antler = (122, 72, 36)
+    antler = (255, 238, 200)   # pale ivory: reads on the green token
+    fur = (184, 116, 62)       # chocolate brown, darker than the ginger cat
     for sx in (-1, 1):
         br = [P(sx * 0.2, -0.45), P(sx * 0.32, -0.72), P(sx * 0.3, -0.92)]
-        m = union(line_mask(cv, br, 4.6), line_mask(cv, [P(sx * 0.31, -0.7), P(sx * 0.52, -0.8)], 4.0),
-                  line_mask(cv, [P(sx * 0.28, -0.6), P(sx * 0.1, -0.74)], 3.6))
-        part(cv, m, antler)
+        m = union(line_mask(cv, br, 5.2), line_mask(cv, [P(sx * 0.31, -0.7), P(sx * 0.54, -0.8)], 4.4),
+                  line_mask(cv, [P(sx * 0.28, -0.6), P(sx * 0.1, -0.76)], 4.0))
+        part(cv, m, antler, width=1.9)
     for sx in (-1, 1):
         cx, cy = P(sx * 0.64, -0.22)
         ear = poly_mask(cv, [(cx - sx * 12, cy + 6), (cx + sx * 10, cy - 7), (cx + sx * 6, cy + 6)], inflate=3)
-        part(cv, ear, (214, 150, 88))
+        part(cv, ear, fur)
         cv.paste((255, 196, 190), poly_mask(cv, [(cx - sx * 6, cy + 4), (cx + sx * 7, cy - 3),
                                                   (cx + sx * 4, cy + 4)], inflate=1))
     head = E(cv, 0, 0.1, 0.6, 0.66)
-    part(cv, head, (214, 150, 88))
+    part(cv, head, fur)
     part(cv, E(cv, 0, 0.4, 0.36, 0.27), (255, 232, 204), width=1.2)
     for x, y, r in ((-0.16, -0.32, 0.06), (0.1, -0.38, 0.05), (0.22, -0.24, 0.045)):
         cv.paste((255, 240, 220), E(cv, x, y, r))
@@ -160,7 +169,7 @@ def monkey(cv):
 
 
 def cat(cv):
-    fur = (255, 170, 86)
+    fur = (255, 158, 58)       # bright ginger
     for sx in (-1, 1):
         ear = poly_mask(cv, [P(sx * 0.64, -0.2), P(sx * 0.56, -0.78), P(sx * 0.14, -0.46)], inflate=2.5)
         part(cv, ear, fur)
@@ -168,7 +177,7 @@ def cat(cv):
                                                   P(sx * 0.28, -0.44)], inflate=1))
     head = E(cv, 0, 0.1, 0.72, 0.6)
     part(cv, head, fur)
-    stripe = (214, 112, 40)
+    stripe = (212, 96, 28)
     for x in (-0.14, 0.0, 0.14):
         cv.paste(stripe, line_mask(cv, [P(x, -0.46), P(x * 0.8, -0.3)], 2.6))
     cv.paste((255, 240, 224), union(E(cv, -0.14, 0.34, 0.2, 0.15), E(cv, 0.14, 0.34, 0.2, 0.15)))
@@ -223,20 +232,32 @@ def chicken(cv):
 DRAW = {1: panda, 2: deer, 3: monkey, 4: cat, 5: rabbit, 6: chicken}
 
 
+SELECT_EDGE = (34, 40, 96)   # deep navy: no token is near it, so the mark reads on all six
+
+
+def selection_mark(cv):
+    """A white ring between navy edges over the rim, a soft halo and two twinkles:
+    the same on every kind, and clear on the yellow chicken as on the blue cat."""
+    band = subtract(circle_mask(cv, C, C, R + 1.6), circle_mask(cv, C, C, R - 4.6))
+    cv.paste(SELECT_EDGE, band)
+    cv.paste(st.WHITE, subtract(circle_mask(cv, C, C, R - 0.2), circle_mask(cv, C, C, R - 3.0)))
+    for ang, s in ((-50, 15), (130, 11)):
+        a = math.radians(ang)
+        x, y = C + (R - 1.6) * math.cos(a), C + (R - 1.6) * math.sin(a)
+        sh.sparkle(cv, x, y, s + 4, SELECT_EDGE)
+        sh.sparkle(cv, x, y, s, st.WHITE)
+
+
 def piece_canvas(kind, selected=False, ss=st.SS):
     cv = Canvas(SIZE, SIZE, ss=ss)
+    cv.ink = ink_of(kind)
     if selected:
-        ring = circle_mask(cv, C, C, R)
-        st.glow(cv, ring, 5.0, (255, 230, 90), alpha=1.0)
+        st.glow(cv, circle_mask(cv, C, C, R + 1.6), 3.0, (255, 255, 255), alpha=0.95)
     dm = disc(cv, kind, bright=0.18 if selected else 0.0)
     DRAW[kind](cv)
     finish(cv, dm)
     if selected:
-        # bright double ring: white inside gold, drawn over the outline
-        outer = subtract(circle_mask(cv, C, C, R + 0.6), circle_mask(cv, C, C, R - 3.4))
-        cv.paste((255, 200, 40), outer)
-        inner = subtract(circle_mask(cv, C, C, R - 0.8), circle_mask(cv, C, C, R - 2.6))
-        cv.paste((255, 255, 235), inner)
+        selection_mark(cv)
     return cv
 
 
@@ -262,7 +283,6 @@ def stone_canvas(kind):
     cv.img.putalpha(alpha)
     dm = circle_mask(cv, C, C, R - OUTLINE)
     # cracks
-    import math
     rnd = random.Random(kind)
     for ang in (rnd.uniform(200, 250), rnd.uniform(-40, 10)):
         # a crack runs from the rim towards the middle, zig-zagging

@@ -10,6 +10,8 @@ import math
 
 from PIL import Image, ImageDraw
 
+import buttons
+import lettering
 import shapes as sh
 import style as st
 import themes
@@ -72,45 +74,14 @@ def prop_bar():
     fill = st.vgrad(cv, [(0, (255, 222, 150)), (0.7, (255, 190, 92)), (1, (236, 150, 60))], 0, 74)
     st.blob(cv, m, fill, width=3.5, shadow=True, shadow_dy=3)
     cv.paste((255, 246, 210), st.scale_mask(rrect_mask(cv, (-40, -40, 680, 10), 20), 0.35))
-    # count badges under the props (labels sit at y 900, i.e. row 60 here)
+    # count badges under the props: the game writes the counts (size 30, white) centred
+    # at x 280, 355, 430 on y 900 (row 60 here); wide enough for two digits
     for x in (280, 355, 430):
-        b = circle_mask(cv, x, 60, 14)
-        st.blob(cv, b, st.vgrad(cv, [(0, (250, 96, 80)), (1, (200, 50, 50))], 46, 74), width=2.2, shadow=False)
+        b = rrect_mask(cv, (x - 22, 47, x + 22, 74), 13.5)
+        st.blob(cv, b, st.vgrad(cv, [(0, (246, 90, 76)), (1, (186, 40, 46))], 47, 74), width=2.2, shadow=False,
+                gloss_box=(x - 16, 47, x + 16, 58))
     return cv.result()
 
-
-def prop_button(kind, down=False):
-    """64 x 64 prop buttons; the pressed state is darker and drops by 2 px."""
-    cv = Canvas(64, 64)
-    cy = 33 if down else 31
-    colors = {"bomb": (236, 80, 70), "addtime": (70, 170, 240), "reset": (120, 200, 70), "pause": (255, 170, 50)}
-    col = colors[kind]
-    if down:
-        col = st.darker(col, 0.2)
-    m = circle_mask(cv, 32, cy, 27)
-    fill = st.vgrad(cv, [(0, st.lighter(col, 0.4)), (0.6, col), (1, st.darker(col, 0.2))], cy - 27, cy + 27)
-    st.blob(cv, m, fill, width=3, shadow=not down, shadow_dy=2.5,
-            gloss_box=None if down else (14, cy - 25, 50, cy - 2))
-    if kind == "bomb":
-        body = circle_mask(cv, 30, cy + 4, 13)
-        st.blob(cv, body, st.rgrad(cv, 26, cy, 16, [(0, (110, 110, 130)), (1, (30, 30, 40))]), width=1.8, shadow=False)
-        cap = rrect_mask(cv, (34, cy - 14, 44, cy - 6), 2)
-        st.blob(cv, cap, (90, 90, 100), width=1.5, shadow=False)
-        cv.paste((120, 80, 40), line_mask(cv, [(40, cy - 12), (44, cy - 18), (48, cy - 17)], 2))
-        sh.sparkle(cv, 49, cy - 19, 11, (255, 236, 90))
-        cv.paste(st.WHITE, ellipse_mask(cv, (22, cy - 4, 28, cy + 1)))
-    elif kind == "addtime":
-        face = circle_mask(cv, 28, cy + 2, 14)
-        st.blob(cv, face, st.WHITE, width=2, shadow=False)
-        cv.paste(st.INK, sh.clock_hands(cv, 28, cy + 2, 24))
-        plus = union(rrect_mask(cv, (40, cy - 18, 46, cy - 2), 2), rrect_mask(cv, (35, cy - 13, 51, cy - 7), 2))
-        sh.draw_icon(cv, plus, (255, 236, 90), outline=st.INK, width=1.6)
-    elif kind == "reset":
-        sh.draw_icon(cv, sh.refresh(cv, 32, cy, 50), st.WHITE, st.darker(col, 0.45), outline=None)
-        cv.paste((255, 236, 90), sh.star(cv, 32, cy + 1, 13))
-    elif kind == "pause":
-        sh.draw_icon(cv, sh.pause(cv, 32, cy, 26), st.WHITE, st.darker(col, 0.45))
-    return cv.result()
 
 
 def time_bg():
@@ -129,21 +100,22 @@ def time_bg():
 
 
 def task_bg():
-    """Goal panel 580 x 62 centred at (320, 860)."""
+    """Goal panel 580 x 62 centred at (320, 860). The panel is drawn over the prop
+    counts above it (y 889..910), so its top edge stays below y 886."""
     cv = Canvas(580, 62)
-    m = rrect_mask(cv, (4, 4, 576, 58), 26)
-    st.blob(cv, m, st.vgrad(cv, [(0, (255, 252, 236)), (1, (255, 230, 190))], 4, 58), width=3, shadow_dy=3)
-    cv.paste((255, 214, 150), st.scale_mask(subtract(rrect_mask(cv, (10, 10, 570, 52), 20),
-                                                      rrect_mask(cv, (12, 12, 568, 50), 18)), 0.9))
+    m = rrect_mask(cv, (4, 9, 576, 57), 22)
+    st.blob(cv, m, st.vgrad(cv, [(0, (255, 252, 236)), (1, (255, 230, 190))], 9, 57), width=3, shadow_dy=3)
+    cv.paste((255, 214, 150), st.scale_mask(subtract(rrect_mask(cv, (10, 14, 570, 52), 17),
+                                                      rrect_mask(cv, (12, 16, 568, 50), 15)), 0.9))
     return cv.result()
 
 
 def num_bg():
-    """Goal counter background 42 x 32."""
-    cv = Canvas(42, 32)
-    m = rrect_mask(cv, (3, 3, 39, 29), 13)
-    st.blob(cv, m, st.vgrad(cv, [(0, (250, 110, 80)), (1, (210, 60, 50))], 3, 29), width=2.2, shadow=False,
-            gloss_box=(8, 3, 34, 15))
+    """Goal counter background 56 x 34: holds "OK" or two digits of the size-30 label."""
+    cv = Canvas(56, 34)
+    m = rrect_mask(cv, (3, 3, 53, 31), 14)
+    st.blob(cv, m, st.vgrad(cv, [(0, (246, 96, 72)), (1, (190, 44, 44))], 3, 31), width=2.2, shadow=False,
+            gloss_box=(9, 3, 47, 15))
     return cv.result()
 
 
@@ -159,56 +131,58 @@ def bone():
 
 
 def time_bar():
-    """Score bar fill 290 x 22 (its track is painted in the level backgrounds)."""
+    """Score bar fill 290 x 22 (its track is painted in the level backgrounds).
+
+    The game writes the white score over it, so the fill stays deep (raspberry to
+    orange, darker stripes) and only a thin gloss lightens its top edge."""
     cv = Canvas(290, 22)
     m = rrect_mask(cv, (1, 1, 289, 21), 10)
-    fill = st.hgrad(cv, [(0, (255, 120, 40)), (0.5, (255, 190, 40)), (1, (150, 220, 60))])
+    fill = st.hgrad(cv, [(0, (196, 30, 92)), (0.55, (222, 64, 40)), (1, (232, 118, 16))])
     cv.paste(fill, m)
     stripes = cv.new_mask()
     d = ImageDraw.Draw(stripes)
     for x in range(-20, 300, 18):
         d.polygon(cv.pts([(x, 22), (x + 8, 22), (x + 18, 0), (x + 10, 0)]), fill=255)
-    cv.paste(st.WHITE, st.scale_mask(st.intersect(stripes, m), 0.18))
-    st.gloss(cv, m, (4, 0, 286, 11), alpha=0.6)
-    cv.paste((0, 0, 0), st.scale_mask(subtract(m, rrect_mask(cv, (1, 1, 289, 19), 10)), 0.2))
+    cv.paste((120, 10, 30), st.scale_mask(st.intersect(stripes, m), 0.22))
+    st.gloss(cv, m, (4, 0, 286, 8), alpha=0.45)
+    cv.paste((60, 0, 20), st.scale_mask(subtract(m, rrect_mask(cv, (1, 1, 289, 18), 10)), 0.35))
     return cv.result()
 
 
-def burst_mask(cv, cx, cy, r_out, r_in, n, rot=0.0):
-    return poly_mask(cv, st.star_points(cx, cy, r_out, r_in, n, rot), inflate=3)
+def burst_mask(cv, cx, cy, r_out, r_in, n, rot=0.0, squash=1.0):
+    pts = [(x, cy + (y - cy) * squash) for x, y in st.star_points(cx, cy, r_out, r_in, n, rot)]
+    return poly_mask(cv, pts, inflate=3)
 
 
-def exclaim(cv, cx, cy, h, color):
-    bar = poly_mask(cv, [(cx - h * 0.14, cy - h * 0.5), (cx + h * 0.14, cy - h * 0.5),
-                         (cx + h * 0.07, cy + h * 0.18), (cx - h * 0.07, cy + h * 0.18)], inflate=h * 0.05)
-    dot = circle_mask(cv, cx, cy + h * 0.4, h * 0.11)
-    m = union(bar, dot)
-    st.blob(cv, m, color, width=3.5, shadow=True)
-    st.gloss(cv, m, (cx - h * 0.2, cy - h * 0.55, cx + h * 0.1, cy), alpha=0.5)
+# Combo banners, by the run that earns them: 6.png for a run of four (lightning),
+# 4.png for five or more (big explosion), so the bigger run gets the bigger word.
+COMBOS = {
+    6: dict(word="Great!", outer=(40, 110, 230), inner=(100, 190, 255), core=(226, 248, 255),
+            letters=[(255, 214, 48), (255, 170, 40), (255, 214, 48), (255, 170, 40), (255, 214, 48), (255, 120, 60)]),
+    4: dict(word="Super!", outer=(236, 70, 110), inner=(255, 150, 60), core=(255, 236, 150),
+            letters=[(255, 98, 88), (255, 170, 40), (120, 208, 84), (70, 164, 244), (168, 108, 230), (255, 98, 88)]),
+}
 
 
-def combo_banner(kind):
-    """400 x 240 celebration bursts: '4' for the big explosion, '6' for lightning."""
+def combo_banner(kind, out):
+    """400 x 240: a word of praise on a bright burst, with an emblem and twinkles."""
+    c = COMBOS[kind]
     cv = Canvas(400, 240)
-    cx, cy = 200, 120
+    cx, cy = 200, 126
+    st.glow(cv, burst_mask(cv, cx, cy, 150, 116, 22, squash=0.62), 8, st.rgba(c["inner"]), 0.6)
+    b1 = burst_mask(cv, cx, cy, 150, 118, 22, squash=0.62)
+    st.blob(cv, b1, st.rgrad(cv, cx, cy, 150, [(0, c["inner"]), (1, c["outer"])], ry=94), width=4,
+            shadow=True, shadow_dy=5)
+    b2 = burst_mask(cv, cx, cy, 118, 100, 22, rot=8, squash=0.62)
+    cv.paste(st.rgrad(cv, cx, cy - 8, 120, [(0, c["core"]), (1, c["inner"])], ry=76), b2)
+    # the emblem peeks over the burst's top edge
     if kind == 4:
-        outer, inner, core = (255, 120, 40), (255, 200, 60), (255, 240, 160)
+        sh.gold_star(cv, cx, 34, 74, width=3.5)
     else:
-        outer, inner, core = (60, 130, 240), (110, 200, 255), (220, 246, 255)
-    st.glow(cv, burst_mask(cv, cx, cy, 112, 80, 16), 8, st.rgba(inner), 0.6)
-    b1 = burst_mask(cv, cx, cy, 112, 84, 16)
-    st.blob(cv, b1, st.rgrad(cv, cx, cy, 112, [(0, inner), (1, outer)]), width=4, shadow=True, shadow_dy=5)
-    b2 = burst_mask(cv, cx, cy, 82, 66, 16, rot=11)
-    cv.paste(st.rgrad(cv, cx, cy - 10, 90, [(0, core), (1, inner)]), b2)
-    if kind == 4:
-        sh.gold_star(cv, cx - 18, cy + 2, 104, width=4)
-        exclaim(cv, cx + 60, cy, 80, (255, 80, 70))
-    else:
-        m = sh.bolt(cv, cx - 16, cy, 110)
-        st.blob(cv, m, st.vgrad(cv, [(0, (255, 252, 190)), (1, (255, 200, 40))], cy - 55, cy + 55), width=4)
-        st.gloss(cv, m, (cx - 40, cy - 56, cx + 20, cy - 5), alpha=0.5)
-        exclaim(cv, cx + 60, cy, 80, (255, 214, 60))
-    for x, y, s in ((60, 50, 26), (340, 60, 22), (330, 190, 28), (70, 190, 20), (200, 18, 18)):
+        m = sh.bolt(cv, cx, 36, 76)
+        st.blob(cv, m, st.vgrad(cv, [(0, (255, 252, 190)), (1, (255, 200, 40))], 0, 74), width=3.5)
+    lettering.bubbly_word(cv, c["word"], cx, cy + 12, 78, out, colors=c["letters"], bounce=0.06)
+    for x, y, s in ((40, 70, 26), (362, 64, 22), (356, 196, 28), (48, 192, 20), (120, 28, 16), (284, 26, 18)):
         sh.sparkle(cv, x, y, s, (255, 255, 230))
     return cv.result()
 
@@ -265,14 +239,14 @@ def build(out):
     for kind, up, down in (("bomb", "probomb.png", "probombdown.png"),
                            ("addtime", "proaddtime.png", "proaddtimedwon.png"),
                            ("reset", "proreset.png", "proresetdown.png")):
-        st.save_png(prop_button(kind), f"{out}/gamepage/{up}")
-        st.save_png(prop_button(kind, down=True), f"{out}/gamepage/{down}")
-    st.save_png(prop_button("pause"), f"{out}/gamepage/pause.png")
+        st.save_png(buttons.prop_button(kind), f"{out}/gamepage/{up}")
+        st.save_png(buttons.prop_button(kind, down=True), f"{out}/gamepage/{down}")
+    st.save_png(buttons.prop_button("pause"), f"{out}/gamepage/pause.png")
     st.save_png(time_bg(), f"{out}/gamepage/timebg.png")
     st.save_png(task_bg(), f"{out}/gamepage/taskbg.png")
     st.save_png(num_bg(), f"{out}/gamepage/numbg.png")
     st.save_png(bone(), f"{out}/bone.png")
     st.save_png(time_bar(), f"{out}/timeBar.png")
-    st.save_png(combo_banner(4), f"{out}/gamepage/4.png")
-    st.save_png(combo_banner(6), f"{out}/gamepage/6.png")
+    st.save_png(combo_banner(4, out), f"{out}/gamepage/4.png")
+    st.save_png(combo_banner(6, out), f"{out}/gamepage/6.png")
     st.save_png(need_score_bg(), f"{out}/gamepage/needscorebg.png")

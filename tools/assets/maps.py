@@ -9,10 +9,11 @@ World map: chapter buttons at (320, 720 - 140 i). Chapter map: level tiles on a
 import math
 import random
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image
 
 import animals
-import fonts
+import buttons
+import lettering
 import shapes as sh
 import style as st
 import themes
@@ -111,11 +112,7 @@ def chapter_button(n, locked, out):
     med = circle_mask(cv, 66, 57, 42)
     st.blob(cv, med, st.vgrad(cv, [(0, st.lighter(col, 0.35)), (1, st.darker(col, 0.15))], 15, 99), width=4,
             gloss_box=(36, 18, 96, 56))
-    f = ImageFont.truetype(fonts.display_font(out), int(cv.s(56)))
-    tm = cv.new_mask()
-    d = ImageDraw.Draw(tm)
-    l, t, r, b = d.textbbox((0, 0), str(n), font=f)
-    d.text((cv.s(66) - (r - l) / 2 - l, cv.s(58) - (b - t) / 2 - t), str(n), font=f, fill=255)
+    tm = lettering.ink_centred_mask(cv, str(n), 66, 58, 56, out)
     tm = st.dilate(tm, cv.s(1.2))
     cv.paste(st.INK, st.dilate(tm, cv.s(3)))
     cv.paste(st.WHITE, tm)
@@ -142,18 +139,6 @@ def lock_icon(cv, cx, cy, s):
     st.blob(cv, body, st.vgrad(cv, [(0, (255, 224, 100)), (1, (230, 150, 30))], cy - s * 0.06, cy + s * 0.46),
             width=2.5, shadow=True, inner_shade=False)
     cv.paste(st.INK, hole)
-
-
-def back_button():
-    cv = Canvas(120, 76)
-    sh.pill_button(cv, (4, 4, 116, 68), (255, 150, 40), sh.arrow_left, 1.0)
-    return cv.result()
-
-
-def shop_button():
-    cv = Canvas(88, 88)
-    sh.round_button(cv, 44, 42, 36, (255, 100, 140), sh.cart, icon_scale=0.95)
-    return cv.result()
 
 
 def gold_pill():
@@ -220,8 +205,8 @@ def build(out):
     for n in range(1, 6):
         st.save_png(chapter_button(n, False, out), f"{out}/themepage/c{n}.png")
         st.save_png(chapter_button(n, True, out), f"{out}/themepage/u{n}.png")
-    st.save_png(back_button(), f"{out}/themepage/back.png")
-    st.save_png(shop_button(), f"{out}/themepage/shop.png")
+    st.save_png(buttons.pill(120, 76, (255, 150, 40), sh.arrow_left, width=3.0), f"{out}/themepage/back.png")
+    st.save_png(buttons.round_picture(88, (255, 100, 140), sh.cart, scale=0.95, width=3.0, dy=-2), f"{out}/themepage/shop.png")
     st.save_png(gold_pill(), f"{out}/themepage/gold.png")
     st.save_png(energy_frame(), f"{out}/themepage/energy.png")
     st.save_png(energy_bar(), f"{out}/themepage/bar.png")

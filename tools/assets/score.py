@@ -9,6 +9,7 @@ Lost: numbers on y 500, 455, 410; buttons at y 250 (x 220, 420).
 import math
 
 import animals
+import buttons
 import shapes as sh
 import style as st
 from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
@@ -90,13 +91,6 @@ def panel(won):
     return cv.result()
 
 
-def round_btn(color, icon_fn, size=118, scale=1.0):
-    cv = Canvas(size, size)
-    c = size / 2
-    sh.round_button(cv, c, c - 2, c - 8, color, icon_fn, icon_scale=scale, width=4)
-    return cv.result()
-
-
 
 def lizi_star():
     """The flying reward star with a soft particle glow."""
@@ -144,12 +138,12 @@ def lose_badge():
 def build(out):
     st.save_png(panel(True), f"{out}/scorepage/succedbg.png")
     st.save_png(panel(False), f"{out}/scorepage/losebg.png")
-    st.save_png(round_btn((255, 160, 40), sh.home, scale=0.95), f"{out}/scorepage/backmenu.png")
-    st.save_png(round_btn((70, 164, 244), sh.refresh, scale=1.3), f"{out}/scorepage/retry.png")
-    st.save_png(round_btn((110, 200, 70), sh.next_arrow, scale=0.95), f"{out}/scorepage/nextlevel.png")
-    st.save_png(sh.pill_picture(200, 84, (168, 108, 230), sh.share, 1.0), f"{out}/scorepage/sharetoweixin.png")
-    st.save_png(sh.pill_picture(160, 84, (110, 200, 70), sh.play, 1.0), f"{out}/scorepage/backGame.png")
-    st.save_png(sh.pill_picture(160, 84, (238, 90, 80), sh.home, 1.0), f"{out}/scorepage/quit.png")
+    st.save_png(buttons.round_picture(118, (255, 160, 40), sh.home, scale=0.95), f"{out}/scorepage/backmenu.png")
+    st.save_png(buttons.round_picture(118, (70, 164, 244), sh.refresh, scale=1.3), f"{out}/scorepage/retry.png")
+    st.save_png(buttons.round_picture(118, (110, 200, 70), sh.next_arrow, scale=0.95), f"{out}/scorepage/nextlevel.png")
+    st.save_png(buttons.pill(200, 84, (168, 108, 230), sh.share, 1.0), f"{out}/scorepage/sharetoweixin.png")
+    st.save_png(buttons.pill(160, 84, (110, 200, 70), sh.play, 1.0), f"{out}/scorepage/backGame.png")
+    st.save_png(buttons.pill(160, 84, (238, 90, 80), sh.home, 1.0), f"{out}/scorepage/quit.png")
     st.save_png(lizi_star(), f"{out}/scorepage/lizistar.png")
     st.save_png(win_badge(), f"{out}/scorepage/sussedtips.png")
     st.save_png(lose_badge(), f"{out}/scorepage/losetips.png")

@@ -284,10 +284,3 @@ def panel(cv, box, color, radius=28, width=4.0, border=None, shadow=True):
     inner = rrect_mask(cv, (x0 + 8, y0 + 8, x1 - 8, y1 - 8), max(4, radius - 8))
     ring = subtract(inner, rrect_mask(cv, (x0 + 11, y0 + 11, x1 - 11, y1 - 11), max(4, radius - 11)))
     cv.paste(st.lighter(color, 0.55), st.scale_mask(ring, 0.8))
-
-
-def pill_picture(w, h, color, icon_fn, scale=1.0):
-    """A whole w x h picture of one pill button with an icon (dialog and overlay buttons)."""
-    cv = st.Canvas(w, h)
-    pill_button(cv, (4, 3, w - 4, h - 7), color, icon_fn, scale, width=3.5)
-    return cv.result()

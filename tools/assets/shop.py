@@ -7,10 +7,10 @@ count from (140, y-43) and the price "900" at (260, y-14).
 Coin-pack panel: nine rows at y 883 - 74 k with buy buttons at x 450,
 coins per pack 10, 120, 250, 600, 750, 1000, 1500, 2000, 2500.
 """
-from PIL import ImageDraw, ImageFont
+from PIL import ImageDraw
 
-import fonts
-import gamepage
+import buttons
+import lettering
 import shapes as sh
 import style as st
 from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
@@ -22,17 +22,6 @@ def row(y):
     return 960 - y
 
 
-def text_mask(cv, s, cx, cy, size, out, anchor="mm"):
-    f = ImageFont.truetype(fonts.display_font(out), int(cv.s(size)))
-    m = cv.new_mask()
-    ImageDraw.Draw(m).text((cv.s(cx), cv.s(cy)), s, font=f, fill=255, anchor=anchor)
-    return st.dilate(m, cv.s(size * 0.03))
-
-
-def outlined_text(cv, s, cx, cy, size, out, color=st.WHITE, anchor="mm"):
-    m = text_mask(cv, s, cx, cy, size, out, anchor)
-    cv.paste(st.INK, st.dilate(m, cv.s(size * 0.09)))
-    cv.paste(color, m)
 
 
 def awning(cv, y0, y1):
@@ -74,7 +63,7 @@ def shop_bg(out):
         box = (22, row(y) - 60, 618, row(y) + 60)
         sh.panel(cv, box, (255, 252, 240), radius=30, width=4)
         if y in kinds:
-            icon = gamepage.prop_button(kinds[y])  # 64 px at target size
+            icon = buttons.prop_button(kinds[y])  # 64 px at target size
             big = icon.resize((92, 92))
             cx, cy = 72, row(y) - 8
             cv.place(big.resize((int(92 * cv.ss), int(92 * cv.ss))), cx, cy)
@@ -120,8 +109,7 @@ def tip_bg():
 
 def buy_button():
     """160 x 68: green pill with a cart and a small plus."""
-    cv = Canvas(160, 68)
-    sh.pill_button(cv, (4, 3, 156, 61), (110, 200, 70), sh.cart, 1.0, icon_dx=-8)
+    cv = buttons.pill_canvas(160, 68, (110, 200, 70), sh.cart, 1.0, width=3.0, icon_dx=-8)
     plus = union(rrect_mask(cv, (104, 18, 112, 42), 3), rrect_mask(cv, (96, 26, 120, 34), 3))
     sh.draw_icon(cv, plus, (255, 236, 90), None, outline=st.INK, width=1.8)
     return cv.result()
@@ -142,7 +130,7 @@ def gold_bg(out):
         n = min(4, 1 + k // 2)
         for j in range(n):
             sh.coin(cv, 84 + j * 10, row(y) - j * 3 + 4, 20, width=2, shadow=j == 0)
-        outlined_text(cv, str(coins), 150, row(y), 36, out, color=(255, 214, 60), anchor="lm")
+        lettering.outlined_text(cv, str(coins), 150, row(y), 36, out, color=(255, 214, 60), anchor="lm")
     return cv.result()
 
 
@@ -167,9 +155,8 @@ def build(out):
     st.save_png(shop_bg(out), f"{out}/shoppage/shopbg.png")
     st.save_png(buy_button(), f"{out}/shoppage/buy.png")
     st.save_png(tip_bg(), f"{out}/shoppage/tipbg.png")
-    st.save_png(sh.pill_picture(160, 76, (238, 90, 80), sh.cross, 0.9), f"{out}/shoppage/cancel.png")
-    st.save_png(sh.pill_picture(160, 76, (110, 200, 70), sh.tick, 1.0), f"{out}/shoppage/sure.png")
+    st.save_png(buttons.pill(160, 76, (238, 90, 80), sh.cross, 0.9), f"{out}/shoppage/cancel.png")
+    st.save_png(buttons.pill(160, 76, (110, 200, 70), sh.tick, 1.0), f"{out}/shoppage/sure.png")
     st.save_png(gold_bg(out), f"{out}/shoppage/gold_bg.png")
-    import title
-    st.save_png(title.close_button(64), f"{out}/shoppage/btn_close.png")
+    st.save_png(buttons.close_button(64), f"{out}/shoppage/btn_close.png")
     st.save_png(finger(), f"{out}/guidepage/finger.png")

@@ -2,45 +2,15 @@
 import math
 import random
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import ImageDraw
 
 import animals
-import fonts
+import buttons
+import lettering
 import shapes as sh
 import style as st
 import themes
 from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
-
-LETTER_COLORS = [(255, 98, 88), (255, 160, 40), (255, 206, 48), (120, 208, 84), (52, 196, 190),
-                 (70, 164, 244), (168, 108, 230), (255, 128, 182), (255, 98, 88), (255, 160, 40)]
-
-
-def logo(cv, cx, cy, height, out, word="Tumblefold"):
-    """The game's name in bubbly multicoloured letters, gently bouncing."""
-    f = ImageFont.truetype(fonts.display_font(out), int(cv.s(height)))
-    d = ImageDraw.Draw(Image.new("L", (1, 1)))
-    widths = [d.textlength(ch, font=f) for ch in word]
-    total = sum(widths) + cv.s(height) * 0.04 * (len(word) - 1)
-    x = cv.s(cx) - total / 2
-    letters = []
-    for i, ch in enumerate(word):
-        m = cv.new_mask()
-        dy = math.sin(i * 0.9) * height * 0.08
-        ImageDraw.Draw(m).text((x, cv.s(cy + dy) - cv.s(height) * 0.62), ch, font=f, fill=255)
-        m = st.dilate(m, cv.s(height * 0.05))
-        letters.append((m, LETTER_COLORS[i % len(LETTER_COLORS)]))
-        x += widths[i] + cv.s(height) * 0.04
-    allm = union(*[m for m, _ in letters])
-    outline = st.dilate(allm, cv.s(height * 0.09))
-    st.drop_shadow(cv, outline, dy=height * 0.07, blur=height * 0.04, alpha=0.45)
-    cv.paste(st.WHITE, st.dilate(outline, cv.s(height * 0.05)))
-    cv.paste(st.INK, outline)
-    for m, col in letters:
-        bb = m.getbbox()
-        y0, y1 = bb[1] / cv.ss, bb[3] / cv.ss
-        cv.paste(st.vgrad(cv, [(0, st.lighter(col, 0.45)), (0.5, col), (1, st.darker(col, 0.2))], y0, y1), m)
-        st.gloss(cv, m, (bb[0] / cv.ss + 2, y0 - 2, bb[2] / cv.ss - 2, (y0 + y1) / 2), alpha=0.55)
-
 
 def sunburst(cv, cx, cy, color, alpha=0.18, n=18):
     m = cv.new_mask()
@@ -75,27 +45,22 @@ def meadow_scene(cv):
 def loading(out):
     cv = Canvas(640, 960)
     meadow_scene(cv)
-    logo(cv, 320, 250, 84, out)
+    lettering.bubbly_word(cv, "Tumblefold", 320, 250, 84, out)
     # a happy pyramid of the six animals
     for k, (x, y, s) in zip((1, 5, 3, 2, 6, 4), ((320, 540, 124), (258, 648, 124), (382, 648, 124),
                                                    (196, 756, 124), (320, 756, 124), (444, 756, 124))):
         piece(cv, k, x, y, s)
-    # loading track with bouncing dots
-    track = rrect_mask(cv, (150, 900, 490, 930), 15)
-    st.blob(cv, track, (255, 250, 236), width=3)
-    fill = rrect_mask(cv, (156, 906, 360, 924), 9)
-    cv.paste(st.hgrad(cv, [(0, (255, 130, 40)), (1, (255, 214, 60))], 156, 360), fill)
-    st.gloss(cv, fill, (158, 904, 358, 915), alpha=0.6)
-    for i, (x, dy) in enumerate(((292, -6), (320, -12), (348, -4))):
-        m = circle_mask(cv, x, 872 + dy, 8)
-        st.blob(cv, m, LETTER_COLORS[i * 2 + 3], width=2.5)
+    # three bouncing dots say "wait a moment" (a painted bar could never move)
+    for i, (x, dy) in enumerate(((286, -6), (320, -12), (354, -4))):
+        m = circle_mask(cv, x, 890 + dy, 10)
+        st.blob(cv, m, lettering.LETTER_COLORS[i * 2 + 3], width=2.5)
     return cv.result()
 
 
 def main_bg(out):
     cv = Canvas(640, 960)
     meadow_scene(cv)
-    logo(cv, 320, 215, 92, out)
+    lettering.bubbly_word(cv, "Tumblefold", 320, 215, 92, out)
     # animals peeking from the bottom and the sides, clear of the buttons (x 200..440, y rows 430..680)
     for k, (x, y, s) in zip((1, 2, 3, 4, 5, 6), ((80, 860, 130), (200, 900, 120), (330, 880, 140),
                                                    (460, 900, 120), (575, 860, 130), (70, 560, 100))):
@@ -109,11 +74,6 @@ def main_bg(out):
     cv.paste((255, 255, 255), st.scale_mask(st.soften(stage, cv.s(12)), 0.35))
     return cv.result()
 
-
-def wide_button(w, h, color, icon_fn, icon_scale=1.0):
-    cv = Canvas(w, h)
-    sh.pill_button(cv, (4, 3, w - 4, h - 7), color, icon_fn, icon_scale)
-    return cv.result()
 
 
 def sound_button(on):
@@ -132,7 +92,7 @@ def about_bg(out):
     W, H = 520, 340
     cv = Canvas(W, H)
     sh.panel(cv, (6, 14, W - 6, H - 8), (255, 246, 226), radius=34, width=5)
-    logo(cv, W / 2, 62, 52, out)
+    lettering.bubbly_word(cv, "Tumblefold", W / 2, 62, 52, out)
     # how to play, as a picture: three linked rabbits -> pop -> stars
     y = 170
     for i, x in enumerate((90, 160, 230)):
@@ -151,12 +111,6 @@ def about_bg(out):
     return cv.result()
 
 
-def close_button(size=64):
-    cv = Canvas(size, size)
-    c = size / 2
-    sh.round_button(cv, c, c - 1, c - 6, (238, 80, 70), sh.cross, icon_scale=0.9)
-    return cv.result()
-
 
 def build_loading(out):
     st.save_png(loading(out), f"{out}/LOADING.png")
@@ -164,10 +118,10 @@ def build_loading(out):
 
 def build(out):
     st.save_jpg(main_bg(out), f"{out}/mainpage/mainbg.jpg", quality=90)
-    st.save_png(wide_button(240, 96, (110, 200, 70), sh.play, 1.0), f"{out}/mainpage/ui_button_play01.png")
-    st.save_png(wide_button(200, 72, (70, 164, 244), sh.info, 1.0), f"{out}/mainpage/about.png")
-    st.save_png(wide_button(200, 72, (238, 90, 80), sh.power, 1.0), f"{out}/mainpage/exit.png")
+    st.save_png(buttons.pill(240, 82, (110, 200, 70), sh.play, 1.0, width=3.0), f"{out}/mainpage/ui_button_play01.png")
+    st.save_png(buttons.pill(200, 66, (70, 164, 244), sh.info, 1.2, width=3.0), f"{out}/mainpage/about.png")
+    st.save_png(buttons.pill(200, 66, (238, 90, 80), sh.power, 1.2, width=3.0), f"{out}/mainpage/exit.png")
     st.save_png(sound_button(True), f"{out}/mainpage/sound_on.png")
     st.save_png(sound_button(False), f"{out}/mainpage/sound_off.png")
     st.save_png(about_bg(out), f"{out}/mainpage/about-bg.png")
-    st.save_png(close_button(), f"{out}/mainpage/about-close.png")
+    st.save_png(buttons.close_button(), f"{out}/mainpage/about-close.png")

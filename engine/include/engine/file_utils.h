@@ -16,7 +16,8 @@ public:
     // Extra folders searched before the asset root; the game sets an empty list.
     void setSearchPaths(const std::vector<std::string>& paths) { search_paths_ = paths; }
 
-    // Created when missing. Always ends with '/'.
+    // Created when missing. Kept as an absolute path (a relative one is taken from the
+    // current folder at the call) that always ends with '/'.
     void setWritablePath(const std::string& dir);
     const std::string& writablePath() const { return writable_path_; }
 

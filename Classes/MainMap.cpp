@@ -1,0 +1,92 @@
+#include "MainMap.h"
+
+#include "CShopLayer.h"
+#include "Chapter.h"
+#include "ChapterManager.h"
+#include "JNI.h"
+#include "MapPage.h"
+#include "Util/musicutil.h"
+#include "Util/stringutil.h"
+#include "Util/windowutil.h"
+#include "engine/director.h"
+
+using util::WindowUtil;
+
+namespace {
+const char* const kClickSound = "music/click.wav";
+}
+
+engine::Scene* MainMap::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(MainMap::create());
+    return scene;
+}
+
+MainMap* MainMap::create() { return engine::createAutoreleased<MainMap>(); }
+
+bool MainMap::init() {
+    if (!engine::Layer::init()) return false;
+    background_ = engine::Sprite::create("themepage/mainmap.jpg");
+    background_->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);
+    background_->setScaleX(WindowUtil::scale_x);
+    background_->setScaleY(WindowUtil::scale_y);
+    addChild(background_);
+    AddMenu();
+    InitMap();
+    setKeypadEnabled(true);
+    return true;
+}
+
+void MainMap::AddMenu() {
+    top_bar_.Build(this, [this](engine::Ref* s) { GoBack(s); }, [this](engine::Ref* s) { GoToShop(s); });
+}
+
+void MainMap::InitMap() {
+    std::vector<engine::MenuItem*> items;
+    for (int i = 0; i < kChapterCount; ++i) {
+        const int n = i + 1;
+        engine::Sprite* normal = nullptr;
+        engine::Sprite* pressed = nullptr;
+        if (ChapterManager::SharedInstance()->GetChapter(i)->is_unlock()) {
+            normal = engine::Sprite::create(util::str_format("themepage/c%d.png", n));
+            pressed = engine::Sprite::create(util::str_format("themepage/c%d.png", n));
+            pressed->setScale(0.95f);
+        } else {
+            normal = engine::Sprite::create(util::str_format("themepage/u%d.png", n));
+        }
+        engine::MenuItem* item = engine::MenuItemSprite::create(normal, pressed, [this](engine::Ref* s) { ClickChapter(s); });
+        item->setPosition(WindowUtil::width / 2, WindowUtil::height - 240 * WindowUtil::scale_y - 140 * i * WindowUtil::scale_y);
+        item->setScale(WindowUtil::button_scale);
+        item->setTag(i);
+        chapter_items_[i] = item;
+        items.push_back(item);
+    }
+    engine::Menu* menu = engine::Menu::createWithArray(items);
+    menu->setPosition(0, 0);
+    addChild(menu);
+}
+
+void MainMap::onEnter() {
+    engine::Layer::onEnter();
+    top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
+    JNI::getScreenPic();
+}
+
+void MainMap::UpdateRemainTime(float) { top_bar_.Tick(); }
+
+void MainMap::ClickChapter(engine::Ref* sender) {
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    auto* item = static_cast<engine::MenuItem*>(sender);
+    Chapter* chapter = ChapterManager::SharedInstance()->GetChapter(item->getTag());
+    if (chapter && chapter->is_unlock()) engine::Director::instance().replaceScene(MapPage::scene(chapter));
+}
+
+void MainMap::GoBack(engine::Ref*) {
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    engine::Director::instance().popScene();
+}
+
+void MainMap::GoToShop(engine::Ref*) {
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    engine::Director::instance().pushScene(CShopLayer::scene());
+}

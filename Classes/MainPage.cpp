@@ -1,0 +1,119 @@
+#include "MainPage.h"
+
+#include "JNI.h"
+#include "MainMap.h"
+#include "Pay.h"
+#include "Util/buttonutil.h"
+#include "Util/musicutil.h"
+#include "Util/windowutil.h"
+#include "datamanager.h"
+#include "engine/director.h"
+#include "engine/sprite.h"
+
+using util::WindowUtil;
+
+namespace {
+const char* const kClickSound = "music/click.wav";
+}
+
+engine::Scene* MainPage::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(MainPage::create());
+    return scene;
+}
+
+MainPage* MainPage::create() { return engine::createAutoreleased<MainPage>(); }
+
+bool MainPage::init() {
+    if (!engine::Layer::init()) return false;
+    util::MusicUtil::PlayBackgroundMusic("music/bg.mp3", true);
+
+    const float width = WindowUtil::width, height = WindowUtil::height;
+    const float sx = WindowUtil::scale_x, sy = WindowUtil::scale_y, bs = WindowUtil::button_scale;
+    engine::Sprite* background = engine::Sprite::create("mainpage/mainbg.jpg");
+    background->setPosition(width / 2, height / 2);
+    background->setScaleX(sx);
+    background->setScaleY(sy);
+    addChild(background);
+
+    play_item_ = util::MakeShrinkingButton("mainpage/ui_button_play01.png", 0.95f, [this](engine::Ref* s) { Play(s); });
+    play_item_->setPosition(width / 2, height / 2);
+    about_item_ = util::MakeShrinkingButton("mainpage/about.png", 0.95f, [this](engine::Ref* s) { About(s); });
+    about_item_->setPosition(width / 2, height / 2 - 80 * sy);
+    exit_item_ = util::MakeShrinkingButton("mainpage/exit.png", 0.95f, [this](engine::Ref* s) { exitGame(s); });
+    exit_item_->setPosition(width / 2, height / 2 - 160 * sy);
+
+    // Index 0 is "sound on" whatever the stored switches say.
+    engine::MenuItem* sound_on = engine::MenuItemImage::create("mainpage/sound_on.png", "mainpage/sound_off.png");
+    engine::MenuItem* sound_off = engine::MenuItemImage::create("mainpage/sound_off.png", "mainpage/sound_on.png");
+    sound_toggle_ = engine::MenuItemToggle::create([this](engine::Ref* s) { MenuToogleCall(s); }, {sound_on, sound_off});
+    sound_toggle_->setPosition(550 * sx, height - 70 * sy);
+
+    for (engine::MenuItem* item : {play_item_, about_item_, exit_item_, static_cast<engine::MenuItem*>(sound_toggle_)})
+        item->setScale(bs);
+    engine::Menu* menu = engine::Menu::create({play_item_, about_item_, exit_item_, sound_toggle_});
+    menu->setPosition(0, 0);
+    addChild(menu);
+    setKeypadEnabled(true);
+    return true;
+}
+
+void MainPage::onEnter() {
+    engine::Layer::onEnter();
+    JNI::getScreenPic();
+    if (datamanager::FirstGameManager::IsFirstStart()) {
+        for (int prop = 0; prop < datamanager::kPropKinds; ++prop) datamanager::ProNumManager::SetProNum(prop, 5);
+        datamanager::FirstGameManager::SetIsFirstStart(false);
+        datamanager::FirstGameManager::HasPresentDiamond();
+    }
+}
+
+void MainPage::Play(engine::Ref*) {
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    engine::Director::instance().pushScene(MainMap::scene());
+}
+
+void MainPage::GoBack() {
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    engine::Director::instance().end();
+}
+
+void MainPage::exitGame(engine::Ref*) { Pay::getInstance()->cExitGame(); }
+
+void MainPage::About(engine::Ref*) {
+    if (about_panel_) return;
+    about_panel_ = engine::Node::create();
+    about_panel_->setPosition(0, 0);
+    // Drawn at its own size: the panel is one picture laid out for the design screen.
+    engine::Sprite* picture = engine::Sprite::create("mainpage/about-bg.png");
+    picture->setPosition(320, 480);
+    about_panel_->addChild(picture, 5);
+    engine::MenuItem* close =
+        engine::MenuItemImage::create("mainpage/about-close.png", "", [this](engine::Ref* s) { CloseAbout(s); });
+    close->setPosition(578, 626);
+    engine::Menu* menu = engine::Menu::create({close});
+    menu->setPosition(0, 0);
+    about_panel_->addChild(menu, 10);
+    addChild(about_panel_, kAboutPanelZ);
+    SetButtonsEnabled(false);
+}
+
+void MainPage::CloseAbout(engine::Ref*) {
+    if (!about_panel_) return;
+    about_panel_->removeFromParent();
+    about_panel_ = nullptr;
+    SetButtonsEnabled(true);
+}
+
+void MainPage::SetButtonsEnabled(bool enabled) {
+    for (engine::MenuItem* item : {play_item_, about_item_, exit_item_, static_cast<engine::MenuItem*>(sound_toggle_)})
+        item->setEnabled(enabled);
+}
+
+void MainPage::MenuToogleCall(engine::Ref*) {
+    // The click is heard (or not) with the effect switch as it was before this press.
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    const bool sound_on = sound_toggle_->getSelectedIndex() == 0;
+    util::MusicUtil::set_is_background_music_on(sound_on);
+    util::MusicUtil::set_is_effect_music_on(sound_on);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The title screen: Play, About, Exit and the sound switch. It gives the first-start
+// gift, and the Back key here ends the application.
+#include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/scene.h"
+
+class MainPage : public engine::Layer {
+public:
+    static engine::Scene* scene();
+    static MainPage* create();
+    bool init() override;
+    void onEnter() override;
+    void keyBackClicked() override { GoBack(); }
+
+    void Play(engine::Ref* sender);
+    void About(engine::Ref* sender);
+    void CloseAbout(engine::Ref* sender);
+    void exitGame(engine::Ref* sender);
+    void MenuToogleCall(engine::Ref* sender);
+    void GoBack();
+
+    static constexpr int kAboutPanelZ = 5;
+
+private:
+    void SetButtonsEnabled(bool enabled);
+
+    // Children of the title menu; kept so the About panel can switch them off.
+    engine::MenuItem* play_item_ = nullptr;
+    engine::MenuItem* about_item_ = nullptr;
+    engine::MenuItem* exit_item_ = nullptr;
+    engine::MenuItemToggle* sound_toggle_ = nullptr;
+    engine::Node* about_panel_ = nullptr;  // a child while open
+};

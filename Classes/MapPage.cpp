@@ -1,0 +1,104 @@
+#include "MapPage.h"
+
+#include "CShopLayer.h"
+#include "Chapter.h"
+#include "GamePage.h"
+#include "JNI.h"
+#include "MainMap.h"
+#include "MessageDialog.h"
+#include "MultilanguageUtil.h"
+#include "Util/musicutil.h"
+#include "Util/windowutil.h"
+#include "datamanager.h"
+#include "engine/director.h"
+#include "engine/sprite.h"
+
+using util::WindowUtil;
+
+namespace {
+const char* const kClickSound = "music/click.wav";
+}
+
+engine::Scene* MapPage::scene(Chapter* chapter) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(MapPage::create(chapter));
+    return scene;
+}
+
+MapPage* MapPage::create(Chapter* chapter) { return engine::createAutoreleased<MapPage>(chapter); }
+
+bool MapPage::init(Chapter* chapter) {
+    if (!engine::Layer::init()) return false;
+    chapter_ = chapter;
+    engine::Sprite* background = engine::Sprite::create("themepage/mainmap.jpg");
+    background->setScaleX(WindowUtil::scale_x);
+    background->setScaleY(WindowUtil::scale_y);
+    background->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);
+    addChild(background);
+    AddBarriers();
+    top_bar_.Build(this, [this](engine::Ref* s) { GoBack(s); }, [this](engine::Ref* s) { GoToShop(s); });
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    return true;
+}
+
+void MapPage::AddBarriers() {
+    const float sx = WindowUtil::scale_x, sy = WindowUtil::scale_y;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) {
+            const int i = kColumns * r + c;
+            BarrierItem* item =
+                BarrierItem::create(BarrierItem::BarrierInfo(i <= chapter_->current_barrier(), i, chapter_->GetStarNum(i)));
+            item->setScale(WindowUtil::button_scale);
+            item->setPosition(87 * sx + 155 * c * sx, 760 * sy - 155 * r * sy);
+            addChild(item);
+            barriers_.push_back(item);
+        }
+    }
+}
+
+void MapPage::onEnter() {
+    engine::Layer::onEnter();
+    top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
+    JNI::getScreenPic();
+}
+
+void MapPage::registerWithTouchDispatcher() {
+    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
+}
+
+void MapPage::UpdateRemainTime(float) { top_bar_.Tick(); }
+
+bool MapPage::touchBegan(engine::Touch* touch) {
+    const engine::Vec2 point = convertToNodeSpace(touch->getLocation());
+    for (BarrierItem* item : barriers_) {
+        if (item->ContainsPoint(point) && item->is_unlock()) {
+            StartLevel(item->info().level);
+            break;
+        }
+    }
+    // Claimed wherever it lands: nothing beneath the page takes touches.
+    return true;
+}
+
+void MapPage::StartLevel(int level) {
+    chapter_->set_level(level);
+    if (datamanager::EnergyManager::GetEnergyNum() > 0) {
+        // The first level of every chapter is to open the tutorial; until the tutorial
+        // screen exists it opens the level screen like the others.
+        engine::Director::instance().replaceScene(GamePage::scene(chapter_));
+        util::MusicUtil::PlayEffectMusic(kClickSound);
+        return;
+    }
+    addChild(MessageDialog::create(MultilanguageUtil::LoadStringByTag("10").c_str(), 2));
+}
+
+void MapPage::GoBack(engine::Ref*) {
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    engine::Director::instance().replaceScene(MainMap::scene());
+}
+
+void MapPage::GoToShop(engine::Ref*) {
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    engine::Director::instance().pushScene(CShopLayer::scene());
+}

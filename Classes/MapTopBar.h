@@ -1,0 +1,36 @@
+#pragma once
+// The top bar both maps share: coin count, energy bar with the refill countdown, shop
+// and back buttons. The page that builds it owns its nodes (they are the page's
+// children); the bar only keeps pointers to the ones it updates.
+#include <functional>
+
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/menu.h"
+#include "engine/progress_bar.h"
+
+class MapTopBar {
+public:
+    // Adds the bar's nodes to page; the buttons call goBack and goToShop.
+    void Build(engine::Layer* page, engine::MenuItem::Callback goBack, engine::MenuItem::Callback goToShop);
+
+    // On entering the page: shows the coins, catches the energy up with the time
+    // passed and, while energy is short, runs the countdown on page every second
+    // through tick. Entering again never starts a second countdown.
+    void Enter(const std::function<void(float)>& tick);
+    // One second of the countdown; a finished period gives a unit, full energy stops it.
+    void Tick();
+
+    engine::Label* coin_label_ = nullptr;
+    engine::Label* remain_time_label_ = nullptr;
+    engine::ProgressBar* energy_bar_ = nullptr;
+
+    static constexpr const char* kCountdownKey = "UpdateRemainTime";
+
+private:
+    void ShowEnergy();
+    void ShowRemainTime();
+    void StopCountdown();
+
+    engine::Layer* page_ = nullptr;
+};
