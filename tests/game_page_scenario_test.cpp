@@ -25,6 +25,8 @@ struct SeenPiece {
 };
 
 const float kPieceRadius = 37.121f;
+// The intro's OK button: 295 below the centre of the screen.
+const engine::Vec2 kIntroOk(320, 185);
 const float kLidY = 680.f;
 
 // A piece image inside the box: "gamerole/animal_0K.png" below the lid (the preview
@@ -73,8 +75,9 @@ TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresInProcess) {
     testing_support::Harness h;
     chapter.set_level(1);
     h.start(GamePage::scene(&chapter));
-    util::post_notification(GameConfig::kGameStart);  // as the level intro's OK does
-    h.seconds(12.5);
+    h.seconds(0.5);  // the intro has slid in and its button is live
+    h.tap(kIntroOk.x, kIntroOk.y);
+    h.seconds(0.35 + 12.5);
 
     std::vector<SeenPiece> pieces;
     for (engine::Sprite* sprite : h.findAllOf<engine::Sprite>()) {
@@ -118,8 +121,9 @@ void collect(const nlohmann::json& node, std::vector<SeenPiece>& pieces, std::ve
 // store where level 1 has been won.
 std::string walkToLevel2(testing_support::TestEnv& env) {
     testing_support::seedProgress(env, {1});
-    using namespace testing_support;
-    return std::string(kLaunchToTitle) + kTitleToWorldMap + kWorldMapToChapter1 + kChapterMapToLevel2 + kIntroOk;
+    namespace taps = testing_support;
+    return std::string(taps::kLaunchToTitle) + taps::kTitleToWorldMap + taps::kWorldMapToChapter1 +
+           taps::kChapterMapToLevel2 + taps::kIntroOk;
 }
 
 TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresThroughTheScenarioDriver) {

@@ -30,12 +30,15 @@ std::vector<json> nodesOf(const json& snapshot, const std::function<bool(const j
 bool hasClass(const json& snapshot, const std::string& cls) {
     return !nodesOf(snapshot, [&](const json& n) { return n.value("class", "") == cls; }).empty();
 }
-// Pieces lying in the box (the preview row above the lid uses the same pictures).
-int piecesInBox(const json& snapshot) {
-    return int(nodesOf(snapshot, [](const json& n) {
-        const std::string image = n.value("image", "");
-        return n.value("visible", false) && image.rfind("gamerole/animal_0", 0) == 0 && n.value("y", 1e9) < 680;
-    }).size());
+// Pieces lying in the box: the preview row above the lid and the intro's goal icons use
+// the same pictures.
+int piecesInBox(const json& node) {
+    if (node.value("class", "") == "NeedScore") return 0;
+    const std::string image = node.value("image", "");
+    int pieces = node.value("visible", false) && image.rfind("gamerole/animal_0", 0) == 0 && node.value("y", 1e9) < 680;
+    if (node.contains("children"))
+        for (const json& child : node["children"]) pieces += piecesInBox(child);
+    return pieces;
 }
 std::vector<std::string> scenes(const json& snapshot) { return snapshot["scenes"].get<std::vector<std::string>>(); }
 
@@ -67,10 +70,10 @@ TEST(MenuFlow, TapsOnTheTitleAndBothMapsLeadToARunningLevel) {
     EXPECT_EQ(scenes(run.snapshots[2]), (Stack{"SplashLayer", "MainPage", "MapPage"}));
     EXPECT_EQ(scenes(run.snapshots[3]), (Stack{"SplashLayer", "MainPage", "GamePage"}));
     EXPECT_TRUE(hasClass(run.snapshots[3], "NeedScore")) << "the level waits for its intro";
-    EXPECT_EQ(piecesInBox(run.snapshots[3]), 0);
+    EXPECT_EQ(piecesInBox(run.snapshots[3]["tree"]), 0);
     EXPECT_EQ(run.snapshots[3]["store"]["TotalEnergyNum"], 6) << "entering the level spent a unit";
     EXPECT_FALSE(hasClass(run.snapshots[4], "NeedScore"));
-    EXPECT_GT(piecesInBox(run.snapshots[4]), 0) << "the level runs: batches have fallen";
+    EXPECT_GT(piecesInBox(run.snapshots[4]["tree"]), 0) << "the level runs: batches have fallen";
     EXPECT_EQ(run.errors.find("missing asset"), std::string::npos) << run.errors;
 }
 
