@@ -848,6 +848,10 @@ void GamePage::showTip(rules::Tip tip) {
     engine::Label* text = engine::Label::create(MultilanguageUtil::LoadStringByTag(content.text_tag),
                                                 MultilanguageUtil::CurrentFontFileName(), 40);
     text->setPosition(250, 200);
+    text->setColor(ModalDialog::kPanelTextColour);
+    // Long translations are shrunk to stay inside the panel.
+    const float room = background->getContentSize().width * 0.92f, width = text->getContentSize().width;
+    if (width > room) text->setScale(room / width);
     background->addChild(text);
     addChild(panel, 5);
     panel->runAction(engine::Sequence::create({
