@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "NeedScore.h"
+
 namespace budget {
 
 using namespace engine;
@@ -24,6 +26,11 @@ FullBox::FullBox(Pieces pieces) : renderer_(createOffscreenRenderer(640, 960)) {
     chapter_.set_level(1);
     director.runWithScene(GamePageProbe::scene(&chapter_, &page_));
     frames(1);
+    // No intro over the board: the benchmark fills the box itself, with no clock running.
+    std::vector<Node*> intros;
+    for (Node* child : page_->getChildren())
+        if (dynamic_cast<NeedScore*>(child)) intros.push_back(child);
+    for (Node* intro : intros) intro->removeFromParent();
 
     // Seven batches a second apart, two more pieces, then time to come to rest.
     for (int batch = 0; batch < 7; ++batch) {

@@ -406,6 +406,14 @@ TEST_F(RenderTest, RenderTargetsOfOneSizeShareARendererUnlessBothAreInUse) {
     EXPECT_EQ(drawingRenderer(again.get()), first) << "the renderer and its texture copies are kept";
     RefPtr<RenderTarget> meanwhile = RenderTarget::create(32, 48);
     EXPECT_NE(drawingRenderer(meanwhile.get()), first);
+    // Once saved, the picture is taken: the next target may have the renderer, and the
+    // one that gave it up has nothing left to save.
+    ASSERT_TRUE(again->saveToFile("first.png"));
+    RefPtr<RenderTarget> next = RenderTarget::create(32, 48);
+    EXPECT_EQ(drawingRenderer(next.get()), first);
+    testing_support::LogCapture log;
+    EXPECT_FALSE(again->saveToFile("again.png"));
+    EXPECT_EQ(log.count("nothing drawn"), 1);
 }
 
 TEST_F(RenderTest, SavedFilesAreWholeAndFailuresAreLoggedWhenWaitedFor) {

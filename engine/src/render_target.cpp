@@ -33,6 +33,13 @@ RenderTarget* RenderTarget::create(int width, int height) {
     height = std::max(height, 1);
     auto* target = createAutoreleased<RenderTarget>();
     SharedRenderer& pool = shared();
+    // A target whose picture was saved gives the renderer up: screenshots taken one after
+    // the other in one frame all share it. It cannot save again once it has lost it.
+    if (pool.user && pool.user->saved_ && !pool.user->drawing_) {
+        pool.user->renderer_ = nullptr;
+        pool.user->drawn_ = false;
+        pool.user = nullptr;
+    }
     if (!pool.user) {
         if (!pool.renderer || pool.width != width || pool.height != height) {
             pool.renderer = createOffscreenRenderer(width, height);
@@ -84,6 +91,7 @@ bool RenderTarget::saveToFile(const std::string& fullPath) {
     PixelBuffer pixels = queue.takeBuffer();
     if (!renderer_->readPixels(pixels)) return false;
     queue.write(path, std::move(pixels));
+    saved_ = true;
     return true;
 }
 

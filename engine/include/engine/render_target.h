@@ -4,7 +4,9 @@
 //
 // Targets of one size share one off-screen renderer, kept for the life of the process
 // with its copies of the textures, so a screenshot costs a frame's drawing and not a
-// renderer's set-up. Saving reads the pixels at once and writes the file on a helper
+// renderer's set-up. A target keeps the shared renderer until it is gone, or until it
+// has saved its picture and a new target wants the renderer; a target made while the
+// shared one is taken gets a renderer of its own. Saving reads the pixels at once and writes the file on a helper
 // thread; waitForSavedFiles() is for whoever reads the file next.
 #include <memory>
 #include <string>
@@ -37,6 +39,7 @@ private:
     Renderer* previous_ = nullptr;
     bool drawing_ = false;
     bool drawn_ = false;
+    bool saved_ = false;
 };
 
 }  // namespace engine
