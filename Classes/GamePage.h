@@ -10,7 +10,10 @@
 
 #include "LevelConfig.h"
 #include "PhysicsDebugDraw.h"
+#include "GameConfig.h"
 #include "Rules/ChainRules.h"
+#include "Rules/GoalCounters.h"
+#include "Rules/LevelTips.h"
 #include "Rules/RandomSource.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -83,8 +86,19 @@ public:
     void flushTime(float dt);
     void RestartAllTime(engine::Ref* object);
     void StopAllTime();
+    bool isBoxFull();
+    bool JugeIsScoreAndNumSucced();
+    void showSuccedLayer();
+    void showLoseLayer();
+    void DeleteWhenOver(engine::Node* node);
+    void GuideTipsDis(engine::Node* node);
 
+    // Props and the pause button.
     void ProButtonClick(engine::Ref* object);
+    bool UserPro(int index);
+    void FlushProNum();
+    void DealResetPro();
+    void DelayRestartAllTime(float dt);
 
     static AnimalInfo* infoOf(const b2Body* body) {
         // Box2D offers the user data only through a non-const body.
@@ -126,6 +140,19 @@ protected:
     void refreshScoreDisplay();
     int pieceCount() const;
     std::vector<int> goalKinds() const;
+    void reduceGoals(int kind, int n);
+    // Clears the collected pieces as a prop does: counted against the goals, no points.
+    void destroyCollected();
+    void useBomb();
+    void shake(engine::Node* item);
+    void showTip(rules::Tip tip);
+    GameConfig::GameInfo gameInfo() const;
+    // The pulsing banner over a finished level.
+    void showResultBanner(const char* image);
+    // Marks the level as ended; false when it had ended already.
+    bool endLevel();
+    void addResultOverlay(bool won, const GameConfig::GameInfo& info);
+    void addPauseOverlay();
 
     struct NextAnimal {
         int kind = 1;
@@ -160,6 +187,10 @@ protected:
     std::vector<LevelConfig::NeedNum> need_nums_;
     engine::Menu* prop_menu_ = nullptr;
 
+    // Pieces still to clear per goal; the goal labels show them.
+    rules::GoalCounters goals_;
+    // Set once a result overlay is up: from then on no timer runs and nothing is judged.
+    bool level_ended_ = false;
     // Every random choice of the board draws from here.
     rules::RandomSource random_ = rules::systemRandom();
     // Link marks in use this frame; the sprites beyond it are dropped after the frame.

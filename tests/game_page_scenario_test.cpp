@@ -23,6 +23,8 @@ struct SeenPiece {
 };
 
 const float kPieceRadius = 37.121f;
+// The intro's OK button: 295 below the centre of the screen.
+const engine::Vec2 kIntroOk(320, 185);
 const float kLidY = 680.f;
 
 // A piece image inside the box: "gamerole/animal_0K.png" below the lid (the preview
@@ -71,8 +73,9 @@ TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresInProcess) {
     testing_support::Harness h;
     chapter.set_level(1);
     h.start(GamePage::scene(&chapter));
-    util::post_notification(GameConfig::kGameStart);  // as the level intro's OK does
-    h.seconds(12.5);
+    h.seconds(0.5);  // the intro has slid in and its button is live
+    h.tap(kIntroOk.x, kIntroOk.y);
+    h.seconds(0.35 + 12.5);
 
     std::vector<SeenPiece> pieces;
     for (engine::Sprite* sprite : h.findAllOf<engine::Sprite>()) {
@@ -114,23 +117,36 @@ void collect(const nlohmann::json& node, std::vector<SeenPiece>& pieces, std::ve
 
 TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresThroughTheScenarioDriver) {
     testing_support::TestEnv env;
-    // A look every quarter second finds when the level starts; 12.75 s later its first
-    // four batches have come to rest.
+    // A look every quarter second finds when the level screen comes up.
     std::string looks;
     for (int i = 0; i < 64; ++i) looks += "seconds 0.25\ndump\n";
     auto first = testing_support::runScenarioScript(looks, env.dataDir());
     ASSERT_EQ(first.status, 0) << first.errors;
-    ASSERT_EQ(first.snapshots.size(), 64u);
-    size_t start = 0;
     std::vector<SeenPiece> pieces;
     std::vector<std::string> scores;
     bool level_screen = false;
-    while (start < first.snapshots.size() && !level_screen)
-        collect(first.snapshots[start++]["tree"], pieces, scores, level_screen);
-    if (!level_screen) GTEST_SKIP() << "the launch does not lead to the level screen";
-    const size_t settled = start - 1 + 51;
-    ASSERT_LT(settled, first.snapshots.size()) << "the level starts too late for this scenario";
-    const nlohmann::json& board = first.snapshots[settled];
+    long shown_at = 0;
+    for (size_t i = 0; i < first.snapshots.size() && !level_screen; ++i) {
+        collect(first.snapshots[i]["tree"], pieces, scores, level_screen);
+        shown_at = first.snapshots[i]["frame"].get<long>();
+    }
+    ASSERT_TRUE(level_screen) << "the launch does not lead to the level screen";
+
+    // Press the intro's OK; 12.85 s later the first four batches have come to rest.
+    // Each run starts from a fresh store, so each is a first start.
+    std::ostringstream start;
+    start << "frames " << shown_at << "\nseconds 0.5\ntap " << kIntroOk.x << ' ' << kIntroOk.y
+          << "\nseconds 12.85\ndump\n";
+    auto run = [](const std::string& script) {
+        const std::string dir = testing_support::makeTempDir("tumblefold-replay-");
+        auto result = testing_support::runScenarioScript(script, dir);
+        testing_support::removeTree(dir);
+        return result;
+    };
+    auto second = run(start.str());
+    ASSERT_EQ(second.status, 0) << second.errors;
+    ASSERT_EQ(second.snapshots.size(), 1u);
+    const nlohmann::json& board = second.snapshots[0];
     pieces.clear();
     scores.clear();
     collect(board["tree"], pieces, scores, level_screen);
@@ -141,21 +157,18 @@ TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresThroughTheScenarioDriver) {
     ASSERT_TRUE(triple) << "no three equal touching pieces on this board";
 
     std::ostringstream replay;
-    replay << "frames " << board["frame"].get<long>() << "\ndump\npath";
+    replay << start.str() << "path";
     for (const SeenPiece& p : *triple) replay << ' ' << p.x << ' ' << p.y;
     replay << "\nseconds 0.5\ndump\n";
-    // A fresh store, so that the second start is a first start as well.
-    const std::string replay_dir = testing_support::makeTempDir("tumblefold-replay-");
-    auto second = testing_support::runScenarioScript(replay.str(), replay_dir);
-    testing_support::removeTree(replay_dir);
-    ASSERT_EQ(second.status, 0) << second.errors;
-    ASSERT_EQ(second.snapshots.size(), 2u);
-    EXPECT_EQ(first.errors.find("missing asset"), std::string::npos) << first.errors;
-    EXPECT_EQ(second.errors.find("missing asset"), std::string::npos) << second.errors;
-    EXPECT_EQ(second.snapshots[0]["tree"], board["tree"]) << "the replay reaches the same board";
+    auto third = run(replay.str());
+    ASSERT_EQ(third.status, 0) << third.errors;
+    ASSERT_EQ(third.snapshots.size(), 2u);
+    for (const auto* result : {&first, &second, &third})
+        EXPECT_EQ(result->errors.find("missing asset"), std::string::npos) << result->errors;
+    EXPECT_EQ(third.snapshots[0]["tree"], board["tree"]) << "the replay reaches the same board";
     pieces.clear();
     scores.clear();
-    collect(second.snapshots[1]["tree"], pieces, scores, level_screen);
+    collect(third.snapshots[1]["tree"], pieces, scores, level_screen);
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].substr(0, 3), "30/");
     EXPECT_EQ(pieces.size(), 21u);

@@ -118,9 +118,9 @@ def build_loading(out):
 
 def build(out):
     st.save_jpg(main_bg(out), f"{out}/mainpage/mainbg.jpg", quality=90)
-    st.save_png(buttons.pill(240, 96, (110, 200, 70), sh.play, 1.0, width=3.0), f"{out}/mainpage/ui_button_play01.png")
-    st.save_png(buttons.pill(200, 72, (70, 164, 244), sh.info, 1.0, width=3.0), f"{out}/mainpage/about.png")
-    st.save_png(buttons.pill(200, 72, (238, 90, 80), sh.power, 1.0, width=3.0), f"{out}/mainpage/exit.png")
+    st.save_png(buttons.pill(240, 82, (110, 200, 70), sh.play, 1.0, width=3.0), f"{out}/mainpage/ui_button_play01.png")
+    st.save_png(buttons.pill(200, 66, (70, 164, 244), sh.info, 1.2, width=3.0), f"{out}/mainpage/about.png")
+    st.save_png(buttons.pill(200, 66, (238, 90, 80), sh.power, 1.2, width=3.0), f"{out}/mainpage/exit.png")
     st.save_png(sound_button(True), f"{out}/mainpage/sound_on.png")
     st.save_png(sound_button(False), f"{out}/mainpage/sound_off.png")
     st.save_png(about_bg(out), f"{out}/mainpage/about-bg.png")
