@@ -13,7 +13,9 @@
 #include "engine/engine.h"
 #include "game_page_probe.h"
 #include "harness.h"
+#include "menu_taps.h"
 #include "scenario_runner.h"
+#include "screens_test_support.h"
 
 namespace {
 
@@ -115,38 +117,31 @@ void collect(const nlohmann::json& node, std::vector<SeenPiece>& pieces, std::ve
         for (const auto& child : node["children"]) collect(child, pieces, scores, level_screen);
 }
 
+// The walk from the launch to level 2 of chapter 1 with its intro dismissed, on a
+// store where level 1 has been won.
+std::string walkToLevel2(testing_support::TestEnv& env) {
+    testing_support::seedProgress(env, {1});
+    namespace taps = testing_support;
+    return std::string(taps::kLaunchToTitle) + taps::kTitleToWorldMap + taps::kWorldMapToChapter1 +
+           taps::kChapterMapToLevel2 + taps::kIntroOk;
+}
+
 TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresThroughTheScenarioDriver) {
     testing_support::TestEnv env;
-    // A look every quarter second finds when the level screen comes up.
+    const std::string walk = walkToLevel2(env);
+    // A look every quarter second from the intro's OK on; 12.75 s later the level's
+    // first four batches have come to rest.
     std::string looks;
     for (int i = 0; i < 64; ++i) looks += "seconds 0.25\ndump\n";
-    auto first = testing_support::runScenarioScript(looks, env.dataDir());
+    auto first = testing_support::runScenarioScript(walk + looks, env.dataDir());
     ASSERT_EQ(first.status, 0) << first.errors;
+    ASSERT_EQ(first.snapshots.size(), 64u);
     std::vector<SeenPiece> pieces;
     std::vector<std::string> scores;
     bool level_screen = false;
-    long shown_at = 0;
-    for (size_t i = 0; i < first.snapshots.size() && !level_screen; ++i) {
-        collect(first.snapshots[i]["tree"], pieces, scores, level_screen);
-        shown_at = first.snapshots[i]["frame"].get<long>();
-    }
-    ASSERT_TRUE(level_screen) << "the launch does not lead to the level screen";
-
-    // Press the intro's OK; 12.85 s later the first four batches have come to rest.
-    // Each run starts from a fresh store, so each is a first start.
-    std::ostringstream start;
-    start << "frames " << shown_at << "\nseconds 0.5\ntap " << kIntroOk.x << ' ' << kIntroOk.y
-          << "\nseconds 12.85\ndump\n";
-    auto run = [](const std::string& script) {
-        const std::string dir = testing_support::makeTempDir("tumblefold-replay-");
-        auto result = testing_support::runScenarioScript(script, dir);
-        testing_support::removeTree(dir);
-        return result;
-    };
-    auto second = run(start.str());
-    ASSERT_EQ(second.status, 0) << second.errors;
-    ASSERT_EQ(second.snapshots.size(), 1u);
-    const nlohmann::json& board = second.snapshots[0];
+    collect(first.snapshots[0]["tree"], pieces, scores, level_screen);
+    ASSERT_TRUE(level_screen) << "the taps lead to the level screen";
+    const nlohmann::json& board = first.snapshots[50];
     pieces.clear();
     scores.clear();
     collect(board["tree"], pieces, scores, level_screen);
@@ -156,19 +151,22 @@ TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresThroughTheScenarioDriver) {
     auto triple = chainableTriple(pieces);
     ASSERT_TRUE(triple) << "no three equal touching pieces on this board";
 
+    // The same walk from the same kind of store, then straight on to the same frame.
+    testing_support::TestEnv replay_env;
+    const long walk_frames = first.snapshots[0]["frame"].get<long>() - 15;
     std::ostringstream replay;
-    replay << start.str() << "path";
+    replay << walkToLevel2(replay_env) << "frames " << board["frame"].get<long>() - walk_frames << "\ndump\npath";
     for (const SeenPiece& p : *triple) replay << ' ' << p.x << ' ' << p.y;
     replay << "\nseconds 0.5\ndump\n";
-    auto third = run(replay.str());
-    ASSERT_EQ(third.status, 0) << third.errors;
-    ASSERT_EQ(third.snapshots.size(), 2u);
-    for (const auto* result : {&first, &second, &third})
-        EXPECT_EQ(result->errors.find("missing asset"), std::string::npos) << result->errors;
-    EXPECT_EQ(third.snapshots[0]["tree"], board["tree"]) << "the replay reaches the same board";
+    auto second = testing_support::runScenarioScript(replay.str(), replay_env.dataDir());
+    ASSERT_EQ(second.status, 0) << second.errors;
+    ASSERT_EQ(second.snapshots.size(), 2u);
+    EXPECT_EQ(first.errors.find("missing asset"), std::string::npos) << first.errors;
+    EXPECT_EQ(second.errors.find("missing asset"), std::string::npos) << second.errors;
+    EXPECT_EQ(second.snapshots[0]["tree"], board["tree"]) << "the replay reaches the same board";
     pieces.clear();
     scores.clear();
-    collect(third.snapshots[1]["tree"], pieces, scores, level_screen);
+    collect(second.snapshots[1]["tree"], pieces, scores, level_screen);
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].substr(0, 3), "30/");
     EXPECT_EQ(pieces.size(), 21u);
