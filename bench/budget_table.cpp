@@ -1,5 +1,7 @@
 #include "budget_table.h"
 
+#include "cold_start.h"
+
 #include <cstdio>
 #include <map>
 
@@ -78,6 +80,8 @@ const std::vector<Row>& rows() {
 }  // namespace budget
 
 int main(int argc, char** argv) {
+    int probe = budget::runProbe(argc, argv);
+    if (probe >= 0) return probe;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     budget::TableReporter reporter;

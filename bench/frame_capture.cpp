@@ -74,11 +74,12 @@ void BareSdlDraw::draw() {
             SDL_RenderCopyExF(renderer_, textures_[i], &s.source, &s.area, s.degrees, nullptr,
                               s.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (const CapturedLine& line : capture_.lines) {
+        SDL_SetRenderDrawBlendMode(renderer_, line.color.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, line.color.r, line.color.g, line.color.b, line.color.a);
         SDL_RenderDrawLinesF(renderer_, line.points.data(), int(line.points.size()));
     }
+    SDL_RenderFlush(renderer_);  // SDL may batch the calls: the pixels are drawn here
 }
 
 }  // namespace budget

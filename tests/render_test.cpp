@@ -149,6 +149,37 @@ TEST_F(RenderTest, DecodedPictureKnowsWhetherItIsOpaque) {
     TextureCache::instance().removeAll();
 }
 
+TEST_F(RenderTest, APngIsDecodedWhenItsPixelsAreFirstWanted) {
+    std::string whole = env.dataDir() + "/whole.png";
+    std::string cut = env.dataDir() + "/cut.png";
+    SDL_Surface* s = solidSurface(40, 30, {0, 0, 255, 255});
+    ASSERT_EQ(IMG_SavePNG(s, whole.c_str()), 0);
+    SDL_FreeSurface(s);
+    // The header and the start of the data only: a file damaged past its header.
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(cut, std::ios::binary).write(bytes.data(), 60);
+
+    RefPtr<Texture> blue = Texture::createFromFile(whole, "whole.png");
+    EXPECT_FALSE(blue->isDecoded());
+    EXPECT_EQ(blue->size(), Size(40, 30)) << "the size comes from the header";
+    ASSERT_NE(blue->pixels(), nullptr);
+    EXPECT_TRUE(blue->isDecoded());
+    EXPECT_EQ(blue->pixels()[2], 255);
+    EXPECT_FALSE(blue->hasAlpha());
+
+    testing_support::LogCapture log;
+    RefPtr<Texture> damaged = Texture::createFromFile(cut, "cut.png");
+    EXPECT_FALSE(damaged->isEmpty());
+    EXPECT_EQ(damaged->pixels(), nullptr);
+    EXPECT_TRUE(damaged->isEmpty()) << "an empty picture from then on";
+    EXPECT_EQ(log.count("cut.png"), 1);
+    EXPECT_EQ(FileUtils::instance().missingAssetCount(), 1);
+}
+
 TEST_F(RenderTest, OpaquePictureAsFullFrameQuadFillsTheSavedPng) {
     std::string file = env.dataDir() + "/red.png";
     SDL_Surface* s = solidSurface(2, 2, {255, 0, 0, 255});

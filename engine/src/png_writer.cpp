@@ -7,16 +7,11 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "png_errors.h"
+
 namespace engine {
 
 namespace {
-
-void onPngError(png_structp png, png_const_charp message) {
-    auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-    if (error) *error = message;
-    longjmp(png_jmpbuf(png), 1);
-}
-void onPngWarning(png_structp, png_const_charp) {}
 
 bool everyPixelOpaque(const PixelBuffer& pixels) {
     for (size_t i = 3; i < pixels.rgba.size(); i += 4)
@@ -25,7 +20,7 @@ bool everyPixelOpaque(const PixelBuffer& pixels) {
 }
 
 bool writePng(FILE* file, const PixelBuffer& pixels, std::string& error) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, onPngError, onPngWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, keepPngError, ignorePngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, nullptr);

@@ -13,6 +13,7 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "png_reader.h"
 
 namespace engine {
 
@@ -107,6 +108,17 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<unsigned c
 }
 
 Texture* Texture::createFromFile(const std::string& fullPath, const std::string& name) {
+    // A PNG is decoded when it is first drawn: screens build sprites (effect sheets,
+    // overlays) long before they show, if ever.
+    int width = 0, height = 0;
+    if (readPngSize(fullPath, width, height)) {
+        auto* texture = createAutoreleased<Texture>();
+        texture->name_ = name;
+        texture->width_ = width;
+        texture->height_ = height;
+        texture->undecoded_path_ = fullPath;
+        return texture;
+    }
     SDL_Surface* decoded = fullPath.empty() ? nullptr : IMG_Load(fullPath.c_str());
     if (!decoded) {
         FileUtils::instance().reportMissingAsset(fullPath, "image");
@@ -140,6 +152,21 @@ Texture* Texture::createFromText(const std::string& text, const std::string& fon
         return emptyTexture("");
     }
     return fromSurface(rendered, "");
+}
+
+void Texture::decode() const {
+    std::string path;
+    path.swap(undecoded_path_);
+    int width = 0, height = 0;
+    std::string error;
+    if (readPngPixels(path, pixels_, width, height, error) && width == width_ && height == height_) {
+        has_alpha_ = anyTranslucentPixel(pixels_);
+        return;
+    }
+    // Damaged after its header: from now on an empty texture.
+    pixels_.clear();
+    width_ = height_ = 0;
+    FileUtils::instance().reportMissingAsset(path, ("image, " + error).c_str());
 }
 
 Texture::~Texture() {

@@ -56,6 +56,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Windo
     : renderer_(renderer), surface_(surface), window_(window), deferred_(surface != nullptr) {
     refreshOutputSize();
     design_height_ = float(height_);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -205,7 +207,7 @@ void SdlRenderer::run(const Command& c) {
             SDL_RenderFillRectF(renderer_, &c.area);
             break;
         case Command::Kind::Outlines:
-            drawOutlineQuads(c);
+            drawOutlineBatch(c);
             break;
         case Command::Kind::Lines:
             SDL_SetRenderDrawBlendMode(renderer_, c.blend);
@@ -217,6 +219,8 @@ void SdlRenderer::run(const Command& c) {
 
 void SdlRenderer::flush() {
     for (const Command& command : pending_) run(command);
+    // SDL may batch the calls; the pixels are drawn now.
+    if (!pending_.empty()) SDL_RenderFlush(renderer_);
     discardPending();
 }
 
@@ -350,9 +354,10 @@ void SdlRenderer::drawOutlines(const Vec2* points, int pointCount, const Outline
     if (command.count > 0) submit(command);
 }
 
-void SdlRenderer::drawOutlineQuads(const Command& command) {
-    // Every segment a one-pixel quad, lengthened by half a pixel at both ends so corners
-    // close; all of them in one geometry call.
+void SdlRenderer::drawOutlineBatch(const Command& command) {
+    // On a GPU every segment is a one-pixel quad, lengthened by half a pixel at both ends
+    // so corners close, all of them in one geometry call. SDL's software rasteriser draws
+    // a line strip per outline faster than it fills that many thin triangles.
     geometry_.clear();
     geometry_indices_.clear();
     auto segment = [this](SDL_FPoint p, SDL_FPoint q, SDL_Color color) {
@@ -367,20 +372,29 @@ void SdlRenderer::drawOutlineQuads(const Command& command) {
         geometry_.push_back({{q.x + ux - uy, q.y + uy + ux}, color, {0, 0}});
         for (int index : {0, 1, 2, 0, 2, 3}) geometry_indices_.push_back(base + index);
     };
+    bool translucent = false;
     const AffineTransform& t = outline_transforms_[size_t(command.indexCount)];
     const Vec2* points = &outline_points_[size_t(command.firstIndex)];
     std::vector<SDL_FPoint>& mapped = outline_pixels_;
     for (int i = command.first; i < command.first + command.count; ++i) {
         const Outline& outline = outlines_[size_t(i)];
         SDL_Color color{outline.color.r, outline.color.g, outline.color.b, outline.color.a};
+        translucent = translucent || color.a < 255;
         mapped.clear();
         for (int k = 0; k < outline.count; ++k)
             mapped.push_back(toPixels(t.apply(outline.offset + points[outline.first + k] * outline.scale)));
+        if (software_) {
+            if (outline.closed) mapped.push_back(mapped.front());
+            SDL_SetRenderDrawBlendMode(renderer_, blendFor(color.a < 255));
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+            SDL_RenderDrawLinesF(renderer_, mapped.data(), int(mapped.size()));
+            continue;
+        }
         for (int k = 0; k + 1 < outline.count; ++k) segment(mapped[size_t(k)], mapped[size_t(k) + 1], color);
         if (outline.closed && outline.count > 2) segment(mapped.back(), mapped.front(), color);
     }
     if (geometry_.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, blendFor(translucent));
     if (SDL_RenderGeometry(renderer_, nullptr, geometry_.data(), int(geometry_.size()), geometry_indices_.data(),
                            int(geometry_indices_.size())) != 0) {
         static bool logged = false;

@@ -59,7 +59,7 @@ private:
     void run(const Command& command);
     void flush();
     void discardPending();
-    void drawOutlineQuads(const Command& command);
+    void drawOutlineBatch(const Command& command);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off screen: the picture, owned
@@ -72,6 +72,7 @@ private:
     float design_height_ = 0.f, to_pixels_x_ = 1.f, to_pixels_y_ = 1.f;
     bool in_frame_ = false;
     bool deferred_ = false;
+    bool software_ = false;  // SDL's own rasteriser, not a GPU
     bool opaque_frame_ = true;  // cleared with an opaque colour
     std::vector<Command> pending_;
     std::vector<SDL_Vertex> vertices_;

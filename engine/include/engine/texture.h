@@ -16,7 +16,9 @@ class Renderer;
 
 class Texture : public Ref {
 public:
-    // An empty texture (size 0, draws nothing) when the file cannot be decoded.
+    // An empty texture (size 0, draws nothing) when the file cannot be decoded. A PNG
+    // file's size is read now and its pixels when they are first asked for; a file
+    // damaged past its header then turns the texture empty, with one log line.
     static Texture* createFromFile(const std::string& fullPath, const std::string& name);
     // White text, lines broken at '\n' and centred; tinted when drawn.
     // rightToLeft shapes the text right to left in Arabic script (see engine/bidi_text.h for
@@ -33,12 +35,20 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     Size size() const { return Size(float(width_), float(height_)); }
-    bool isEmpty() const { return pixels_.empty(); }
+    bool isEmpty() const { return width_ == 0; }
     const std::string& name() const { return name_; }  // the asset name it came from
     // width() * 4 bytes a row; nullptr when empty.
-    const unsigned char* pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+    const unsigned char* pixels() const {
+        if (!isDecoded()) decode();
+        return pixels_.empty() ? nullptr : pixels_.data();
+    }
     // Some pixel is not fully opaque, so drawing it must blend.
-    bool hasAlpha() const { return has_alpha_; }
+    bool hasAlpha() const {
+        if (!isDecoded()) decode();
+        return has_alpha_;
+    }
+    // The pixels are in memory (a PNG not yet drawn is not).
+    bool isDecoded() const { return undecoded_path_.empty(); }
 
     // Device copies, keyed by the renderer that made them.
     void* deviceTexture(const Renderer* renderer) const;
@@ -46,9 +56,13 @@ public:
     void dropDeviceTexture(Renderer* renderer);
 
 private:
-    std::vector<unsigned char> pixels_;
-    int width_ = 0, height_ = 0;
-    bool has_alpha_ = true;
+    void decode() const;  // the first use of a PNG's pixels
+
+    // Filled in by decode(): the texture stays the same picture to every caller.
+    mutable std::vector<unsigned char> pixels_;
+    mutable int width_ = 0, height_ = 0;
+    mutable bool has_alpha_ = true;
+    mutable std::string undecoded_path_;
     std::string name_;
     // Few renderers draw a texture (the screen, the screenshot's), so a short list.
     std::vector<std::pair<Renderer*, void*>> devices_;
