@@ -86,12 +86,24 @@ TEST(ScenarioDriver, AnUnreadableLineStopsWithItsNumber) {
         EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
         EXPECT_TRUE(run.snapshots.empty()) << "nothing runs past the bad line";
     }
-    // A NUL byte read from the file, not only one typed into a test.
-    TestEnv env;
-    auto run = runScenarioScript(std::string("frames 1\0 9\ndump\n", 14), env.dataDir());
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.errors.find("script:1: NUL byte in the line"), std::string::npos) << run.errors;
-    EXPECT_TRUE(run.snapshots.empty());
+    // Read from the file, not only typed into a test: a NUL byte, and a line that would
+    // never end (a device read as a script) cut off before it fills memory.
+    const struct {
+        std::string script;
+        const char* message;
+        size_t snapshots;  // from the lines before it
+    } read_cases[] = {
+        {std::string("frames 1\0 9\ndump\n", 14), "script:1: NUL byte in the line", 0},
+        {"dump\nframes 1" + std::string(size_t(1) << 24, ' ') + "\ndump\n", "script:2: line longer than 16777216 bytes",
+         1},
+    };
+    for (const auto& [script, message, snapshots] : read_cases) {
+        TestEnv env;
+        auto run = runScenarioScript(script, env.dataDir());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
+        EXPECT_EQ(run.snapshots.size(), snapshots);
+    }
 }
 
 TEST(ScenarioDriver, AdvanceMovesTheClockWithoutFrames) {
