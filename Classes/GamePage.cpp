@@ -5,16 +5,24 @@
 #include <cstdlib>
 
 #include "Chapter.h"
+#include "ChapterManager.h"
 #include "GB2ShapeCache.h"
 #include "GameConfig.h"
 #include "JNI.h"
+#include "LoseLayer.h"
+#include "NeedScore.h"
+#include "PauseLayer.h"
 #include "Rules/BatchDraw.h"
+#include "Rules/DropCadence.h"
 #include "Rules/EffectAreas.h"
+#include "Rules/LevelClock.h"
+#include "Rules/LevelEnd.h"
 #include "Rules/Saturating.h"
 #include "MultilanguageUtil.h"
 #include "Util/musicutil.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
+#include "WinLayer.h"
 #include "datamanager.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -32,6 +40,9 @@ const float kEffectFrameDelay = 0.04f;
 const char* const kDropTick = "initByTime";
 const char* const kDelayedDrop = "delayInit";
 const char* const kClockTick = "flushTime";
+const char* const kResetEnd = "DelayRestartAllTime";
+const int kBombTag = 1, kAddTimeTag = 0, kResetTag = 2, kPauseTag = 4;
+const int kBombProp = 0, kAddTimeProp = 1, kResetProp = 2;
 
 float sx() { return util::WindowUtil::scale_x; }
 float sy() { return util::WindowUtil::scale_y; }
@@ -49,6 +60,17 @@ engine::Texture* texture(const std::string& image) { return engine::TextureCache
 
 Vec2 toScreen(const b2Vec2& metres) {
     return Vec2(metres.x * GamePage::kPixelsPerMetre, metres.y * GamePage::kPixelsPerMetre);
+}
+
+unsigned repeatsOf(const rules::Cadence& cadence) {
+    return cadence.runs == 0 ? engine::kRepeatForever : unsigned(cadence.runs - 1);
+}
+
+// The kind number a piece name "animal_0K" stands for; 0 for any other text.
+int kindOfName(const char* name) {
+    for (int kind = 1; kind <= GameConfig::kAnimalKindCount; ++kind)
+        if (util::str_format("animal_0%d", kind) == std::string(name ? name : "")) return kind;
+    return 0;
 }
 
 engine::Rect toRect(const rules::Area& area) { return engine::Rect(area.x, area.y, area.width, area.height); }
@@ -87,6 +109,13 @@ bool GamePage::init(Chapter* chapter) {
     score_ = 0;
     chapter_id_ = chapter ? chapter->id() : 0;
     level_index_ = chapter ? chapter->Current_level() : 0;
+    if (level_index_ < 0 || level_index_ > Chapter::kLastLevel) {
+        // The table has no such level: it would be won on the first tick with nothing to do.
+        const int playable = std::clamp(level_index_, 0, Chapter::kLastLevel);
+        engine::log("GamePage: level %d is outside 0..%d, playing level %d", level_index_, Chapter::kLastLevel, playable);
+        level_index_ = playable;
+        if (chapter) chapter->set_level(playable);
+    }
 
     util::WindowUtil::DoInit();
     LevelConfig::DoInit();
@@ -122,9 +151,14 @@ bool GamePage::init(Chapter* chapter) {
     batch_count_ = 0;
     time_over_ = false;
 
-    // The level intro overlay goes here at z-order 3; it posts kGameStart when it has
-    // slid away. Until then nothing falls and no clock runs.
+    openLevel(chapter);
     return true;
+}
+
+void GamePage::openLevel(Chapter* chapter) {
+    // The intro posts kGameStart when it has slid away; until then nothing falls and
+    // no clock runs.
+    addChild(NeedScore::create(chapter), 3);
 }
 
 void GamePage::initWorld() {
@@ -254,17 +288,19 @@ void GamePage::initLabel() {
     score_label_->setScale(bs());
     addChild(score_label_, 10);
 
-    time_label_ = engine::Label::create(format("%d", time_left_), MultilanguageUtil::CurrentFontFileName(), 30);
+    time_label_ = engine::Label::create(format("%d", rules::LevelClock::shown(time_left_)),
+                                        MultilanguageUtil::CurrentFontFileName(), 30);
     time_label_->setPosition(560 * sx(), 915 * sy());
     time_label_->setScale(bs());
     addChild(time_label_, 0);
 
     for (int i = 0; i < 3; ++i) {
-        prop_labels_[i] = engine::Label::create(format("%d", datamanager::ProNumManager::GetProNum(i)), "", 30);
+        prop_labels_[i] = engine::Label::create("", "", 30);
         prop_labels_[i]->setPosition(float(75 * i) * sx() + 280 * sx(), 900 * sy());
         prop_labels_[i]->setScale(bs());
         addChild(prop_labels_[i], 0);
     }
+    FlushProNum();
 }
 
 void GamePage::initNeedClearNum() {
@@ -275,11 +311,14 @@ void GamePage::initNeedClearNum() {
 
     need_nums_ = level_info_.need_nums;
     goal_labels_.clear();
+    std::vector<rules::GoalCounters::Goal> goals;
     for (size_t i = 0; i < need_nums_.size(); ++i) {
         const LevelConfig::NeedNum& goal = need_nums_[i];
         std::string file = GameConfig::GetAnimalFileName(goal.type);
         if (file.empty())
             engine::log("GamePage: goal %zu names no animal kind (\"%s\"); it can never be met", i, goal.type.c_str());
+        if (goal.num < 0) engine::log("GamePage: goal %zu asks for %d pieces; nothing to clear", i, goal.num);
+        goals.push_back({goalKindOf(goal.type), goal.num});
         const float x = float(80 * i) * sx();
         engine::Sprite* icon = engine::Sprite::create("gamerole/" + file);
         icon->setScale(0.5f * bs());
@@ -291,13 +330,14 @@ void GamePage::initNeedClearNum() {
         counter_bg->setPosition(x + 130 * sx(), 865 * sy());
         addChild(counter_bg, 0);
 
-        engine::Label* counter = engine::Label::create(format("%d", goal.num), "", 30);
+        engine::Label* counter = engine::Label::create(format("%d", std::max(goal.num, 0)), "", 30);
         counter->setColor(engine::Color3B(255, 255, 255));
         counter->setScale(bs());
         counter->setPosition(x + 130 * sx(), 865 * sy());
         addChild(counter, 0);
         goal_labels_.push_back(counter);
     }
+    goals_ = rules::GoalCounters(std::move(goals));
 }
 
 // --- pieces and batches ------------------------------------------------------------
@@ -338,6 +378,10 @@ b2Body* GamePage::addPiece(int kind, bool stone, const Vec2& point, const b2Vec2
     return body;
 }
 
+int GamePage::goalKindOf(const std::string& type) {
+    return GameConfig::GetAnimalFileName(type).empty() ? 0 : GameConfig::GetAnimalIndexByType(type) + 1;
+}
+
 std::vector<int> GamePage::goalKinds() const {
     std::vector<int> kinds;
     for (const LevelConfig::NeedNum& goal : need_nums_) kinds.push_back(GameConfig::GetAnimalIndexByType(goal.type) + 1);
@@ -374,10 +418,12 @@ void GamePage::initBalls() {
                  b2Vec2(x / kPixelsPerMetre * sx(), 18.75f * sy()));
     }
     ++drop_count_;
-    // After the fourth batch the drops slow down for good.
-    if (drop_count_ == 4) {
-        unschedule(kDropTick);
-        if (!time_over_) schedule(kDropTick, [this](float dt) { initByTime(dt); }, 4.5f);
+    // After the fourth batch the drops slow down for good; an ended level stays ended.
+    const rules::DropCadence::Change change = rules::DropCadence::afterDrop(drop_count_, time_over_ || level_ended_);
+    if (change != rules::DropCadence::Change::kKeep) unschedule(kDropTick);
+    if (change == rules::DropCadence::Change::kSteady) {
+        const rules::Cadence steady = rules::DropCadence::kSteady;
+        schedule(kDropTick, [this](float dt) { initByTime(dt); }, steady.interval, repeatsOf(steady));
     }
 }
 
@@ -520,7 +566,7 @@ void GamePage::releaseChain() {
     else if (chain_.size() == 1) unmarkPiece(chain_.front());
 
     for (b2Body* body : clear_list_) {
-        reduceNeedClearNum(infoOf(body)->name.c_str(), 1);
+        reduceGoals(infoOf(body)->kind, 1);
         destroyPiece(body);
         util::MusicUtil::PlayEffectMusic("music/clear.wav");
     }
@@ -552,6 +598,16 @@ engine::Sprite* GamePage::playEffect(const char* frame, const Vec2& at, int z, e
     return sprite;
 }
 
+void GamePage::showFloatingPoints(const Vec2& p) {
+    engine::AtlasLabel* points = engine::AtlasLabel::create(format(":%d", 10), "gamepage/num.png", 32, 42, '0');
+    points->setPosition(p.x, p.y + 10);
+    addChild(points, 0);
+    // Gone once faded: a long level would otherwise pile up invisible labels.
+    points->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::MoveTo::create(0.5f, Vec2(p.x, p.y + 50)), engine::FadeOut::create(0.5f)}),
+         engine::CallFunc::create([](engine::Node* node) { node->removeFromParent(); })}));
+}
+
 void GamePage::applyRunEffects(const rules::Run& run) {
     auto small_ended = [this](engine::Node* node) { smallBombCallBack(node); };
     auto big_ended = [this](engine::Node* node) { bigBombCallBack(node, nullptr); };
@@ -563,13 +619,7 @@ void GamePage::applyRunEffects(const rules::Run& run) {
         AnimalInfo* info = infoOf(body);
         const Vec2 p = info->sprite->getPosition();
 
-        engine::AtlasLabel* points = engine::AtlasLabel::create(format(":%d", 10), "gamepage/num.png", 32, 42, '0');
-        points->setPosition(p.x, p.y + 10);
-        addChild(points, 0);
-        // Gone once faded: a long level would otherwise pile up invisible labels.
-        points->runAction(engine::Sequence::create(
-            {engine::Spawn::create({engine::MoveTo::create(0.5f, Vec2(p.x, p.y + 50)), engine::FadeOut::create(0.5f)}),
-             engine::CallFunc::create([](engine::Node* node) { node->removeFromParent(); })}));
+        showFloatingPoints(p);
 
         const bool first = j == run.first;
         if (run.effect == rules::RunEffect::kSmallExplosions) {
@@ -624,13 +674,13 @@ void GamePage::showComboBanner(const char* image) {
 
 void GamePage::setScoreByCount(int n) { score_ = rules::saturatingAdd(score_, rules::ChainRules::pointsFor(n)); }
 
-void GamePage::reduceNeedClearNum(const char* name, int n) {
-    const size_t goals = std::min(need_nums_.size(), goal_labels_.size());
-    for (size_t i = 0; i < goals; ++i) {
-        if (GameConfig::GetAnimalFileName(need_nums_[i].type).substr(0, 9) != name) continue;
-        int v = std::atoi(goal_labels_[i]->getString().c_str()) - n;
-        if (v < 0) v = 0;
-        goal_labels_[i]->setString(v != 0 ? format("%d", v) : std::string("OK"));
+void GamePage::reduceNeedClearNum(const char* name, int n) { reduceGoals(kindOfName(name), n); }
+
+void GamePage::reduceGoals(int kind, int n) {
+    for (int i : goals_.clear(kind, n)) {
+        if (size_t(i) >= goal_labels_.size()) continue;
+        const int left = goals_.left(i);
+        goal_labels_[size_t(i)]->setString(left != 0 ? format("%d", left) : std::string("OK"));
     }
 }
 
@@ -698,18 +748,21 @@ void GamePage::onExit() {
 void GamePage::keyBackClicked() { engine::Director::instance().end(); }
 
 void GamePage::StartGame(engine::Ref*) {
+    // One start per level: a second post, or one after the end, changes nothing.
+    if (level_ended_ || batch_count_ > 0) return;
     generateNextAnimalType();
     initBalls();
     generateNextAnimalType();
     showNextAnimalList();
-    schedule(kDropTick, [this](float dt) { initByTime(dt); }, 3.0f, 4);
-    schedule(kClockTick, [this](float dt) { flushTime(dt); }, 1.0f);
+    const rules::Cadence drops = rules::DropCadence::kAtStart, clock = rules::DropCadence::kClock;
+    schedule(kDropTick, [this](float dt) { initByTime(dt); }, drops.interval, repeatsOf(drops));
+    schedule(kClockTick, [this](float dt) { flushTime(dt); }, clock.interval, repeatsOf(clock));
 }
 
 void GamePage::initByTime(float) {
     for (engine::Sprite* preview : next_sprites_)
-        if (preview) preview->runAction(engine::ScaleTo::create(0.5f, 0.f));
-    scheduleOnce(kDelayedDrop, [this](float dt) { delayInit(dt); }, 0.6f);
+        if (preview) preview->runAction(engine::ScaleTo::create(rules::DropCadence::kPreviewShrinkSeconds, 0.f));
+    scheduleOnce(kDelayedDrop, [this](float dt) { delayInit(dt); }, rules::DropCadence::kDropDelaySeconds);
 }
 
 void GamePage::delayInit(float) {
@@ -719,12 +772,47 @@ void GamePage::delayInit(float) {
 }
 
 void GamePage::flushTime(float) {
-    // The level clock: its label, the tips and the end tests come with the level's end.
+    if (level_ended_) return;
+    const rules::LevelClock::Tick tick = rules::LevelClock::tick(time_left_);
+    time_label_->setString(format("%d", tick.shown));
+    time_left_ = tick.time_left;
+
+    using datamanager::GuideDataManage;
+    if (rules::LevelTips::lowTimeDue(time_left_, time_limit_, GuideDataManage::GetIsFirstTimeLeft10())) {
+        GuideDataManage::SetIsFirstTimeLeft10(false);
+        datamanager::ProNumManager::SetProNum(kAddTimeProp, rules::LevelTips::kGrantedProps);
+        FlushProNum();
+        StopAllTime();
+        input_enabled_ = false;
+        showTip(rules::Tip::kLowTime);
+    }
+
+    const bool box_full = isBoxFull();
+    switch (rules::LevelEnd::judge(box_full, !box_full && JugeIsScoreAndNumSucced(), time_left_)) {
+    case rules::Verdict::kGoOn: break;
+    case rules::Verdict::kLostBoxFull:
+        input_enabled_ = false;
+        StopAllTime();
+        showLoseLayer();
+        break;
+    case rules::Verdict::kWon:
+        showSuccedLayer();
+        StopAllTime();
+        break;
+    case rules::Verdict::kLostTimeUp:
+        time_over_ = true;
+        StopAllTime();
+        showLoseLayer();
+        break;
+    }
 }
 
 void GamePage::RestartAllTime(engine::Ref*) {
-    schedule(kDropTick, [this](float dt) { initByTime(dt); }, 2.5f);
-    schedule(kClockTick, [this](float dt) { flushTime(dt); }, 1.0f);
+    // Timers run only between the start and the end of the level.
+    if (level_ended_ || batch_count_ == 0) return;
+    const rules::Cadence drops = rules::DropCadence::kAfterRestart, clock = rules::DropCadence::kClock;
+    schedule(kDropTick, [this](float dt) { initByTime(dt); }, drops.interval, repeatsOf(drops));
+    schedule(kClockTick, [this](float dt) { flushTime(dt); }, clock.interval, repeatsOf(clock));
 }
 
 void GamePage::StopAllTime() {
@@ -732,7 +820,230 @@ void GamePage::StopAllTime() {
     unschedule(kClockTick);
 }
 
+bool GamePage::isBoxFull() {
+    using datamanager::GuideDataManage;
+    const int pieces = pieceCount();
+    if (rules::LevelTips::crowdedBoxDue(pieces, GuideDataManage::GetIsFirstNum25(), level_index_)) {
+        GuideDataManage::SetIsFirstNum25(false);
+        input_enabled_ = false;
+        StopAllTime();
+        datamanager::ProNumManager::SetProNum(kResetProp, rules::LevelTips::kGrantedProps);
+        FlushProNum();
+        showTip(rules::Tip::kCrowdedBox);
+    }
+    if (rules::LevelTips::busyBoxDue(pieces, GuideDataManage::GetTimePlayGame(), level_index_)) {
+        StopAllTime();
+        input_enabled_ = false;
+        datamanager::ProNumManager::SetProNum(kBombProp, rules::LevelTips::kGrantedProps);
+        GuideDataManage::SetTimePlayGame(rules::LevelTips::kBusyShownMark);
+        FlushProNum();
+        showTip(rules::Tip::kBusyBox);
+    }
+    return rules::LevelEnd::boxFull(pieces);
+}
+
+bool GamePage::JugeIsScoreAndNumSucced() {
+    return rules::LevelEnd::met(goals_.allMet(), score_, level_info_.target_score);
+}
+
+void GamePage::showTip(rules::Tip tip) {
+    const rules::TipContent content = rules::LevelTips::content(tip);
+    engine::ColorLayer* panel = engine::ColorLayer::create(engine::Color4B(100, 100, 100, 100));
+    panel->setPosition(0, 0);
+    panel->setScale(bs());
+    engine::Sprite* background = engine::Sprite::create("shoppage/tipbg.png");
+    background->setPosition(W() / 2, H() / 2);
+    panel->addChild(background);
+    engine::Sprite* prop = engine::Sprite::create(content.prop_image);
+    prop->setPosition(W() / 2, H() / 2 - 100 * sy());
+    panel->addChild(prop);
+    engine::Label* text = engine::Label::create(MultilanguageUtil::LoadStringByTag(content.text_tag),
+                                                MultilanguageUtil::CurrentFontFileName(), 40);
+    text->setPosition(250, 200);
+    text->setColor(ModalDialog::kPanelTextColour);
+    fitPanelText(text, background->getContentSize().width, 1.f);
+    background->addChild(text);
+    addChild(panel, 5);
+    panel->runAction(engine::Sequence::create({
+        engine::DelayTime::create(rules::LevelTips::kShowSeconds),
+        engine::MoveTo::create(rules::LevelTips::kSlideSeconds, Vec2(0, 1000 * sy())),
+        engine::CallFunc::create([this](engine::Node* node) { GuideTipsDis(node); }),
+    }));
+}
+
+void GamePage::fitPanelText(engine::Label* text, float panel_width, float scale) {
+    // Long translations are shrunk to stay inside the panel.
+    const float room = panel_width * 0.92f, width = text->getContentSize().width;
+    text->setScale(width > room ? scale * room / width : scale);
+}
+
+void GamePage::GuideTipsDis(engine::Node* node) {
+    removeChild(node);
+    util::post_notification(GameConfig::kRestartAllTime);
+    if (!level_ended_) input_enabled_ = true;
+}
+
+void GamePage::DeleteWhenOver(engine::Node* node) { node->removeFromParent(); }
+
+bool GamePage::endLevel() {
+    if (level_ended_) return false;
+    level_ended_ = true;
+    input_enabled_ = false;
+    StopAllTime();
+    unschedule(kResetEnd);
+    return true;
+}
+
+GameConfig::GameInfo GamePage::gameInfo() const {
+    GameConfig::GameInfo info;
+    info.level = level_index_;
+    info.score = score_;
+    // The overlays show ten times this: a clock run past 0 shows 0.
+    info.time_left = rules::LevelClock::shown(time_left_);
+    info.time_limit = LevelConfig::GetLevelInfo(chapter_id_, level_index_).time_limit;
+    info.chapter_id = chapter_id_;
+    return info;
+}
+
+void GamePage::showResultBanner(const char* image) {
+    engine::Sprite* banner = engine::Sprite::create(image);
+    banner->setPosition(W() / 2, H() / 2);
+    banner->setScale(bs());
+    addChild(banner, 5);
+    auto pulse = [] { return engine::ScaleTo::create(0.2f, 1.5f * sx(), 1.5f * sy()); };
+    auto shrink = [] { return engine::ScaleTo::create(0.2f, 0.7f * sx(), 0.7f * sy()); };
+    banner->runAction(engine::Sequence::create({
+        pulse(), shrink(), pulse(), shrink(), engine::DelayTime::create(1.f),
+        engine::CallFunc::create([this](engine::Node* node) { DeleteWhenOver(node); }),
+    }));
+}
+
+void GamePage::showSuccedLayer() {
+    if (!endLevel()) return;
+    const GameConfig::GameInfo info = gameInfo();
+    addResultOverlay(true, info);
+    util::MusicUtil::PlayEffectMusic("music/sussed.wav");
+    showResultBanner("scorepage/sussedtips.png");
+    const int stars = rules::LevelEnd::stars(info.time_left, info.time_limit);
+    if (chapter_) ChapterManager::SharedInstance()->UpdateLevel(chapter_, level_index_, stars);
+    // A won level gives back the unit it cost.
+    datamanager::EnergyManager::AddEnergyNum(1);
+}
+
+void GamePage::showLoseLayer() {
+    if (!endLevel()) return;
+    addResultOverlay(false, gameInfo());
+    showResultBanner("scorepage/losetips.png");
+    util::MusicUtil::PlayEffectMusic("music/lose.wav");
+}
+
+void GamePage::addResultOverlay(bool won, const GameConfig::GameInfo& info) {
+    if (won) addChild(WinLayer::create(info));
+    else addChild(LoseLayer::create(info));
+}
+
+// --- props ---------------------------------------------------------------------------
+
+bool GamePage::UserPro(int index) {
+    const int count = datamanager::ProNumManager::GetProNum(index);
+    if (count <= 0) {
+        engine::log("pro not entouth");
+        return false;
+    }
+    datamanager::ProNumManager::SetProNum(index, count - 1);
+    FlushProNum();
+    return true;
+}
+
+void GamePage::FlushProNum() {
+    for (int i = 0; i < 3; ++i)
+        if (prop_labels_[i])
+            prop_labels_[i]->setString(format("%d", rules::LevelClock::shown(datamanager::ProNumManager::GetProNum(i))));
+}
+
 void GamePage::ProButtonClick(engine::Ref* object) {
-    auto* item = dynamic_cast<engine::Node*>(object);
-    engine::log("GamePage: prop button %d pressed", item ? item->getTag() : -1);
+    auto* item = dynamic_cast<engine::MenuItem*>(object);
+    if (!item) return;
+    switch (item->getTag()) {
+    case kAddTimeTag:
+        if (!UserPro(kAddTimeProp)) return shake(item);
+        time_left_ = rules::LevelClock::addTime(time_left_, rules::LevelClock::kAddTimeSeconds);
+        flushTime(0);
+        break;
+    case kBombTag:
+        if (!UserPro(kBombProp)) return shake(item);
+        useBomb();
+        break;
+    case kResetTag:
+        if (!UserPro(kResetProp)) return shake(item);
+        DealResetPro();
+        break;
+    case kPauseTag:
+        StopAllTime();
+        if (auto* button = dynamic_cast<engine::MenuItemSprite*>(item))
+            button->setNormalImage(engine::Sprite::create("gamepage/pause.png"));
+        addPauseOverlay();
+        break;
+    default: break;
+    }
+}
+
+void GamePage::addPauseOverlay() {
+    if (PauseLayer* pause = PauseLayer::create()) addChild(pause);
+}
+
+void GamePage::shake(engine::Node* item) {
+    const Vec2 there(15 * sx(), 0), back(-15 * sx(), 0);
+    item->runAction(engine::Sequence::create({
+        engine::MoveBy::create(0.1f, there), engine::MoveBy::create(0.1f, back),
+        engine::MoveBy::create(0.1f, there), engine::MoveBy::create(0.1f, back),
+    }));
+}
+
+void GamePage::useBomb() {
+    playEffect("boomb_01.png", Vec2(W() / 2, H() / 2), 0, getBigBombAnimation(),
+               [this](engine::Node* node) { bigBombCallBack(node, nullptr); })
+        ->setScale(2.0f);
+    clearBodyInRect(toRect(rules::EffectAreas::bombArea(sx(), sy(), bs())));
+    destroyCollected();
+    util::MusicUtil::PlayEffectMusic("music/boom.wav");
+}
+
+void GamePage::destroyCollected() {
+    for (b2Body* body : clear_list_) {
+        reduceGoals(infoOf(body)->kind, 1);
+        destroyPiece(body);
+    }
+    clear_list_.clear();
+}
+
+void GamePage::DealResetPro() {
+    StopAllTime();
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        AnimalInfo* info = infoOf(body);
+        if (!info) continue;
+        engine::Sprite* shown = info->is_stone && info->stone_sprite ? info->stone_sprite : info->sprite;
+        shown->runAction(engine::Repeat::create(
+            engine::Sequence::create({engine::DelayTime::create(0.1f), engine::Hide::create(),
+                                      engine::DelayTime::create(0.1f), engine::Show::create()}),
+            4));
+    }
+    scheduleOnce(kResetEnd, [this](float dt) { DelayRestartAllTime(dt); }, 0.8f);
+}
+
+void GamePage::DelayRestartAllTime(float) {
+    for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        AnimalInfo* info = infoOf(body);
+        if (!info) continue;
+        const int kind = GetRandTypeBySelf(info->kind);
+        info->sprite->setTexture(texture(format("gamerole/animal_0%d.png", kind)));
+        if (info->is_stone && info->stone_sprite)
+            info->stone_sprite->setTexture(texture(format("gamerole/animal_stone_0%d.png", kind)));
+        info->kind = kind;
+        info->name = format("animal_0%d", kind);
+        playEffect("boom_01.png", info->sprite->getPosition(), 0, getSmallBombAnimation(),
+                   [this](engine::Node* node) { DeleteWhenOver(node); })
+            ->setScale(1.5f * bs());
+    }
+    util::post_notification(GameConfig::kRestartAllTime);
 }

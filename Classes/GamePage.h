@@ -10,7 +10,10 @@
 
 #include "LevelConfig.h"
 #include "PhysicsDebugDraw.h"
+#include "GameConfig.h"
 #include "Rules/ChainRules.h"
+#include "Rules/GoalCounters.h"
+#include "Rules/LevelTips.h"
 #include "Rules/RandomSource.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -83,8 +86,19 @@ public:
     void flushTime(float dt);
     void RestartAllTime(engine::Ref* object);
     void StopAllTime();
+    bool isBoxFull();
+    bool JugeIsScoreAndNumSucced();
+    void showSuccedLayer();
+    void showLoseLayer();
+    void DeleteWhenOver(engine::Node* node);
+    void GuideTipsDis(engine::Node* node);
 
+    // Props and the pause button.
     void ProButtonClick(engine::Ref* object);
+    bool UserPro(int index);
+    void FlushProNum();
+    void DealResetPro();
+    void DelayRestartAllTime(float dt);
 
     static AnimalInfo* infoOf(const b2Body* body) {
         // Box2D offers the user data only through a non-const body.
@@ -104,7 +118,9 @@ protected:
     void initAnimation();
     void initDebugDraw();
     void initLabel();
-    void initNeedClearNum();
+    virtual void initNeedClearNum();
+    // The last construction step: the level screen puts up its intro.
+    virtual void openLevel(Chapter* chapter);
 
     // One piece of kind 1..6: images at a screen point, body at a world position.
     b2Body* addPiece(int kind, bool stone, const engine::Vec2& point, const b2Vec2& position);
@@ -116,7 +132,9 @@ protected:
     void collect(b2Body* body);
     void releaseChain();
     void scoreChain();
-    void applyRunEffects(const rules::Run& run);
+    // A run that clears: its points float up, its effect plays, its pieces are collected.
+    virtual void applyRunEffects(const rules::Run& run);
+    void showFloatingPoints(const engine::Vec2& at);
     // A sprite of the frame at a point, running the animation and then the ending.
     engine::Sprite* playEffect(const char* frame, const engine::Vec2& at, int z, engine::Animate* animation,
                                std::function<void(engine::Node*)> ending);
@@ -126,6 +144,23 @@ protected:
     void refreshScoreDisplay();
     int pieceCount() const;
     std::vector<int> goalKinds() const;
+    // The kind number a goal counts: 0 for a name that is no animal kind.
+    static int goalKindOf(const std::string& type);
+    void reduceGoals(int kind, int n);
+    // Clears the collected pieces as a prop does: counted against the goals, no points.
+    void destroyCollected();
+    void useBomb();
+    void shake(engine::Node* item);
+    void showTip(rules::Tip tip);
+    // Scales a panel's text by scale, less if it would not fit the panel's width.
+    static void fitPanelText(engine::Label* text, float panel_width, float scale);
+    GameConfig::GameInfo gameInfo() const;
+    // The pulsing banner over a finished level.
+    void showResultBanner(const char* image);
+    // Marks the level as ended; false when it had ended already.
+    bool endLevel();
+    void addResultOverlay(bool won, const GameConfig::GameInfo& info);
+    void addPauseOverlay();
 
     struct NextAnimal {
         int kind = 1;
@@ -160,6 +195,10 @@ protected:
     std::vector<LevelConfig::NeedNum> need_nums_;
     engine::Menu* prop_menu_ = nullptr;
 
+    // Pieces still to clear per goal; the goal labels show them.
+    rules::GoalCounters goals_;
+    // Set once a result overlay is up: from then on no timer runs and nothing is judged.
+    bool level_ended_ = false;
     // Every random choice of the board draws from here.
     rules::RandomSource random_ = rules::systemRandom();
     // Link marks in use this frame; the sprites beyond it are dropped after the frame.

@@ -1,5 +1,6 @@
 #include "MainMap.h"
 
+#include "CShopLayer.h"
 #include "Chapter.h"
 #include "ChapterManager.h"
 #include "JNI.h"
@@ -87,5 +88,5 @@ void MainMap::GoBack(engine::Ref*) {
 
 void MainMap::GoToShop(engine::Ref*) {
     util::MusicUtil::PlayEffectMusic(kClickSound);
-    // The shop comes with its own change; until then the button only clicks.
+    engine::Director::instance().pushScene(CShopLayer::scene());
 }

@@ -1,7 +1,9 @@
 #include "MapPage.h"
 
+#include "CShopLayer.h"
 #include "Chapter.h"
 #include "GamePage.h"
+#include "GuidePage.h"
 #include "JNI.h"
 #include "MainMap.h"
 #include "MessageDialog.h"
@@ -83,9 +85,8 @@ bool MapPage::touchBegan(engine::Touch* touch) {
 void MapPage::StartLevel(int level) {
     chapter_->set_level(level);
     if (datamanager::EnergyManager::GetEnergyNum() > 0) {
-        // The first level of every chapter is to open the tutorial; until the tutorial
-        // screen exists it opens the level screen like the others.
-        engine::Director::instance().replaceScene(GamePage::scene(chapter_));
+        // The first level of every chapter opens through the tutorial.
+        engine::Director::instance().replaceScene(level == 0 ? GuidePage::scene(chapter_) : GamePage::scene(chapter_));
         util::MusicUtil::PlayEffectMusic(kClickSound);
         return;
     }
@@ -99,5 +100,5 @@ void MapPage::GoBack(engine::Ref*) {
 
 void MapPage::GoToShop(engine::Ref*) {
     util::MusicUtil::PlayEffectMusic(kClickSound);
-    // The shop comes with its own change; until then the button only clicks.
+    engine::Director::instance().pushScene(CShopLayer::scene());
 }

@@ -22,7 +22,8 @@ bool MessageDialog::init(const char* text, int) {
     addChild(background);
 
     engine::Label* message = engine::Label::create(text ? text : "", MultilanguageUtil::CurrentFontFileName(), 40);
-    message->setScale(WindowUtil::button_scale);
+    message->setColor(kPanelTextColour);
+    ScaleToFit(message, WindowUtil::button_scale, 0.85f * background->getContentSize().width * WindowUtil::scale_x);
     message->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);
     addChild(message);
 
@@ -35,6 +36,5 @@ bool MessageDialog::init(const char* text, int) {
 }
 
 void MessageDialog::clickMenu(engine::Ref*) {
-    util::post_notification(GameConfig::kRestartAllTime);
-    removeFromParentAndCleanup(true);
+    PostAndClose(GameConfig::kRestartAllTime);
 }

@@ -75,8 +75,5 @@ void NeedScore::clickMenu(engine::Ref*) {
 }
 
 void NeedScore::LayerDisapper(float) {
-    retain();  // an observer may drop the last other reference
-    util::post_notification(GameConfig::kGameStart);
-    removeFromParentAndCleanup(true);
-    release();
+    PostAndClose(GameConfig::kGameStart);
 }

@@ -1,7 +1,7 @@
 #include "SplashLayer.h"
 
 #include "ChapterManager.h"
-#include "LaunchStandIn.h"
+#include "MainPage.h"
 #include "MultilanguageUtil.h"
 #include "Util/musicutil.h"
 #include "Util/windowutil.h"
@@ -75,5 +75,5 @@ void SplashLayer::LoadPlist(float) {
 }
 
 void SplashLayer::StartGoToMainPage(float) {
-    engine::Director::instance().pushScene(launch_stand_in::FirstLevelScene());
+    engine::Director::instance().pushScene(MainPage::scene());
 }

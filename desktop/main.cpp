@@ -15,17 +15,18 @@ int main(int argc, char** argv) {
     std::string error;
     if (!parseOptions(argc, argv, options, error)) {
         std::fprintf(stderr, "tumblefold: %s\n", error.c_str());
-        std::fprintf(stderr,
-                     "usage: tumblefold [--headless --script FILE] [--assets DIR] [--data-dir DIR] "
-                     "[--now EPOCH] [--size WxH]\n");
         return 2;
+    }
+    if (options.help) {
+        std::fputs(usage().c_str(), stdout);
+        return 0;
     }
 
     std::ifstream file;
     if (options.headless && options.script != "-") {
         file.open(options.script);
         if (!file) {
-            std::fprintf(stderr, "tumblefold: cannot read %s\n", options.script.c_str());
+            std::fprintf(stderr, "tumblefold: --script %s cannot be read\n", options.script.c_str());
             return 2;
         }
     }

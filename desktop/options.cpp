@@ -1,8 +1,10 @@
 #include "options.h"
 
+#include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+
+#include "Platform/default_paths.h"
 
 namespace {
 
@@ -18,75 +20,118 @@ std::string executableDir(const char* argv0) {
     return self.parent_path().string();
 }
 
-std::string defaultDataDir() {
-    std::string xdg = environment("XDG_DATA_HOME");
-    if (!xdg.empty()) return xdg + "/tumblefold";
-    std::string home = environment("HOME");
-    return (home.empty() ? std::string(".") : home) + "/.local/share/tumblefold";
+bool parseNumber(const std::string& text, double& value) {
+    auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    return read.ec == std::errc() && read.ptr == text.data() + text.size();
 }
 
-bool parseNumber(const char* text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0';
+// "WxH", digits only, each side within the renderers' range.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const char* end = text.data() + text.size();
+    auto w = std::from_chars(text.data(), end, width);
+    if (w.ec != std::errc() || w.ptr == end || *w.ptr != 'x') return false;
+    auto h = std::from_chars(w.ptr + 1, end, height);
+    return h.ec == std::errc() && h.ptr == end && width >= 1 && height >= 1 && width <= kMaxFrameSide &&
+           height <= kMaxFrameSide;
+}
+
+bool isFolder(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// The asset root by the first source that names one; false when that folder is missing.
+bool resolveAssets(const char* argv0, Options& options, std::string& error) {
+    std::string source = "--assets";
+    if (options.assetsDir.empty()) {
+        options.assetsDir = environment("TUMBLEFOLD_ASSETS");
+        source = "TUMBLEFOLD_ASSETS";
+    }
+    if (options.assetsDir.empty()) {
+        options.assetsDir = executableDir(argv0) + "/assets";
+        source = "the assets folder next to the binary,";
+    }
+    if (!isFolder(options.assetsDir)) {
+        error = source + " " + options.assetsDir + " is not a folder";
+        return false;
+    }
+    if (options.assetsDir.back() != '/') options.assetsDir += '/';
+    return true;
 }
 
 }  // namespace
 
+std::string usage() {
+    return "usage: tumblefold [--assets DIR] [--data-dir DIR] [--size WxH]\n"
+           "       tumblefold --headless [--assets DIR] [--data-dir DIR] [--now EPOCH] [--size WxH] --script FILE\n"
+           "  --headless      no window: run the scenario of --script and print its snapshots\n"
+           "  --script FILE   the scenario, one command a line (SCENARIOS.md); - reads standard input\n"
+           "  --assets DIR    the asset root; else TUMBLEFOLD_ASSETS, else assets/ next to the binary\n"
+           "  --data-dir DIR  the writable folder; else TUMBLEFOLD_DATA_DIR, else $XDG_DATA_HOME/tumblefold\n"
+           "  --now EPOCH     headless only: the clock's start, seconds since the epoch, 0 to 2147483647\n"
+           "  --size WxH      the frame size in pixels, each side 1 to 8192; 640x960 by default\n"
+           "  --help          this text\n";
+}
+
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&](const char*& out) {
-            if (i + 1 >= argc) {
+        const std::string arg = argv[i];
+        std::string value;
+        const bool takesValue = arg == "--assets" || arg == "--data-dir" || arg == "--now" || arg == "--size" ||
+                                arg == "--script";
+        if (takesValue) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = arg + " needs a value";
                 return false;
             }
-            out = argv[++i];
+            value = argv[++i];
+        }
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
             return true;
-        };
-        const char* v = nullptr;
-        if (arg == "--headless") {
+        } else if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--assets") {
-            if (!value(v)) return false;
-            options.assetsDir = v;
+            options.assetsDir = value;
         } else if (arg == "--data-dir") {
-            if (!value(v)) return false;
-            options.dataDir = v;
+            options.dataDir = value;
         } else if (arg == "--now") {
-            if (!value(v)) return false;
             // The game keeps times in 32-bit store integers; beyond them its arithmetic breaks.
-            if (!parseNumber(v, options.now) || !(options.now >= 0.0 && options.now <= 2147483647.0)) {
-                error = "--now needs seconds since the epoch, from 0 to 2147483647";
+            if (!parseNumber(value, options.now) || !(options.now >= 0.0 && options.now <= 2147483647.0)) {
+                error = "--now takes seconds since the epoch, from 0 to 2147483647";
                 return false;
             }
             options.hasNow = true;
         } else if (arg == "--size") {
-            if (!value(v)) return false;
-            int w = 0, h = 0;
-            char tail = 0;
-            if (std::sscanf(v, "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 8192 || h > 8192) {
-                error = "--size needs WxH, for example 640x960";
+            if (!parseSize(value, options.width, options.height)) {
+                error = "--size takes WxH with each side from 1 to 8192, for example 640x960";
                 return false;
             }
-            options.width = w;
-            options.height = h;
         } else if (arg == "--script") {
-            if (!value(v)) return false;
-            options.script = v;
+            options.script = value;
         } else {
-            error = "unknown option " + arg;
+            error = "unknown option " + arg + " (tumblefold --help lists them)";
             return false;
         }
+    }
+    // The window has no scenario and no fixed clock: these would be ignored.
+    if (!options.headless && !options.script.empty()) {
+        error = "--script needs --headless";
+        return false;
+    }
+    if (!options.headless && options.hasNow) {
+        error = "--now needs --headless";
+        return false;
     }
     if (options.headless && options.script.empty()) {
         error = "--headless needs --script FILE";
         return false;
     }
-    if (options.assetsDir.empty()) options.assetsDir = environment("TUMBLEFOLD_ASSETS");
-    if (options.assetsDir.empty()) options.assetsDir = executableDir(argv[0]) + "/assets";
-    if (options.dataDir.empty()) options.dataDir = environment("TUMBLEFOLD_DATA_DIR");
-    if (options.dataDir.empty()) options.dataDir = defaultDataDir();
-    if (options.assetsDir.back() != '/') options.assetsDir += '/';
+    if (options.script != "-" && !options.script.empty() && isFolder(options.script)) {
+        error = "--script " + options.script + " is a folder, not a scenario";
+        return false;
+    }
+    if (!resolveAssets(argv[0], options, error)) return false;
+    if (options.dataDir.empty()) options.dataDir = paths::defaultDataDir();
     return true;
 }

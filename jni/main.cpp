@@ -10,7 +10,9 @@
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
+#include "Platform/default_paths.h"
 #include "Platform/java_bridge.h"
+#include "java_vm.h"
 
 namespace {
 
@@ -19,12 +21,6 @@ constexpr jint kAndroidBackKey = 4;
 std::string environment(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
     return value && *value ? std::string(value) : fallback;
-}
-
-std::string defaultDataDir() {
-    std::string xdg = environment("XDG_DATA_HOME", "");
-    if (!xdg.empty()) return xdg + "/tumblefold";
-    return environment("HOME", ".") + "/.local/share/tumblefold";
 }
 
 constexpr const char* kRendererClass = "com/corvalid/tumblefold/TumblefoldRenderer";
@@ -56,7 +52,7 @@ void touch(engine::TouchPhase phase, jint id, jfloat x, jfloat y) {
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
-    javabridge::setJavaVM(vm);
+    javavm::attach(vm);
     return JNI_VERSION_1_4;
 }
 
@@ -71,7 +67,7 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeIni
     engine::HostOptions options;
     options.assetsDir = environment("TUMBLEFOLD_ASSETS", "assets/");
     if (options.assetsDir.back() != '/') options.assetsDir += '/';
-    options.dataDir = environment("TUMBLEFOLD_DATA_DIR", defaultDataDir());
+    options.dataDir = paths::defaultDataDir();
     options.width = width;
     options.height = height;
     // On a device the shell has made its GL surface current on this thread; without

@@ -1,29 +1,9 @@
-// The native functions the app's Java side calls. They touch the scene graph and the
-// store, so the Java side delivers them on the game's thread.
-#include "Platform/platform_natives.h"
-
+// The native functions the app's Java side calls, on the game's thread.
 #include <jni.h>
 
-#include "JNI.h"
-#include "Pay.h"
-#include "datamanager.h"
+#include "Platform/platform_natives.h"
 #include "engine/host.h"
 #include "engine/log.h"
-
-namespace natives {
-
-void payOK(int result) {
-    engine::log("pay ok");
-    Pay::getInstance()->payOK(result);
-}
-
-void payFail(int result) { Pay::getInstance()->payFail(result); }
-
-void addCoins() { datamanager::CoinManager::AddCoin(2000); }
-
-void getScreenPic() { JNI::getScreenPic(); }
-
-}  // namespace natives
 
 namespace {
 // Before the game has started there is no store or scene to change.

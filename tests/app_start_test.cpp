@@ -3,6 +3,7 @@
 
 #include "AppDelegate.h"
 #include "GameConfig.h"
+#include "MainPage.h"
 #include "SplashLayer.h"
 #include "Util/musicutil.h"
 #include "Util/stringutil.h"
@@ -78,6 +79,9 @@ TEST(Launch, TheSplashMovesOnAfterThreeCountedPhasesAndOneSecond) {
     // Eleven frames for each phase after the first tick, then one second of frames.
     EXPECT_EQ(frame, 95);
     EXPECT_NE(h.findOf<SplashLayer>(director.sceneStack().front()), nullptr) << "the splash stays beneath";
+    EXPECT_NE(h.findOf<MainPage>(), nullptr);
+    h.seconds(3);
+    EXPECT_EQ(director.sceneStack().size(), 2u) << "the title screen is pushed once";
 }
 
 TEST(Launch, MusicStopsInTheBackgroundAndComesBackInTheForeground) {

@@ -35,6 +35,7 @@ protected:
         } else {
             h_.start(scene);
         }
+        page_->dismissIntro();
         engine::AudioEngine::instance().takeEffects();
     }
 

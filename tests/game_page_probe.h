@@ -9,6 +9,7 @@
 
 #include "Chapter.h"
 #include "GamePage.h"
+#include "NeedScore.h"
 #include "engine/file_utils.h"
 
 class GamePageProbe : public GamePage {
@@ -29,6 +30,7 @@ public:
     using GamePage::goal_labels_;
     using GamePage::ground_body_;
     using GamePage::input_enabled_;
+    using GamePage::level_ended_;
     using GamePage::level_info_;
     using GamePage::link_sprites_;
     using GamePage::need_nums_;
@@ -41,9 +43,17 @@ public:
     using GamePage::score_bar_;
     using GamePage::score_label_;
     using GamePage::time_label_;
+    using GamePage::time_left_;
     using GamePage::time_over_;
     using GamePage::world_;
 
+    // Takes the intro away as its OK would, without starting the level.
+    void dismissIntro() {
+        std::vector<engine::Node*> intros;
+        for (engine::Node* child : getChildren())
+            if (dynamic_cast<NeedScore*>(child)) intros.push_back(child);
+        for (engine::Node* intro : intros) intro->removeFromParent();
+    }
     // A piece of kind 1..6 with its centre at a screen point.
     b2Body* place(int kind, float x, float y, bool stone = false) {
         return addPiece(kind, stone, engine::Vec2(x, y), b2Vec2(x / kPixelsPerMetre, y / kPixelsPerMetre));

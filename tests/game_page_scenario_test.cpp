@@ -13,7 +13,9 @@
 #include "engine/engine.h"
 #include "game_page_probe.h"
 #include "harness.h"
+#include "menu_taps.h"
 #include "scenario_runner.h"
+#include "screens_test_support.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ struct SeenPiece {
 };
 
 const float kPieceRadius = 37.121f;
+// The intro's OK button: 295 below the centre of the screen.
+const engine::Vec2 kIntroOk(320, 185);
 const float kLidY = 680.f;
 
 // A piece image inside the box: "gamerole/animal_0K.png" below the lid (the preview
@@ -71,8 +75,9 @@ TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresInProcess) {
     testing_support::Harness h;
     chapter.set_level(1);
     h.start(GamePage::scene(&chapter));
-    util::post_notification(GameConfig::kGameStart);  // as the level intro's OK does
-    h.seconds(12.5);
+    h.seconds(0.5);  // the intro has slid in and its button is live
+    h.tap(kIntroOk.x, kIntroOk.y);
+    h.seconds(0.35 + 12.5);
 
     std::vector<SeenPiece> pieces;
     for (engine::Sprite* sprite : h.findAllOf<engine::Sprite>()) {
@@ -112,25 +117,31 @@ void collect(const nlohmann::json& node, std::vector<SeenPiece>& pieces, std::ve
         for (const auto& child : node["children"]) collect(child, pieces, scores, level_screen);
 }
 
+// The walk from the launch to level 2 of chapter 1 with its intro dismissed, on a
+// store where level 1 has been won.
+std::string walkToLevel2(testing_support::TestEnv& env) {
+    testing_support::seedProgress(env, {1});
+    namespace taps = testing_support;
+    return std::string(taps::kLaunchToTitle) + taps::kTitleToWorldMap + taps::kWorldMapToChapter1 +
+           taps::kChapterMapToLevel2 + taps::kIntroOk;
+}
+
 TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresThroughTheScenarioDriver) {
     testing_support::TestEnv env;
-    // A look every quarter second finds when the level starts; 12.75 s later its first
-    // four batches have come to rest.
+    const std::string walk = walkToLevel2(env);
+    // A look every quarter second from the intro's OK on; 12.75 s later the level's
+    // first four batches have come to rest.
     std::string looks;
     for (int i = 0; i < 64; ++i) looks += "seconds 0.25\ndump\n";
-    auto first = testing_support::runScenarioScript(looks, env.dataDir());
+    auto first = testing_support::runScenarioScript(walk + looks, env.dataDir());
     ASSERT_EQ(first.status, 0) << first.errors;
     ASSERT_EQ(first.snapshots.size(), 64u);
-    size_t start = 0;
     std::vector<SeenPiece> pieces;
     std::vector<std::string> scores;
     bool level_screen = false;
-    while (start < first.snapshots.size() && !level_screen)
-        collect(first.snapshots[start++]["tree"], pieces, scores, level_screen);
-    if (!level_screen) GTEST_SKIP() << "the launch does not lead to the level screen";
-    const size_t settled = start - 1 + 51;
-    ASSERT_LT(settled, first.snapshots.size()) << "the level starts too late for this scenario";
-    const nlohmann::json& board = first.snapshots[settled];
+    collect(first.snapshots[0]["tree"], pieces, scores, level_screen);
+    ASSERT_TRUE(level_screen) << "the taps lead to the level screen";
+    const nlohmann::json& board = first.snapshots[50];
     pieces.clear();
     scores.clear();
     collect(board["tree"], pieces, scores, level_screen);
@@ -140,14 +151,14 @@ TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresThroughTheScenarioDriver) {
     auto triple = chainableTriple(pieces);
     ASSERT_TRUE(triple) << "no three equal touching pieces on this board";
 
+    // The same walk from the same kind of store, then straight on to the same frame.
+    testing_support::TestEnv replay_env;
+    const long walk_frames = first.snapshots[0]["frame"].get<long>() - 15;
     std::ostringstream replay;
-    replay << "frames " << board["frame"].get<long>() << "\ndump\npath";
+    replay << walkToLevel2(replay_env) << "frames " << board["frame"].get<long>() - walk_frames << "\ndump\npath";
     for (const SeenPiece& p : *triple) replay << ' ' << p.x << ' ' << p.y;
     replay << "\nseconds 0.5\ndump\n";
-    // A fresh store, so that the second start is a first start as well.
-    const std::string replay_dir = testing_support::makeTempDir("tumblefold-replay-");
-    auto second = testing_support::runScenarioScript(replay.str(), replay_dir);
-    testing_support::removeTree(replay_dir);
+    auto second = testing_support::runScenarioScript(replay.str(), replay_env.dataDir());
     ASSERT_EQ(second.status, 0) << second.errors;
     ASSERT_EQ(second.snapshots.size(), 2u);
     EXPECT_EQ(first.errors.find("missing asset"), std::string::npos) << first.errors;

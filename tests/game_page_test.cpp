@@ -39,6 +39,7 @@ protected:
         useLevelTable(h_.dataDir(), levels);
         chapter_.set_level(index);
         h_.start(GamePageProbe::scene(&chapter_, &page_));
+        page_->dismissIntro();
     }
     // A level screen that is never shown: enough for generating batches.
     GamePageProbe* offStage(const std::string& levels, int index = 0) {

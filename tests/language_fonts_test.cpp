@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <rapidxml.hpp>
+#include <algorithm>
 #include <vector>
 
 #include "MultilanguageUtil.h"
+#include "engine/bidi_text.h"
 #include "harness.h"
 
 using testing_support::Harness;
@@ -106,4 +108,34 @@ TEST(LanguageFonts, OneSamplePerLanguageDrawsRealText) {
     h.start(scene);
     EXPECT_EQ(engine::FileUtils::instance().missingAssetCount(), 0);
     EXPECT_TRUE(h.renderer()->savePNG(std::string(TUMBLEFOLD_BINARY_DIR) + "/language_samples.png"));
+}
+
+// Persian drawn right to left with joined letters, digits left to right inside it and
+// the closing marks on the left: a picture to look at, and the shaping must differ
+// from a plain left-to-right pass (joined letters are narrower than isolated ones).
+TEST(LanguageFonts, PersianSamplesAreShapedRightToLeft) {
+    Harness h(true);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::ColorLayer::create(engine::Color4B(250, 246, 236, 255)));
+    std::vector<Section> all = sections();
+    auto persian = std::find_if(all.begin(), all.end(), [](const Section& s) { return s.code == "FA"; });
+    ASSERT_NE(persian, all.end());
+    float y = 900;
+    for (size_t index : {size_t(7), size_t(8), size_t(3), size_t(9), size_t(10), size_t(12)}) {
+        ASSERT_LT(index, persian->texts.size());
+        engine::Label* label = engine::Label::create(persian->texts[index], "fonts/FA.ttf", 30);
+        label->setColor(engine::Color3B(60, 40, 30));
+        label->setPosition(320, y);
+        scene->addChild(label);
+        y -= label->getContentSize().height + 16;
+    }
+    const std::string word = persian->texts[7];  // the pause text: one line, letters that join
+    std::string arranged = word;
+    ASSERT_TRUE(engine::arrangeForRightToLeft(arranged));
+    const std::string font = engine::FileUtils::instance().fullPathForFilename("fonts/FA.ttf");
+    engine::RefPtr<engine::Texture> plain(engine::Texture::createFromText(word, font, 30));
+    engine::RefPtr<engine::Texture> joined(engine::Texture::createFromText(arranged, font, 30, true));
+    EXPECT_LT(joined->width(), plain->width());
+    h.start(scene);
+    EXPECT_TRUE(h.renderer()->savePNG(std::string(TUMBLEFOLD_BINARY_DIR) + "/persian_samples.png"));
 }

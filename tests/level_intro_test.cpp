@@ -85,11 +85,11 @@ TEST_F(LevelIntroTest, OkStartsTheLevelOnceWhenTheIntroHasSlidAway) {
     engine::MenuItem* ok = h_.findOf<engine::MenuItem>(intro);
     press(ok);
     press(ok);  // again, where it is while it moves away
-    h_.seconds(0.3 - 2.0 / 60);
+    h_.frames(18 - 3);  // the press was 3 frames ago; sliding takes 18, posting waits 21
     EXPECT_EQ(starts_, 0);
     EXPECT_EQ(intro->getPosition(), engine::Vec2(0, 960));
     EXPECT_EQ(intro->getParent(), board_);
-    h_.seconds(0.06);
+    h_.frames(3);
     EXPECT_EQ(starts_, 1);
     EXPECT_EQ(intro->getParent(), nullptr);
     h_.seconds(1);

@@ -137,6 +137,18 @@ TEST_F(ModalDialogTest, PrioritiesAndTopmostPlaceWhateverTheZOrderItCameWith) {
     }
 }
 
+TEST_F(ModalDialogTest, ALongMessageStaysInsideItsPanel) {
+    std::string text(60, 'W');
+    MessageDialog* dialog = MessageDialog::create(text.c_str(), 2);
+    screen_->addChild(dialog);
+    engine::Label* label = h_.findText(text, dialog);
+    engine::Sprite* panel = h_.findImage("shoppage/tipbg.png", dialog);
+    ASSERT_TRUE(label && panel);
+    EXPECT_LT(label->getScaleX(), 1.f);
+    EXPECT_LE(label->boundingBox().size.width, panel->boundingBox().size.width);
+    EXPECT_EQ(h_.findText("short", MessageDialog::create("short", 2))->getScaleX(), 1.f);
+}
+
 TEST_F(ModalDialogTest, EnteringRefreshesTheShareScreenshot) {
     std::string shot = engine::FileUtils::instance().writablePath() + "share.jpg";
     std::remove(shot.c_str());

@@ -29,15 +29,21 @@ protected:
 
     void SetUp() override {
         util::WindowUtil::DoInit();
-        engine::Scene* scene = engine::Scene::create();
-        board_ = engine::createAutoreleased<Board>();
-        scene->addChild(board_);
-        h_.start(scene);
+        restart();
         auto& centre = engine::NotificationCenter::instance();
         centre.addObserver(&observer_, GameConfig::kGameStart, [this](engine::Ref*) { ++starts_; });
         centre.addObserver(&observer_, GameConfig::kRestartAllTime, [this](engine::Ref*) { ++restarts_; });
     }
     void TearDown() override { engine::NotificationCenter::instance().removeAllObservers(&observer_); }
+
+    // Drops every scene and puts a fresh board on stage.
+    void restart() {
+        engine::Director::instance().reset();
+        engine::Scene* scene = engine::Scene::create();
+        board_ = engine::createAutoreleased<Board>();
+        scene->addChild(board_);
+        h_.start(scene);
+    }
 
     // The menu item with this tag anywhere under root.
     engine::MenuItem* item(engine::Node* root, int tag) const {

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "scenario_runner.h"
@@ -83,12 +84,24 @@ TEST(ScenarioDriver, AnUnreadableLineStopsWithItsNumber) {
         EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
         EXPECT_TRUE(run.snapshots.empty()) << "nothing runs past the bad line";
     }
-    // A NUL byte read from the file, not only one typed into a test.
-    TestEnv env;
-    auto run = runScenarioScript(std::string("frames 1\0 9\ndump\n", 14), env.dataDir());
-    EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.errors.find("script:1: NUL byte in the line"), std::string::npos) << run.errors;
-    EXPECT_TRUE(run.snapshots.empty());
+    // Read from the file, not only typed into a test: a NUL byte, and a line that would
+    // never end (a device read as a script) cut off before it fills memory.
+    const struct {
+        std::string script;
+        const char* message;
+        size_t snapshots;  // from the lines before it
+    } read_cases[] = {
+        {std::string("frames 1\0 9\ndump\n", 14), "script:1: NUL byte in the line", 0},
+        {"dump\nframes 1" + std::string(size_t(1) << 24, ' ') + "\ndump\n", "script:2: line longer than 16777216 bytes",
+         1},
+    };
+    for (const auto& [script, message, snapshots] : read_cases) {
+        TestEnv env;
+        auto run = runScenarioScript(script, env.dataDir());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.errors.find(message), std::string::npos) << run.errors;
+        EXPECT_EQ(run.snapshots.size(), snapshots);
+    }
 }
 
 TEST(ScenarioDriver, AdvanceMovesTheClockWithoutFrames) {
@@ -221,18 +234,55 @@ TEST(ScenarioDriver, AProgramCanDriveItOverAPipeOneCommandAtATime) {
     EXPECT_EQ(driver.finish(), 0);
 }
 
-TEST(ScenarioDriver, ABadCommandLineStopsBeforeTheGameStarts) {
-    // --now must be a time the game's stored integers can hold.
-    for (const char* args : {"--now inf", "--now 1e300", "--now -5", "--now 2147483648", "--size 0x960",
-                             "--size 640", "--frames 3"}) {
+TEST(ScenarioDriver, ACommandLineItCannotRunStopsWithOneLineBeforeTheGameStarts) {
+    const std::string size_range = "--size takes WxH with each side from 1 to 8192, for example 640x960";
+    const std::string now_range = "--now takes seconds since the epoch, from 0 to 2147483647";
+    // HEADLESS stands for a good headless run; DATA for the test's own folder.
+    const std::pair<std::string, std::string> cases[] = {
+        {"HEADLESS --now inf", now_range},
+        {"HEADLESS --now 1e300", now_range},
+        {"HEADLESS --now -5", now_range},
+        {"HEADLESS --now 2147483648", now_range},
+        {"HEADLESS --size 0x0", size_range},
+        {"HEADLESS --size 8193x100", size_range},
+        {"HEADLESS --size 640", size_range},
+        {"HEADLESS --size 640x960x2", size_range},
+        {"HEADLESS --frames 3", "unknown option --frames (tumblefold --help lists them)"},
+        {"HEADLESS --assets DATA/missing", "--assets DATA/missing is not a folder"},
+        {"HEADLESS --script DATA", "--script DATA is a folder, not a scenario"},
+        {"HEADLESS --script DATA/none.txt", "--script DATA/none.txt cannot be read"},
+        {"HEADLESS --script", "--script needs a value"},
+        {"--data-dir DATA --script DATA/scenario.txt", "--script needs --headless"},
+        {"--data-dir DATA --now 5", "--now needs --headless"},
+        {"--headless --data-dir DATA", "--headless needs --script FILE"},
+    };
+    for (auto [arguments, message] : cases) {
         TestEnv env;
-        auto run = runScenarioScript("dump\n", env.dataDir(), args);
-        EXPECT_EQ(run.status, 2) << args;
-        EXPECT_TRUE(run.snapshots.empty()) << args;
-        EXPECT_NE(run.errors.find("usage:"), std::string::npos) << args << ": " << run.errors;
+        std::ofstream(env.dataDir() + "/scenario.txt") << "dump\n";
+        auto expand = [&](std::string text) {
+            const std::string headless = "--headless --assets " + TestEnv::assetsDir() +
+                                         " --data-dir DATA --script DATA/scenario.txt";
+            for (auto [from, to] : {std::pair<std::string, std::string>{"HEADLESS", headless}, {"DATA", env.dataDir()}})
+                for (size_t at; (at = text.find(from)) != std::string::npos;) text.replace(at, from.size(), to);
+            return text;
+        };
+        auto run = testing_support::runDesktopHost(expand(arguments), env.dataDir());
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_EQ(run.output, "") << arguments;
+        EXPECT_EQ(run.errors, "tumblefold: " + expand(message) + "\n") << arguments;
     }
     TestEnv env;
-    auto run = runScenarioScript("dump\n", env.dataDir(), "--now 2147483647");
+    auto run = runScenarioScript("dump\n", env.dataDir(), "--now 2147483647 --size 8192x1");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.snapshots.at(0)["clock"], 2147483647.0);
+}
+
+TEST(ScenarioDriver, HelpListsEveryOption) {
+    TestEnv env;
+    auto run = testing_support::runDesktopHost("--help", env.dataDir());
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    for (const char* option : {"--headless", "--script FILE", "--assets DIR", "--data-dir DIR", "--now EPOCH",
+                               "--size WxH", "--help"})
+        EXPECT_NE(run.output.find(std::string("\n  ") + option), std::string::npos) << option << " in\n" << run.output;
 }

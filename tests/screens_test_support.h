@@ -37,4 +37,12 @@ inline Chapter* playChapter(int id, std::initializer_list<int> stars) {
     return chapter;
 }
 
+// A store as a previous start leaves it after winning the first levels of chapter 1
+// with these stars, for a scenario run on env's folder; the store is closed after.
+inline void seedProgress(TestEnv& env, std::initializer_list<int> stars) {
+    loadGameData();
+    playChapter(0, stars);
+    env.reopenStore();
+}
+
 }  // namespace testing_support

@@ -162,18 +162,54 @@ TEST(UserStore, FileIsOnePlainTableThatToolsCanReadAndRepair) {
         // Repairs made with the tool: a good row, and a row whose value does not fit its type.
         EXPECT_EQ(raw.exec("INSERT INTO store VALUES ('kRepaired', 'int', 42)"), SQLITE_OK);
         EXPECT_EQ(raw.exec("INSERT INTO store VALUES ('kBad', 'int', 'lots')"), SQLITE_OK);
+        // What "UPDATE store SET value = '500'" leaves: integer text, to be read as the integer.
+        EXPECT_EQ(raw.exec("INSERT INTO store VALUES ('kTyped', 'int', '500'), ('kNegative', 'int', '-3'), "
+                           "('kFlag', 'bool', '1'), ('kHuge', 'int', '99999999999'), ('kSpaced', 'int', ' 5')"),
+                  SQLITE_OK);
     }
 
     LogCapture log;
     EXPECT_EQ(store.getInt("kRepaired", 0), 42);
     EXPECT_EQ(store.getInt("kBad", -1), -1);
     EXPECT_EQ(log.count("kBad"), 1);
+    EXPECT_EQ(store.getInt("kTyped", 0), 500);
+    EXPECT_EQ(store.getInt("kNegative", 0), -3);
+    EXPECT_TRUE(store.getBool("kFlag", false));
+    EXPECT_EQ(store.getInt("kHuge", -1), -1) << "beyond int";
+    EXPECT_EQ(store.getInt("kSpaced", -1), -1);
     EXPECT_EQ(store.getInt("kCoinName", 0), 120);
     EXPECT_TRUE(damagedCopies(env).empty());
     // The odd row stays in the file for whoever repairs it.
     store.close();
     RawDb raw(storePath(env));
     EXPECT_EQ(raw.rows("SELECT value FROM store WHERE key = 'kBad'").size(), 1u);
+}
+
+// The three columns without the primary key (a table remade by hand) are our own shape:
+// read, not moved aside; the last row of a repeated key wins and a write leaves one row.
+TEST(UserStore, TableWithoutThePrimaryKeyIsStillOurs) {
+    TestEnv env;
+    {
+        RawDb raw(storePath(env));
+        ASSERT_EQ(raw.exec("CREATE TABLE store(key TEXT, type TEXT, value)"), SQLITE_OK);
+        ASSERT_EQ(raw.exec("INSERT INTO store VALUES ('kCoinName', 'int', 5), ('kCoinName', 'int', 7), "
+                           "('kChapter_0', 'text', '1_3_0')"),
+                  SQLITE_OK);
+    }
+    LogCapture log;
+    auto& store = UserStore::instance();
+    EXPECT_EQ(store.getInt("kCoinName", 0), 7);
+    EXPECT_EQ(store.getString("kChapter_0", ""), "1_3_0");
+    EXPECT_TRUE(damagedCopies(env).empty());
+    EXPECT_TRUE(log.lines().empty());
+
+    store.setInt("kCoinName", 9);
+    ASSERT_TRUE(store.flush());
+    store.close();
+    RawDb raw(storePath(env));
+    auto rows = raw.rows("SELECT value FROM store WHERE key = 'kCoinName'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "9");
 }
 
 TEST(UserStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {

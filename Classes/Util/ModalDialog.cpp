@@ -1,6 +1,7 @@
 #include "Util/ModalDialog.h"
 
 #include "JNI.h"
+#include "Util/stringutil.h"
 #include "Util/windowutil.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -41,6 +42,12 @@ void ModalDialog::ChangeMenuPriority(float) {
     for (engine::Menu* menu : menus) menu->setHandlerPriority(kRaisedMenuPriority);
 }
 
+void ModalDialog::ScaleToFit(engine::Node* node, float scale, float width) {
+    float natural = node->getContentSize().width;
+    if (natural * scale > width && natural > 0.f) scale = width / natural;
+    node->setScale(scale);
+}
+
 engine::MenuItemSprite* ModalDialog::MakeButton(const char* image, engine::MenuItem::Callback callback, int tag) {
     float bs = util::WindowUtil::button_scale;
     engine::Sprite* pressed = engine::Sprite::create(image);
@@ -49,4 +56,11 @@ engine::MenuItemSprite* ModalDialog::MakeButton(const char* image, engine::MenuI
     item->setScale(bs);
     item->setTag(tag);
     return item;
+}
+
+void ModalDialog::PostAndClose(const std::string& notification) {
+    retain();  // an observer may drop the last other reference to the dialog
+    util::post_notification(notification);
+    removeFromParentAndCleanup(true);
+    release();
 }

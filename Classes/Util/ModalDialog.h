@@ -12,6 +12,7 @@
 // children of the dialog) and return it from GetMenus; in the creation step call
 // ModalDialog::init with the fill colour, build the pictures, add each menu as a
 // child and append it to `menus_`. A menu missing from `menus_` never gets a touch.
+#include <string>
 #include <vector>
 
 #include "engine/layer.h"
@@ -26,6 +27,8 @@ public:
     static constexpr int kDialogTouchPriority = -129;
     static constexpr int kRaisedMenuPriority = -130;
     static constexpr int kTopZOrder = 2147483647;
+    // Worded text on the light dialog panels; the labels' default white is unreadable there.
+    static constexpr engine::Color3B kPanelTextColour{110, 70, 40};
 
     // Fills the whole window with colour; false when the colour layer fails.
     virtual bool init(const engine::Color4B& color);
@@ -41,11 +44,18 @@ public:
 
     void ChangeMenuPriority(float dt);
 
+    // The overlays' button: the picture, pressed the same picture at 0.9·bs, the
+    // item scaled bs.
+    static engine::MenuItemSprite* MakeButton(const char* image, engine::MenuItem::Callback callback, int tag = -1);
+    // Scales node to scale, or less when it would be wider than width: long messages
+    // stay inside their panel.
+    static void ScaleToFit(engine::Node* node, float scale, float width);
+
 protected:
     ModalDialog() = default;
     using engine::ColorLayer::init;
 
-    // The overlays' button: the picture, pressed the same picture at 0.9·bs, the
-    // item scaled bs.
-    static engine::MenuItemSprite* MakeButton(const char* image, engine::MenuItem::Callback callback, int tag = -1);
+    // Posts notification, then removes the dialog with clean-up (which also cancels
+    // whatever it had scheduled, so a scheduled step calling this runs once).
+    void PostAndClose(const std::string& notification);
 };

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/bidi_text.h"
 #include "draw_quad.h"
 #include "engine/file_utils.h"
 
@@ -54,7 +55,9 @@ void Label::render() {
         return;
     }
     int points = font_size_ < 1.f ? 1 : int(font_size_ + 0.5f);
-    texture_ = Texture::createFromText(text_, resolveFont(font_name_), points);
+    std::string shaped = text_;
+    const bool rightToLeft = arrangeForRightToLeft(shaped);
+    texture_ = Texture::createFromText(shaped, resolveFont(font_name_), points, rightToLeft);
     setContentSize(texture_ ? texture_->size() : Size(0, 0));
 }
 

@@ -114,7 +114,8 @@ Texture* Texture::createFromFile(const std::string& fullPath, const std::string&
     return fromSurface(decoded, name);
 }
 
-Texture* Texture::createFromText(const std::string& text, const std::string& fontFullPath, int pointSize) {
+Texture* Texture::createFromText(const std::string& text, const std::string& fontFullPath, int pointSize,
+                                  bool rightToLeft) {
     if (text.empty()) return emptyTexture("");
     if (!ensureTextEngine()) return emptyTexture("");
     TTF_Font* font = cachedFont(fontFullPath, std::max(pointSize, 1));
@@ -122,8 +123,17 @@ Texture* Texture::createFromText(const std::string& text, const std::string& fon
         FileUtils::instance().reportMissingAsset(fontFullPath, "font");
         return emptyTexture("");
     }
+    // The font is shared: its direction and script hold for this one text.
+    if (rightToLeft) {
+        TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
+        TTF_SetFontScriptName(font, "Arab");
+    }
     // Wrap length 0: lines break only at '\n'.
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (rightToLeft) {
+        TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(font, "Zzzz");
+    }
     if (!rendered) {
         log("text: cannot render \"%s\" in %s: %s", text.c_str(), fontFullPath.c_str(), TTF_GetError());
         return emptyTexture("");

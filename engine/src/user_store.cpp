@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 
@@ -62,16 +64,18 @@ std::string damagedName(const std::string& path) {
     return name;
 }
 
-// One open database file with its prepared write.
+// One open database file with its prepared writes.
 struct Connection {
     sqlite3* handle = nullptr;
-    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    sqlite3_stmt* insert = nullptr;
 
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() {
-        sqlite3_finalize(upsert);
+        sqlite3_finalize(erase);
+        sqlite3_finalize(insert);
         sqlite3_close_v2(handle);
     }
 
@@ -110,7 +114,9 @@ Opening checkSchema(Connection& db, bool& tableExists) {
         ++count;
         const char* name = reinterpret_cast<const char*>(sqlite3_column_text(columns, 1));
         std::string column = name ? name : "";
-        if (column == "key") key = sqlite3_column_int(columns, 5) == 1;
+        // A table made by hand (or by the sqlite3 tool) without the primary key is
+        // still ours: the writes below replace a key's rows without relying on it.
+        if (column == "key") key = true;
         if (column == "type") type = true;
         if (column == "value") value = true;
     }
@@ -145,6 +151,20 @@ Opening checkIntegrity(Connection& db) {
     return result;
 }
 
+// The whole text is one decimal integer (an optional sign, digits) that fits 64 bits.
+bool integerText(sqlite3_stmt* rows, int column, sqlite3_int64& number) {
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, column));
+    const int size = sqlite3_column_bytes(rows, column);
+    if (!text || size == 0 || size > 20) return false;
+    const std::string digits(text, static_cast<size_t>(size));
+    size_t at = (digits[0] == '-' || digits[0] == '+') ? 1 : 0;
+    if (at == digits.size() || digits.find_first_not_of("0123456789", at) != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    number = std::strtoll(digits.c_str(), &end, 10);
+    return errno == 0 && *end == '\0';
+}
+
 Opening loadRows(Connection& db, std::map<std::string, UserStore::Entry>& entries) {
     sqlite3_stmt* rows = nullptr;
     int code = sqlite3_prepare_v2(db.handle, "SELECT key, type, value FROM store", -1, &rows, nullptr);
@@ -157,8 +177,11 @@ Opening loadRows(Connection& db, std::map<std::string, UserStore::Entry>& entrie
         int storage = sqlite3_column_type(rows, 2);
         UserStore::Entry entry;
         bool usable = false;
-        if ((type == "int" || type == "bool") && storage == SQLITE_INTEGER) {
-            sqlite3_int64 number = sqlite3_column_int64(rows, 2);
+        sqlite3_int64 number = 0;
+        // Integer text is what a hand repair with the sqlite3 tool writes ('500').
+        if ((type == "int" || type == "bool") &&
+            (storage == SQLITE_INTEGER || (storage == SQLITE_TEXT && integerText(rows, 2, number)))) {
+            if (storage == SQLITE_INTEGER) number = sqlite3_column_int64(rows, 2);
             entry.type = type == "int" ? UserStore::Type::Int : UserStore::Type::Bool;
             usable = type == "bool" || (number >= INT_MIN && number <= INT_MAX);
             entry.number = type == "bool" ? (number != 0) : static_cast<int>(number);
@@ -183,7 +206,29 @@ Opening loadRows(Connection& db, std::map<std::string, UserStore::Entry>& entrie
     return Opening();
 }
 
-Opening openDatabase(const std::string& path, Connection& db,
+// ReadWrite creates the file when missing and makes it ready for flushes; ReadOnly
+// only reads; Immutable reads the main file alone, for a folder where SQLite cannot
+// make the companions that reading a WAL file needs (used only when no -wal exists,
+// so nothing committed is missed).
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// The path as an SQLite file URI with the immutable flag.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Opens path and reads its rows into entries.
+Opening openDatabase(const std::string& path, Access access, Connection& db,
                      std::map<std::string, UserStore::Entry>& entries) {
     Opening result;
     if (pathExists(path) && !isRegularFile(path)) {
@@ -191,10 +236,23 @@ Opening openDatabase(const std::string& path, Connection& db,
         result.problem = "not a regular file";
         return result;
     }
-    int code = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const bool writable = access == Access::ReadWrite;
+    int code = access == Access::Immutable
+                   ? sqlite3_open_v2(immutableUri(path).c_str(), &db.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                     nullptr)
+                   : sqlite3_open_v2(path.c_str(), &db.handle,
+                                     writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY,
+                                     nullptr);
     if (code != SQLITE_OK) return failWith(db, code, "open");
     sqlite3_extended_result_codes(db.handle, 1);
     sqlite3_busy_timeout(db.handle, kBusyTimeoutMs);
+    // SQLite quietly opens a file it may not write read-only; writes would then fail
+    // for the rest of the run, so the caller reads it as such and retries later.
+    if (writable && sqlite3_db_readonly(db.handle, "main") == 1) {
+        result.outcome = Outcome::Unavailable;
+        result.problem = "open: the file is read-only";
+        return result;
+    }
 
     // Only reads until the file is known to be ours: a damaged file is moved aside as found.
     result = checkIntegrity(db);
@@ -203,20 +261,27 @@ Opening openDatabase(const std::string& path, Connection& db,
     result = checkSchema(db, tableExists);
     if (result.outcome != Outcome::Ready) return result;
 
-    // WAL with a synced commit: a flush that returned is on disk, and a process killed
-    // mid-flush leaves the previous state, which the next open recovers.
-    code = sqlite3_exec(db.handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, "journal mode");
-    code = sqlite3_exec(db.handle, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, "synchronous");
+    if (writable) {
+        // WAL with a synced commit: a flush that returned is on disk, and a process killed
+        // mid-flush leaves the previous state, which the next open recovers.
+        code = sqlite3_exec(db.handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, "journal mode");
+        code = sqlite3_exec(db.handle, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, "synchronous");
+    }
     if (tableExists) {
         result = loadRows(db, entries);
         if (result.outcome != Outcome::Ready) return result;
-    } else if ((code = sqlite3_exec(db.handle, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    }
+    if (!writable) return result;
+    if (!tableExists && (code = sqlite3_exec(db.handle, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failWith(db, code, "create table");
     }
-    code = sqlite3_prepare_v2(db.handle, "INSERT OR REPLACE INTO store(key, type, value) VALUES (?1, ?2, ?3)", -1,
-                              &db.upsert, nullptr);
+    code = sqlite3_prepare_v2(db.handle, "DELETE FROM store WHERE key = ?1", -1, &db.erase, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_prepare_v2(db.handle, "INSERT INTO store(key, type, value) VALUES (?1, ?2, ?3)", -1,
+                                  &db.insert, nullptr);
+    }
     if (code != SQLITE_OK) return failWith(db, code, "prepare");
     return result;
 }
@@ -244,31 +309,80 @@ void UserStore::open() {
     opened_ = true;
     entries_.clear();
     mismatch_logged_.clear();
+    file_unread_ = false;
+    last_problem_.clear();
     const std::string& folder = FileUtils::instance().writablePath();
     if (folder.empty()) log("store: no writable folder set; using %s in the current folder", kFileName);
-    std::string path = folder + kFileName;
+    path_ = folder + kFileName;
 
     db_ = std::make_unique<Database>();
-    Opening opening = openDatabase(path, *db_, entries_);
+    Opening opening = openDatabase(path_, Access::ReadWrite, *db_, entries_);
     if (opening.outcome == Outcome::Damaged) {
         db_.reset();
         entries_.clear();
-        std::string target = damagedName(path);
-        if (!moveAside(path, target)) {
+        std::string target = damagedName(path_);
+        if (!moveAside(path_, target)) {
             log("store: %s is damaged (%s) and could not be moved to %s; keeping changes in memory only",
-                path.c_str(), opening.problem.c_str(), target.c_str());
+                path_.c_str(), opening.problem.c_str(), target.c_str());
+            file_unread_ = true;
             return;
         }
-        log("store: %s is damaged (%s); moved it to %s and started an empty store", path.c_str(),
+        log("store: %s is damaged (%s); moved it to %s and started an empty store", path_.c_str(),
             opening.problem.c_str(), target.c_str());
         db_ = std::make_unique<Database>();
-        opening = openDatabase(path, *db_, entries_);
+        opening = openDatabase(path_, Access::ReadWrite, *db_, entries_);
     }
-    if (opening.outcome != Outcome::Ready) {
-        log("store: cannot use %s (%s); keeping changes in memory only", path.c_str(), opening.problem.c_str());
-        db_.reset();
+    if (opening.outcome == Outcome::Ready) return;
+
+    // Unwritable (a full disk, a read-only folder, a busy or failing device): the file
+    // is the player's progress, so it is read if at all possible and never moved.
+    db_.reset();
+    entries_.clear();
+    if (!pathExists(path_)) {
+        noteProblem("cannot create " + path_ + " (" + opening.problem + "); keeping changes in memory until it can be");
+        return;
+    }
+    Opening reading;
+    for (Access access : {Access::ReadOnly, Access::Immutable}) {
+        if (access == Access::Immutable && pathExists(path_ + "-wal")) break;
         entries_.clear();
+        Database reader;
+        reading = openDatabase(path_, access, reader, entries_);
+        if (reading.outcome == Outcome::Ready) break;
     }
+    if (reading.outcome == Outcome::Ready) {
+        noteProblem("cannot write " + path_ + " (" + opening.problem +
+                    "); read it, keeping changes in memory until it can be written");
+        return;
+    }
+    // Nothing known of the stored progress: writing this run's state over it would
+    // lose it, so the file is left for the next start.
+    entries_.clear();
+    file_unread_ = true;
+    noteProblem("cannot read " + path_ + " (" + reading.problem + "); playing on defaults and leaving the file as it is");
+}
+
+void UserStore::noteProblem(const std::string& problem) {
+    if (problem == last_problem_) return;
+    last_problem_ = problem;
+    log("store: %s", problem.c_str());
+}
+
+bool UserStore::reconnect() {
+    auto db = std::make_unique<Database>();
+    std::map<std::string, Entry> stored;
+    Opening opening = openDatabase(path_, Access::ReadWrite, *db, stored);
+    if (opening.outcome != Outcome::Ready) {
+        noteProblem("flush failed (cannot open " + path_ + ": " + opening.problem + "); changes kept in memory");
+        return false;
+    }
+    // Rows the first reading missed join memory; this run's own changes stay on top.
+    for (auto& [key, entry] : stored) {
+        auto found = entries_.find(key);
+        if (found == entries_.end() || !found->second.dirty) entries_[key] = entry;
+    }
+    db_ = std::move(db);
+    return true;
 }
 
 const UserStore::Entry* UserStore::find(const std::string& key, Type type) {
@@ -318,35 +432,47 @@ bool UserStore::flush() {
     bool pending = false;
     for (const auto& item : entries_) pending = pending || item.second.dirty;
     if (!pending) return true;
-    if (!db_) {
-        log("store: flush failed: no database open; changes kept in memory");
+    if (file_unread_) {
+        noteProblem("flush skipped: " + path_ + " could not be read at start; changes kept in memory");
         return false;
     }
+    if (!db_ && !reconnect()) return false;
     auto fail = [this](const char* step) {
-        log("store: flush failed (%s: %s); changes kept for the next flush", step, db_->error().c_str());
-        sqlite3_reset(db_->upsert);
+        noteProblem(std::string("flush failed (") + step + ": " + db_->error() + "); changes kept for the next flush");
+        sqlite3_reset(db_->erase);
+        sqlite3_reset(db_->insert);
         if (!sqlite3_get_autocommit(db_->handle)) db_->exec("ROLLBACK");
         return false;
     };
     if (!db_->exec("BEGIN IMMEDIATE")) return fail("begin");
-    sqlite3_stmt* upsert = db_->upsert;
     for (const auto& item : entries_) {
         const Entry& entry = item.second;
         if (!entry.dirty) continue;
-        sqlite3_reset(upsert);
-        sqlite3_clear_bindings(upsert);
-        sqlite3_bind_text(upsert, 1, item.first.data(), static_cast<int>(item.first.size()), SQLITE_STATIC);
-        sqlite3_bind_text(upsert, 2, typeName(entry.type), -1, SQLITE_STATIC);
+        const std::string& key = item.first;
+        sqlite3_stmt* erase = db_->erase;
+        sqlite3_reset(erase);
+        sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(erase) != SQLITE_DONE) return fail("write");
+        sqlite3_stmt* insert = db_->insert;
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
+        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, typeName(entry.type), -1, SQLITE_STATIC);
         if (entry.type == Type::Text) {
-            sqlite3_bind_text(upsert, 3, entry.text.data(), static_cast<int>(entry.text.size()), SQLITE_STATIC);
+            sqlite3_bind_text(insert, 3, entry.text.data(), static_cast<int>(entry.text.size()), SQLITE_STATIC);
         } else {
-            sqlite3_bind_int(upsert, 3, entry.number);
+            sqlite3_bind_int(insert, 3, entry.number);
         }
-        if (sqlite3_step(upsert) != SQLITE_DONE) return fail("write");
+        if (sqlite3_step(insert) != SQLITE_DONE) return fail("write");
     }
-    sqlite3_reset(upsert);
+    sqlite3_reset(db_->erase);
+    sqlite3_reset(db_->insert);
     if (!db_->exec("COMMIT")) return fail("commit");
     for (auto& item : entries_) item.second.dirty = false;
+    if (!last_problem_.empty()) {
+        log("store: %s written again", path_.c_str());
+        last_problem_.clear();
+    }
     return true;
 }
 
@@ -359,6 +485,8 @@ void UserStore::close() {
     db_.reset();
     entries_.clear();
     mismatch_logged_.clear();
+    file_unread_ = false;
+    last_problem_.clear();
     opened_ = false;
 }
 

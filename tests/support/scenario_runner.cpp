@@ -19,27 +19,30 @@ std::string readAll(const std::string& path) {
 }
 }  // namespace
 
-ScenarioRun runScenarioScript(const std::string& script, const std::string& dataDir, const std::string& extraArgs) {
-    std::string script_path = dataDir + "/scenario.txt";
+ScenarioRun runDesktopHost(const std::string& arguments, const std::string& dataDir) {
     std::string err_path = dataDir + "/scenario.err";
-    std::ofstream(script_path) << script;
-    std::string command = std::string(TUMBLEFOLD_BINARY_DIR) + "/tumblefold --headless --now 1767225600 --assets " +
-                          TestEnv::assetsDir() + " --data-dir " + dataDir + " " + extraArgs + " --script " +
-                          script_path + " 2>" + err_path;
+    std::string command = std::string(TUMBLEFOLD_BINARY_DIR) + "/tumblefold " + arguments + " 2>" + err_path;
     ScenarioRun run;
     FILE* out = popen(command.c_str(), "r");
     if (!out) return run;
-    std::string text;
     char buffer[65536];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) run.output.append(buffer, n);
     int status = pclose(out);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(text);
+    std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) run.snapshots.push_back(nlohmann::json::parse(line, nullptr, false));
     run.errors = readAll(err_path);
     return run;
+}
+
+ScenarioRun runScenarioScript(const std::string& script, const std::string& dataDir, const std::string& extraArgs) {
+    std::string script_path = dataDir + "/scenario.txt";
+    std::ofstream(script_path) << script;
+    return runDesktopHost("--headless --now 1767225600 --assets " + TestEnv::assetsDir() + " --data-dir " + dataDir +
+                              " " + extraArgs + " --script " + script_path,
+                          dataDir);
 }
 
 bool pngSize(const std::string& path, int& width, int& height) {

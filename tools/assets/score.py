@@ -67,7 +67,10 @@ def panel(won):
             cv.paste(c, circle_mask(cv, x, 82, 7))
         for x, y in ((cx - 170, 110), (cx + 170, 110)):
             sh.sparkle(cv, x, y, 26, (255, 255, 230))
-        # three empty star slots for the flying stars
+        # golden rays fading out behind the three empty star slots for the flying stars
+        glow = st.rgrad(cv, lx(310), ly(575), 190, [(0, (255, 200, 60, 150)), (1, (255, 200, 60, 0))], ry=120)
+        rays = st.intersect(st.intersect(sh.rays(cv, lx(310), ly(575), 16, 400), body), glow.getchannel("A"))
+        cv.paste((255, 190, 60), rays)
         for x in (243, 310, 378):
             m = sh.star(cv, lx(x), ly(570), 66)
             cv.paste((220, 196, 160), st.dilate(m, cv.s(3)))
@@ -85,7 +88,7 @@ def panel(won):
         cv.place(animals.piece_image(5, int(110 * cv.ss)), cx, ly(610))
         rows = (("level", 500), ("score", 455), ("time", 410))
     for kind, y in rows:
-        slot = rrect_mask(cv, (lx(220), ly(y) - 46, lx(500), ly(y) + 4), 22)
+        slot = rrect_mask(cv, (lx(220), ly(y) - 41, lx(500), ly(y) + 1), 20)  # rows are 45 apart
         cv.paste((255, 255, 255), st.scale_mask(slot, 0.7))
         row_icon(cv, kind, lx(262), ly(y) - 20, head)
     return cv.result()

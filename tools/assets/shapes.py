@@ -284,3 +284,15 @@ def panel(cv, box, color, radius=28, width=4.0, border=None, shadow=True):
     inner = rrect_mask(cv, (x0 + 8, y0 + 8, x1 - 8, y1 - 8), max(4, radius - 8))
     ring = subtract(inner, rrect_mask(cv, (x0 + 11, y0 + 11, x1 - 11, y1 - 11), max(4, radius - 11)))
     cv.paste(st.lighter(color, 0.55), st.scale_mask(ring, 0.8))
+
+
+def rays(cv, cx, cy, n, r):
+    """Mask of n sun rays from (cx, cy), each half a sector wide, reaching r."""
+    m = cv.new_mask()
+    d = ImageDraw.Draw(m)
+    for k in range(n):
+        a0 = math.radians(k * 360 / n)
+        a1 = math.radians(k * 360 / n + 360 / n / 2)
+        d.polygon(cv.pts([(cx, cy), (cx + r * math.cos(a0), cy + r * math.sin(a0)),
+                          (cx + r * math.cos(a1), cy + r * math.sin(a1))]), fill=255)
+    return m

@@ -4,8 +4,9 @@ tutorial's finger (guidepage/).
 Shop rows (buy buttons at x 500): bomb y 648, add time y 505, reset y 360,
 coin packs y 225. In each prop row the game writes "X" at (130, y-25), the
 count from (140, y-43) and the price "900" at (260, y-14).
-Coin-pack panel: nine rows at y 883 - 74 k with buy buttons at x 450,
-coins per pack 10, 120, 250, 600, 750, 1000, 1500, 2000, 2500.
+Coin-pack panel: one row per pay id p at y 883 - 74 (p - 2) with its buy button
+at x 450: ids 2..11 fill ten rows from y 883 to 217, id 12 does not exist (a
+divider fills its place at y 143) and id 13, the big pack, sits at y 69.
 """
 from PIL import ImageDraw
 
@@ -15,7 +16,7 @@ import shapes as sh
 import style as st
 from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
 
-PACK_COINS = [10, 120, 250, 600, 750, 1000, 1500, 2000, 2500]
+PACK_COINS = {2: 10, 3: 120, 4: 250, 5: 600, 6: 750, 7: 1000, 8: 1500, 9: 2000, 10: 2500, 11: 3200, 13: 10000}
 
 
 def row(y):
@@ -72,9 +73,10 @@ def shop_bg(out):
             cv.paste((255, 236, 200), tag)
             cv.paste((240, 200, 150), subtract(st.dilate(tag, cv.s(2)), tag))
             sh.coin(cv, 200, row(y) + 14, 17, width=2, shadow=False)
-            # slot for "X count" under the icon
-            slot = rrect_mask(cv, (116, row(y) + 6, 176, row(y) + 52), 16)
-            cv.paste((200, 150, 110), st.scale_mask(slot, 0.6))
+            # dark slot under the game's white "X" and count (their ink spans y-34..y+1)
+            slot = rrect_mask(cv, (110, row(y) - 6, 174, row(y) + 40), 15)
+            st.blob(cv, slot, st.vgrad(cv, [(0, (120, 80, 62)), (1, (92, 58, 44))], row(y) - 6, row(y) + 40),
+                    width=2, shadow=False, inner_shade=False)
         else:
             # coin pack row: a heap of coins
             for dx, dy, r in ((-26, 14, 20), (22, 14, 20), (0, 12, 22), (-12, -8, 20), (14, -8, 20), (0, -26, 20)):
@@ -115,22 +117,46 @@ def buy_button():
     return cv.result()
 
 
+def pack_row(cv, y, coins, out, k):
+    """One coin-pack row: a strip, a heap of coins that grows with the pack, the amount."""
+    big = coins >= 10000
+    strip = rrect_mask(cv, (44, row(y) - 32, 596, row(y) + 32), 22)
+    if big:
+        st.blob(cv, strip, st.vgrad(cv, [(0, (255, 240, 170)), (1, (255, 200, 80))], row(y) - 32, row(y) + 32),
+                outline=st.GOLD_DARK, width=2.5, shadow=False, gloss_box=(60, row(y) - 32, 580, row(y) - 6))
+    else:
+        cv.paste((255, 255, 255) if k % 2 == 0 else (255, 236, 206), st.scale_mask(strip, 0.9))
+    n = 6 if big else min(4, 1 + k // 2)
+    for j in range(n):
+        sh.coin(cv, 80 + (j % 4) * 10 + (j // 4) * 5, row(y) - (j % 4) * 3 + 4 - (j // 4) * 12, 20, width=2,
+                shadow=j == 0)
+    lettering.outlined_text(cv, str(coins), 150, row(y), 40 if big else 36, out, color=(255, 214, 60), anchor="lm")
+    if big:
+        for x, s in ((300, 22), (330, 16)):
+            sh.sparkle(cv, x, row(y) - 14, s, st.WHITE)
+
+
 def gold_bg(out):
-    """Full-screen coin-pack panel: rows with coin amounts, buy buttons at x 450."""
+    """Full-screen coin-pack panel: rows with coin amounts, buy buttons at x 450,
+    close button at (565, 935) on the header's right end."""
     cv = Canvas(640, 960)
     cv.paste((30, 20, 20, 150), cv.new_mask().point(lambda v: 255))
-    box = (24, row(950), 616, row(240))
+    box = (24, row(955), 616, row(26))
     sh.panel(cv, box, (255, 246, 226), radius=36, width=5)
-    head = st.intersect(rrect_mask(cv, box, 36), rrect_mask(cv, (0, 0, 640, row(925)), 0))
-    cv.paste((255, 170, 70), head)
-    for k, coins in enumerate(PACK_COINS):
-        y = 883 - 74 * k
-        strip = rrect_mask(cv, (44, row(y) - 32, 596, row(y) + 32), 22)
-        cv.paste((255, 255, 255) if k % 2 == 0 else (255, 236, 206), st.scale_mask(strip, 0.9))
-        n = min(4, 1 + k // 2)
-        for j in range(n):
-            sh.coin(cv, 84 + j * 10, row(y) - j * 3 + 4, 20, width=2, shadow=j == 0)
-        lettering.outlined_text(cv, str(coins), 150, row(y), 36, out, color=(255, 214, 60), anchor="lm")
+    head = st.intersect(rrect_mask(cv, box, 36), rrect_mask(cv, (0, 0, 640, row(922)), 0))
+    cv.paste(st.vgrad(cv, [(0, (255, 190, 90)), (1, (255, 150, 60))], row(955), row(922)), head)
+    cv.paste(st.INK, st.intersect(rrect_mask(cv, box, 36), rrect_mask(cv, (0, row(922), 640, row(920)), 0)))
+    for x in (260, 320, 380):
+        sh.coin(cv, x, row(938), 11, width=1.5, shadow=False)
+    for p, coins in PACK_COINS.items():
+        pack_row(cv, 883 - 74 * (p - 2), coins, out, p - 2)
+    # the divider in place of the missing pay id 12 announces the big pack
+    y = row(143)
+    rib = poly_mask(cv, [(120, y - 20), (520, y - 20), (500, y), (520, y + 20), (120, y + 20), (140, y)], inflate=3)
+    st.blob(cv, rib, st.vgrad(cv, [(0, (255, 120, 110)), (1, (214, 60, 70))], y - 22, y + 22), width=3,
+            shadow=True, gloss_box=(130, y - 22, 510, y - 2))
+    for x, s in ((250, 26), (320, 34), (390, 26)):
+        sh.gold_star(cv, x, y, s, width=2)
     return cv.result()
 
 

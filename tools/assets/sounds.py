@@ -317,7 +317,7 @@ def build(out):
     fx = {"click": fx_click, "clear": fx_clear, "boom": fx_boom, "lighting": fx_lighting,
           "sussed": fx_sussed, "lose": fx_lose}
     # sustained sounds get a lower peak so all effects feel equally loud
-    peaks = {"lose": 0.45, "sussed": 0.7}
+    peaks = {"lose": 0.3, "sussed": 0.7}
     for name, fn in fx.items():
         fn().write(f"{out}/music/{name}.wav", peak=peaks.get(name, 0.8))
     level_loop().write(f"{out}/music/bg1.wav", peak=0.7)

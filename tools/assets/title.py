@@ -1,8 +1,6 @@
 """Loading picture, title screen background, title buttons and the About panel."""
-import math
 import random
 
-from PIL import ImageDraw
 
 import animals
 import buttons
@@ -12,18 +10,6 @@ import style as st
 import themes
 from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
 
-def sunburst(cv, cx, cy, color, alpha=0.18, n=18):
-    m = cv.new_mask()
-    d = ImageDraw.Draw(m)
-    R = 1400
-    for k in range(n):
-        a0 = math.radians(k * 360 / n)
-        a1 = math.radians(k * 360 / n + 360 / n / 2)
-        d.polygon(cv.pts([(cx, cy), (cx + R * math.cos(a0), cy + R * math.sin(a0)),
-                          (cx + R * math.cos(a1), cy + R * math.sin(a1))]), fill=255)
-    cv.paste(color, st.scale_mask(m, alpha))
-
-
 def piece(cv, kind, cx, cy, px, selected=False):
     cv.place(animals.piece_image(kind, int(px * cv.ss), selected), cx, cy)
 
@@ -31,7 +17,7 @@ def piece(cv, kind, cx, cy, px, selected=False):
 def meadow_scene(cv):
     cv.paste(st.vgrad(cv, [(0, (96, 186, 255)), (0.6, (176, 226, 255)), (1, (232, 250, 226))], 0, 700),
              cv.new_mask().point(lambda v: 255))
-    sunburst(cv, 320, 330, st.WHITE, 0.16)
+    cv.paste(st.WHITE, st.scale_mask(sh.rays(cv, 320, 330, 18, 1400), 0.16))
     for x, y, s in ((90, 120, 40), (540, 190, 34), (300, 70, 26), (600, 420, 24), (60, 470, 28)):
         themes.cloud(cv, x, y, s)
     themes.hills(cv, 700, (150, 220, 110), 70, 4, 1)
@@ -118,9 +104,9 @@ def build_loading(out):
 
 def build(out):
     st.save_jpg(main_bg(out), f"{out}/mainpage/mainbg.jpg", quality=90)
-    st.save_png(buttons.pill(240, 96, (110, 200, 70), sh.play, 1.0, width=3.0), f"{out}/mainpage/ui_button_play01.png")
-    st.save_png(buttons.pill(200, 72, (70, 164, 244), sh.info, 1.0, width=3.0), f"{out}/mainpage/about.png")
-    st.save_png(buttons.pill(200, 72, (238, 90, 80), sh.power, 1.0, width=3.0), f"{out}/mainpage/exit.png")
+    st.save_png(buttons.pill(240, 82, (110, 200, 70), sh.play, 1.0, width=3.0), f"{out}/mainpage/ui_button_play01.png")
+    st.save_png(buttons.pill(200, 66, (70, 164, 244), sh.info, 1.2, width=3.0), f"{out}/mainpage/about.png")
+    st.save_png(buttons.pill(200, 66, (238, 90, 80), sh.power, 1.2, width=3.0), f"{out}/mainpage/exit.png")
     st.save_png(sound_button(True), f"{out}/mainpage/sound_on.png")
     st.save_png(sound_button(False), f"{out}/mainpage/sound_off.png")
     st.save_png(about_bg(out), f"{out}/mainpage/about-bg.png")

@@ -16,7 +16,10 @@ public:
     // An empty texture (size 0, draws nothing) when the file cannot be decoded.
     static Texture* createFromFile(const std::string& fullPath, const std::string& name);
     // White text, lines broken at '\n' and centred; tinted when drawn.
-    static Texture* createFromText(const std::string& text, const std::string& fontFullPath, int pointSize);
+    // rightToLeft shapes the text right to left in Arabic script (see engine/bidi_text.h for
+    // the order the text must then be in).
+    static Texture* createFromText(const std::string& text, const std::string& fontFullPath, int pointSize,
+                                   bool rightToLeft = false);
     // rgba: width × height pixels, four bytes each (R, G, B, A), rows top to bottom
     // without padding. Sizes that do not match the bytes give an empty texture.
     static Texture* createFromPixels(int width, int height, std::vector<unsigned char> rgba,

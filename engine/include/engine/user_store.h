@@ -5,7 +5,11 @@
 // entry in one SQLite transaction to "store.db" in the writable folder:
 //   store(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('int','bool','text')), value NOT NULL)
 // A damaged database file is moved aside with a timestamped name (one log line) and
-// the store starts empty.
+// the store starts empty. A file that merely cannot be written (full disk, read-only
+// folder, I/O error) is never moved: it is read read-only if it can be, changes stay
+// in memory, and every flush tries to open it for writing again; a file that cannot
+// even be read is left untouched for this run. Each cause is logged once.
+// Values of 'int' and 'bool' rows may be integer text, as the sqlite3 tool writes them.
 #include <map>
 #include <memory>
 #include <set>
@@ -33,7 +37,8 @@ public:
     void setBool(const std::string& key, bool value);
     void setString(const std::string& key, const std::string& value);
 
-    // Writes every dirty entry in one transaction. Returns false (and logs) on failure.
+    // Writes every dirty entry in one transaction. Returns false (and logs the cause
+    // once) on failure; the entries stay dirty for the next flush.
     bool flush();
 
     // Every entry as the game sees it, flushed or not (opens the store if needed).
@@ -54,10 +59,17 @@ private:
     // The entry under key when it holds that type; nullptr otherwise (a type mismatch logs once).
     const Entry* find(const std::string& key, Type type);
     void set(const std::string& key, Type type, int number, const std::string& text);
+    // Opens the file for writing after it was not writable; false (logged) when it still is not.
+    bool reconnect();
+    // Logs problem unless it is the one logged last.
+    void noteProblem(const std::string& problem);
     struct Database;
-    std::unique_ptr<Database> db_;
+    std::unique_ptr<Database> db_;  // null while the file cannot be written
     std::map<std::string, Entry> entries_;
     std::set<std::string> mismatch_logged_;
+    std::string path_;
+    std::string last_problem_;
+    bool file_unread_ = false;  // an existing file could not be read: never written this run
     bool opened_ = false;
 };
 

@@ -1,0 +1,184 @@
+#include "CShopLayer.h"
+
+#include "JNI.h"
+#include "Pay.h"
+#include "PayTipLayer.h"
+#include "Util/buttonutil.h"
+#include "Util/musicutil.h"
+#include "Util/windowutil.h"
+#include "datamanager.h"
+#include "engine/director.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/notification_center.h"
+#include "engine/sprite.h"
+#include "engine/value_objects.h"
+
+using util::WindowUtil;
+
+std::string PROP_NAME[3] = {"big", "addtime", "reset"};
+
+namespace {
+
+const char* const kClickSound = "music/click.wav";
+const char* const kShopFont = "font/fzzzh.ttf";
+// Pay ids are tried in this range; the bridge says which of them are packs.
+constexpr int kFirstPayId = 2;
+constexpr int kLastPayId = 13;
+const engine::Color3B kPriceColour(110, 62, 28);
+
+engine::Label* MakeLabel(engine::Node* parent, const std::string& text, float size, const engine::Vec2& at) {
+    engine::Label* label = engine::Label::create(text, kShopFont, size);
+    label->setPosition(at);
+    parent->addChild(label);
+    return label;
+}
+
+}  // namespace
+
+engine::Scene* CShopLayer::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(CShopLayer::create());
+    return scene;
+}
+
+CShopLayer* CShopLayer::create() { return engine::createAutoreleased<CShopLayer>(); }
+
+bool CShopLayer::init() {
+    if (!engine::Layer::init()) return false;
+    // The background is stretched to the screen; everything on it is laid out for
+    // the design screen and stretches with it.
+    engine::Sprite* background = engine::Sprite::create("shoppage/shopbg.png");
+    background->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);
+    background->setScaleX(WindowUtil::scale_x);
+    background->setScaleY(WindowUtil::scale_y);
+    addChild(background);
+
+    std::vector<engine::MenuItem*> items;
+    engine::MenuItem* back = util::MakeShrinkingButton("themepage/back.png", 0.95f, [this](engine::Ref* s) { Close(s); });
+    back->setPosition(530, 40);
+    items.push_back(back);
+
+    const engine::Vec2 buy_at[3] = {{500, 648}, {500, 505}, {500, 360}};
+    for (int prop = 0; prop < 3; ++prop) {
+        engine::MenuItem* buy =
+            util::MakeShrinkingButton("shoppage/buy.png", 0.95f, [this](engine::Ref* s) { ClickCoinButton(s); });
+        buy->setTag(prop);
+        buy->setPosition(buy_at[prop]);
+        items.push_back(buy);
+        // The price sits on a pale strip of the picture: drawn dark to read.
+        MakeLabel(background, std::to_string(kPropPrice[prop]), 30, buy_at[prop] + engine::Vec2(-240, -14))
+            ->setColor(kPriceColour);
+        MakeLabel(background, "X", 35, buy_at[prop] + engine::Vec2(-370, -25));
+        engine::Label* count = MakeLabel(background, std::to_string(datamanager::ProNumManager::GetProNum(prop)), 43,
+                                         buy_at[prop] + engine::Vec2(-360, -43));
+        count->setAnchorPoint(engine::Vec2(0, 0));
+        prop_count_labels_[prop] = count;
+    }
+    engine::MenuItem* coin_packs =
+        util::MakeShrinkingButton("shoppage/buy.png", 0.95f, [this](engine::Ref* s) { ClickToRmbButton(s); });
+    coin_packs->setPosition(500, 225);
+    items.push_back(coin_packs);
+
+    engine::Menu* menu = engine::Menu::createWithArray(items);
+    menu->setPosition(0, 0);
+    background->addChild(menu);
+
+    engine::Sprite* coin_icon = engine::Sprite::create("themepage/gold.png");
+    coin_icon->setScale(WindowUtil::button_scale);
+    coin_icon->setPosition(100, 50);
+    background->addChild(coin_icon);
+    coin_label_ = MakeLabel(background, std::to_string(datamanager::CoinManager::GetCurCoinNumber()), 30, {90, 50});
+    coin_label_->setAnchorPoint(engine::Vec2(0, 0.5f));
+
+    setKeypadEnabled(true);
+    return true;
+}
+
+void CShopLayer::onEnter() {
+    engine::Layer::onEnter();
+    JNI::getScreenPic();
+    auto& centre = engine::NotificationCenter::instance();
+    centre.addObserver(this, datamanager::CoinManager::kDiamondChangeName_,
+                       [this](engine::Ref* object) { UpdateDiamond(object); });
+    centre.addObserver(this, kUpdatePropName, [this](engine::Ref* object) { UpdateProp(object); });
+}
+
+void CShopLayer::onExit() {
+    auto& centre = engine::NotificationCenter::instance();
+    centre.removeObserver(this, datamanager::CoinManager::kDiamondChangeName_);
+    centre.removeObserver(this, kUpdatePropName);
+    engine::Layer::onExit();
+}
+
+void CShopLayer::ClickCoinButton(engine::Ref* sender) {
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    const int prop = static_cast<engine::Node*>(sender)->getTag();
+    if (prop < 0 || prop > 2) return;
+    const bool affordable = kPropPrice[prop] <= datamanager::CoinManager::GetCurCoinNumber();
+    addChild(PayTipLayer::create(affordable ? prop + PayTipLayer::kFirstPropType : PayTipLayer::kNotEnoughCoins));
+}
+
+void CShopLayer::UpdateProp(engine::Ref* object) {
+    auto* index = dynamic_cast<engine::IntegerObject*>(object);
+    const int prop = index ? index->value() : -1;
+    if (prop < 0 || prop > 2) {
+        engine::log("CShopLayer: UpdateProp without a prop index");
+        return;
+    }
+    datamanager::CoinManager::SubCoin(kPropPrice[prop]);
+    const int count = datamanager::ProNumManager::GetProNum(prop) + 1;
+    datamanager::ProNumManager::SetProNum(prop, count);
+    prop_count_labels_[prop]->setString(std::to_string(count));
+}
+
+void CShopLayer::UpdateDiamond(engine::Ref*) {
+    coin_label_->setString(std::to_string(datamanager::CoinManager::GetCurCoinNumber()));
+}
+
+void CShopLayer::ClickToRmbButton(engine::Ref*) {
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    if (coin_pack_panel_) return;
+    coin_pack_panel_ = engine::Node::create();
+    coin_pack_panel_->setPosition(0, 0);
+    engine::Sprite* background = engine::Sprite::create("shoppage/gold_bg.png");
+    background->setPosition(320, 480);
+    coin_pack_panel_->addChild(background);
+
+    std::vector<engine::MenuItem*> rows;
+    for (int pay_id = kFirstPayId; pay_id <= kLastPayId; ++pay_id) {
+        if (Pay::CoinsForPayId(pay_id) == 0) continue;
+        engine::MenuItem* row =
+            engine::MenuItemImage::create("shoppage/buy.png", "", [this](engine::Ref* s) { ClickRmbButton(s); });
+        row->setTag(pay_id);
+        row->setPosition(450, 883 - 74 * (pay_id - kFirstPayId));
+        rows.push_back(row);
+    }
+    rows.push_back(engine::MenuItemImage::create("shoppage/btn_close.png", "", [this](engine::Ref* s) { ShopClosed(s); }));
+    rows.back()->setPosition(565, 935);
+    engine::Menu* menu = engine::Menu::createWithArray(rows);
+    menu->setPosition(0, 0);
+    coin_pack_panel_->addChild(menu, kPanelZ);
+    addChild(coin_pack_panel_, kPanelZ);
+}
+
+void CShopLayer::ClickRmbButton(engine::Ref* sender) {
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    const int tag = static_cast<engine::Node*>(sender)->getTag();
+    engine::log("tag == %d", tag);
+    Pay::payId = tag;
+    Pay::getInstance()->payWithId();
+}
+
+void CShopLayer::ShopClosed(engine::Ref*) {
+    if (!coin_pack_panel_) return;
+    coin_pack_panel_->removeFromParent();
+    coin_pack_panel_ = nullptr;
+}
+
+void CShopLayer::Close(engine::Ref*) {
+    util::MusicUtil::PlayEffectMusic(kClickSound);
+    // Popped first: removing the layer may free it.
+    engine::Director::instance().popScene();
+    removeFromParent();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The shop, pushed over either map: the three props for coins, one at a time after a
+// confirmation, and a panel of coin packs bought with real money through the payment
+// bridge. Closing it pops back to the map beneath.
+#include <string>
+
+#include "engine/label.h"
+#include "engine/layer.h"
+#include "engine/scene.h"
+
+// Coins for one prop, by prop index (0 bomb, 1 add time, 2 reset).
+constexpr int kPropPrice[3] = {900, 900, 900};
+
+// The props' display names; each confirmation dialog sets them from the strings.
+extern std::string PROP_NAME[3];
+
+class CShopLayer : public engine::Layer {
+public:
+    static constexpr const char* kUpdatePropName = "UpdateProp";
+    static constexpr int kPanelZ = 10;
+
+    static engine::Scene* scene();
+    static CShopLayer* create();
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void keyBackClicked() override { Close(nullptr); }
+
+    void ClickCoinButton(engine::Ref* sender);
+    void ClickToRmbButton(engine::Ref* sender);
+    void ClickRmbButton(engine::Ref* sender);
+    void ShopClosed(engine::Ref* sender);
+    void Close(engine::Ref* sender);
+    // Completes a confirmed purchase: object is the prop index (an engine::IntegerObject).
+    void UpdateProp(engine::Ref* object);
+    void UpdateDiamond(engine::Ref* object);
+
+private:
+    engine::Label* prop_count_labels_[3] = {};
+    engine::Label* coin_label_ = nullptr;
+    engine::Node* coin_pack_panel_ = nullptr;  // a child while open; at most one
+};

@@ -1,0 +1,23 @@
+// They touch the scene graph and the store, so the Java side delivers them on the
+// game's thread.
+#include "Platform/platform_natives.h"
+
+#include "JNI.h"
+#include "Pay.h"
+#include "datamanager.h"
+#include "engine/log.h"
+
+namespace natives {
+
+void payOK(int result) {
+    engine::log("pay ok");
+    Pay::getInstance()->payOK(result);
+}
+
+void payFail(int result) { Pay::getInstance()->payFail(result); }
+
+void addCoins() { datamanager::CoinManager::AddCoin(2000); }
+
+void getScreenPic() { JNI::getScreenPic(); }
+
+}  // namespace natives

@@ -1,0 +1,339 @@
+// A level from start to end on the real screen: the clock and its label, the tips,
+// the end judged once, the win recorded, the props, and bad level data.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+
+#include "ChapterManager.h"
+#include "GameConfig.h"
+#include "LoseLayer.h"
+#include "PauseLayer.h"
+#include "WinLayer.h"
+#include "Util/readerwriter.h"
+#include "Util/stringutil.h"
+#include "datamanager.h"
+#include "engine/engine.h"
+#include "game_page_probe.h"
+#include "harness.h"
+
+namespace {
+
+using datamanager::GuideDataManage;
+using datamanager::ProNumManager;
+
+std::string level(int target, int time, const std::string& goals = "", int interval = 0, int stones = 0) {
+    char text[256];
+    std::snprintf(text, sizeof text, "<level id=\"1\" a=\"%d\" b=\"%d\" c=\"0\" d=\"%d\" e=\"%d\"><goals>%s</goals></level>",
+                  target, time, interval, stones, goals.c_str());
+    return text;
+}
+std::string levels(int count, const std::string& one) {
+    std::string all;
+    for (int i = 0; i < count; ++i) all += one;
+    return all;
+}
+
+class LevelRoundTest : public ::testing::Test {
+protected:
+    testing_support::Harness h_;
+    Chapter* chapter_ = nullptr;
+    GamePageProbe* page_ = nullptr;
+
+    void SetUp() override {
+        ChapterManager::SharedInstance()->InitChapteres();
+        chapter_ = ChapterManager::SharedInstance()->GetChapter(0);
+    }
+    // Level `index` of a table whose levels are all `one`, on stage, its intro gone.
+    void open(const std::string& one, int index = 1) {
+        useLevelTable(h_.dataDir(), levels(20, one));
+        chapter_->set_level(index);
+        engine::Scene* scene = GamePageProbe::scene(chapter_, &page_);
+        if (h_.running()) {
+            engine::Director::instance().replaceScene(scene);
+            h_.frames(1);
+        } else {
+            h_.start(scene);
+        }
+        page_->dismissIntro();
+    }
+    void start() { util::post_notification(GameConfig::kGameStart); }
+    // Moves the pieces out of the way: the board keeps only the count.
+    void fill(int pieces) {
+        for (int i = 0; i < pieces; ++i) page_->place(1 + i % 6, 80 + 60 * float(i % 9), 80 + 70 * float(i / 9));
+    }
+    bool running() const { return page_->isScheduled("flushTime"); }
+    int tipPanels() const { return int(h_.findAll([](engine::Node* n) {
+                                                 auto* s = dynamic_cast<engine::Sprite*>(n);
+                                                 return s && s->imageName() == "shoppage/tipbg.png";
+                                             }).size()); }
+};
+
+TEST_F(LevelRoundTest, TheClockLabelShowsEachSecondBeforeItGoesAndTheLastTickEndsTheLevel) {
+    struct Case {
+        int limit;
+        std::vector<std::string> labels;  // before the start, then after each tick
+    };
+    const Case cases[] = {{3, {"3", "3", "2", "1"}}, {0, {"0", "0"}}, {-5, {"0", "0"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << c.limit);
+        GuideDataManage::SetIsFirstTimeLeft10(false);
+        open(level(1000, c.limit));
+        std::vector<std::string> seen = {page_->time_label_->getString()};
+        start();
+        while (running()) {
+            h_.seconds(1);
+            seen.push_back(page_->time_label_->getString());
+        }
+        EXPECT_EQ(seen, c.labels);
+        EXPECT_TRUE(page_->level_ended_);
+        EXPECT_TRUE(page_->time_over_);
+        EXPECT_FALSE(page_->input_enabled_);
+        EXPECT_FALSE(page_->isScheduled("initByTime"));
+        EXPECT_EQ(h_.findImage("scorepage/losetips.png")->getParent(), page_);
+        EXPECT_EQ(h_.findAllOf<LoseLayer>().size(), 1u);
+    }
+}
+
+TEST_F(LevelRoundTest, OneResultEvenWhenATipShowsOnTheLastTickAndRestartsLater) {
+    // Three seconds: after the last tick 0 < 0.3 left, so the low-time tip and the loss share it.
+    GuideDataManage::SetIsFirstTimeLeft10(true);
+    open(level(1000, 3));
+    const int energy = datamanager::EnergyManager::GetEnergyNum();
+    start();
+    h_.seconds(3.05);
+    EXPECT_EQ(tipPanels(), 1);
+    EXPECT_TRUE(page_->level_ended_);
+    EXPECT_EQ(ProNumManager::GetProNum(1), 5);
+    h_.seconds(6);  // the tip has slid away and posted its restart
+    EXPECT_EQ(tipPanels(), 0);
+    EXPECT_FALSE(running());
+    EXPECT_FALSE(page_->input_enabled_);
+    util::post_notification(GameConfig::kRestartAllTime);  // a message dialog's OK
+    util::post_notification(GameConfig::kGameStart);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(page_->time_label_->getString(), "1");
+    page_->showSuccedLayer();
+    EXPECT_EQ(chapter_->GetStarNum(1), 0) << "no second result is recorded";
+    EXPECT_EQ(datamanager::EnergyManager::GetEnergyNum(), energy) << "nor rewarded";
+    EXPECT_EQ(h_.findImage("scorepage/sussedtips.png"), nullptr) << "nor shown";
+    EXPECT_TRUE(h_.findAllOf<WinLayer>().empty());
+    EXPECT_EQ(h_.findAllOf<LoseLayer>().size(), 1u);
+}
+
+TEST_F(LevelRoundTest, AWinRecordsTheStarsOpensTheNextLevelAndGivesTheEnergyBack) {
+    struct Case {
+        int left_after_tick, stars;
+    };
+    const Case cases[] = {{11, 1}, {12, 2}, {36, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.left_after_tick << " of 60 left");
+        // Ratings only grow, so the cases go from one star to three.
+        util::ReaderWriter::SaveIntegerToXML(datamanager::kTotalEnergyNumKey, 7);
+        GuideDataManage::SetIsFirstTimeLeft10(false);
+        open(level(30, 60, "deer,3"), 0);
+        EXPECT_EQ(datamanager::EnergyManager::GetEnergyNum(), 6);
+        start();
+        page_->time_left_ = c.left_after_tick + 1;
+        std::vector<b2Body*> deer;
+        for (int i = 0; i < 3; ++i) deer.push_back(page_->place(2, 100 + 70 * float(i), 300));
+        h_.down(100, 300);
+        for (b2Body* body : deer) h_.move(body->GetPosition().x * 32, body->GetPosition().y * 32);
+        h_.up(0, 0);
+        EXPECT_FALSE(page_->level_ended_) << "judged on the next tick only";
+        h_.seconds(1);
+        ASSERT_TRUE(page_->level_ended_);
+        EXPECT_FALSE(running());
+        EXPECT_EQ(chapter_->GetStarNum(0), c.stars);
+        EXPECT_EQ(chapter_->current_barrier(), 1);
+        EXPECT_EQ(datamanager::EnergyManager::GetEnergyNum(), 7);
+        EXPECT_NE(h_.findImage("scorepage/sussedtips.png"), nullptr);
+        EXPECT_EQ(h_.findAllOf<WinLayer>().size(), 1u);
+        EXPECT_EQ(util::ReaderWriter::LoadStringFromXML("kChapter_0", ""), "1_1_" + std::to_string(c.stars));
+    }
+}
+
+TEST_F(LevelRoundTest, AFullBoxLosesEvenWithTheGoalsMet) {
+    struct Case {
+        int pieces;
+        bool won;
+    };
+    for (const Case& c : {Case{45, false}, Case{44, true}}) {
+        SCOPED_TRACE(testing::Message() << c.pieces << " pieces");
+        GuideDataManage::SetIsFirstNum25(false);
+        open(level(0, 60), 0);
+        fill(c.pieces - 6);
+        start();
+        h_.seconds(1.05);
+        ASSERT_TRUE(page_->level_ended_);
+        EXPECT_EQ(h_.findImage("scorepage/sussedtips.png") != nullptr, c.won);
+        EXPECT_EQ(h_.findImage("scorepage/losetips.png") != nullptr, !c.won);
+    }
+}
+
+TEST_F(LevelRoundTest, TipsOfferTheirPropOnceAndHandTheLevelBackAfterFiveAndAHalfSeconds) {
+    struct Case {
+        const char* what;
+        int level_index, pieces, times_played;
+        int prop;  // -1: no tip
+    };
+    const Case cases[] = {
+        {"crowded box", 1, 26, 1, 2},
+        {"crowded box on a first level", 0, 26, 1, -1},
+        {"busy box on the second start", 1, 11, 2, 0},
+        {"busy box on the third start", 1, 11, 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GuideDataManage::SetIsFirstNum25(true);
+        GuideDataManage::SetIsFirstTimeLeft10(false);
+        GuideDataManage::SetTimePlayGame(c.times_played);
+        for (int i = 0; i < 3; ++i) ProNumManager::SetProNum(i, 0);
+        open(level(1000, 600), c.level_index);
+        fill(c.pieces - 6);
+        start();
+        h_.seconds(1.05);
+        if (c.prop < 0) {
+            EXPECT_EQ(tipPanels(), 0);
+            EXPECT_TRUE(running());
+            continue;
+        }
+        EXPECT_EQ(tipPanels(), 1);
+        EXPECT_EQ(ProNumManager::GetProNum(c.prop), 5);
+        EXPECT_EQ(page_->prop_labels_[c.prop]->getString(), "5");
+        EXPECT_FALSE(running());
+        EXPECT_FALSE(page_->input_enabled_);
+        h_.seconds(5.4);
+        EXPECT_EQ(tipPanels(), 1);
+        h_.seconds(0.2);
+        EXPECT_EQ(tipPanels(), 0);
+        EXPECT_TRUE(running());
+        EXPECT_TRUE(page_->input_enabled_);
+        EXPECT_FALSE(GuideDataManage::GetIsFirstNum25() && c.prop == 2);
+        if (c.prop == 0) EXPECT_EQ(GuideDataManage::GetTimePlayGame(), 3);
+    }
+}
+
+TEST_F(LevelRoundTest, PropsSpendOneUnitOrShakeAndLog) {
+    ProNumManager::SetProNum(0, 0);
+    ProNumManager::SetProNum(1, 1);
+    GuideDataManage::SetIsFirstTimeLeft10(false);
+    open(level(1000, 60, "deer,5"));  // not started: no batch falls into the bomb's square
+    auto item = [&](int tag) { return static_cast<engine::MenuItem*>(page_->prop_menu_->getChildByTag(tag)); };
+
+    // No bombs: the button shakes back to where it was, nothing else changes.
+    b2Body* deer = page_->place(2, 300, 300);
+    const engine::Vec2 home = item(1)->getPosition();
+    page_->ProButtonClick(item(1));
+    EXPECT_EQ(h_.countLog("pro not entouth"), 1);
+    EXPECT_TRUE(page_->alive(deer));
+    h_.frames(3);
+    EXPECT_GT(item(1)->getPosition().x, home.x) << "shaking";
+    h_.seconds(0.4);
+    EXPECT_NEAR(item(1)->getPosition().x, home.x, 1e-3) << "back where it was";
+
+    // Three seconds left and one add-time: 13 on the label, 12 left.
+    page_->time_left_ = 3;
+    page_->ProButtonClick(item(0));
+    EXPECT_EQ(page_->time_label_->getString(), "13");
+    EXPECT_EQ(page_->time_left_, 12);
+    EXPECT_EQ(ProNumManager::GetProNum(1), 0);
+    EXPECT_EQ(page_->prop_labels_[1]->getString(), "0");
+
+    // A bomb clears the goal kind's pieces in its square and counts them, but scores nothing;
+    // a stone there is turned back instead.
+    ProNumManager::SetProNum(0, 1);
+    b2Body* stone = page_->place(3, 400, 400, true);
+    b2Body* outside = page_->place(2, 620, 300);
+    page_->ProButtonClick(item(1));
+    EXPECT_FALSE(page_->alive(deer));
+    EXPECT_TRUE(page_->alive(outside));
+    ASSERT_TRUE(page_->alive(stone));
+    EXPECT_FALSE(GamePage::infoOf(stone)->is_stone);
+    EXPECT_EQ(page_->goal_labels_[0]->getString(), "4");
+    EXPECT_EQ(page_->score_, 0);
+    h_.seconds(0.3);
+    EXPECT_EQ(page_->score_label_->getString(), "0/1000");
+
+    // An empty box takes a bomb without harm.
+    ProNumManager::SetProNum(0, 1);
+    page_->ProButtonClick(item(1));
+    EXPECT_EQ(ProNumManager::GetProNum(0), 0);
+}
+
+TEST_F(LevelRoundTest, PauseStopsTheClockUntilContinueHasSlidTheOverlayAway) {
+    GuideDataManage::SetIsFirstTimeLeft10(false);
+    open(level(1000, 60));
+    start();
+    h_.seconds(2.05);
+    EXPECT_EQ(page_->time_label_->getString(), "59");
+    h_.tap(150, 920);  // the pause button
+    ASSERT_EQ(h_.findAllOf<PauseLayer>().size(), 1u);
+    EXPECT_FALSE(running());
+    h_.seconds(3);
+    EXPECT_EQ(page_->time_label_->getString(), "59");
+    h_.tap(420, 360);  // continue
+    h_.seconds(0.3);
+    EXPECT_FALSE(running()) << "not while the overlay slides away";
+    h_.seconds(0.1);
+    EXPECT_TRUE(h_.findAllOf<PauseLayer>().empty());
+    EXPECT_TRUE(running());
+    h_.seconds(1);
+    EXPECT_EQ(page_->time_label_->getString(), "58");
+}
+
+TEST_F(LevelRoundTest, TheResetRetypesEveryPieceKeepsStonesAndRestartsAtTheRestartCadence) {
+    ProNumManager::SetProNum(2, 1);
+    GuideDataManage::SetIsFirstTimeLeft10(false);
+    open(level(1000, 600));
+    start();
+    h_.frames(1);
+    page_->StopAllTime();
+    const size_t before = page_->pieces().size();
+    b2Body* stone = page_->place(4, 300, 300, true);
+    std::vector<std::pair<b2Body*, int>> kinds;
+    for (b2Body* body : page_->pieces()) kinds.push_back({body, GamePage::infoOf(body)->kind});
+    page_->ProButtonClick(page_->prop_menu_->getChildByTag(2));
+    EXPECT_FALSE(running());
+    h_.seconds(0.75);
+    for (auto& [body, kind] : kinds) EXPECT_EQ(GamePage::infoOf(body)->kind, kind) << "not before 0.8 s";
+    h_.seconds(0.1);
+    for (auto& [body, kind] : kinds) {
+        AnimalInfo* info = GamePage::infoOf(body);
+        EXPECT_NE(info->kind, kind);
+        EXPECT_EQ(info->name, "animal_0" + std::to_string(info->kind));
+        EXPECT_EQ(info->sprite->imageName(), "gamerole/animal_0" + std::to_string(info->kind) + ".png");
+    }
+    AnimalInfo* info = GamePage::infoOf(stone);
+    EXPECT_TRUE(info->is_stone);
+    EXPECT_EQ(info->stone_sprite->imageName(), "gamerole/animal_stone_0" + std::to_string(info->kind) + ".png");
+    EXPECT_TRUE(running());
+    // The drop tick now runs every 2.5 s.
+    h_.seconds(2.9);
+    EXPECT_EQ(page_->pieces().size(), before + 1);
+    h_.seconds(0.4);
+    EXPECT_EQ(page_->pieces().size(), before + 7);
+}
+
+TEST_F(LevelRoundTest, BadLevelDataPlaysSafely) {
+    // A level outside the table is clamped into it, with one line.
+    struct Case {
+        int asked, played;
+    };
+    for (const Case& c : {Case{25, 19}, Case{-3, 0}, Case{19, 19}}) {
+        const int before = h_.countLog("outside 0..19");
+        open(level(100, 60), c.asked);
+        EXPECT_EQ(chapter_->Current_level(), c.played);
+        EXPECT_EQ(h_.countLog("outside 0..19") - before, c.asked == c.played ? 0 : 1);
+    }
+    // Counts that would show negative show 0; a goal of INT_MIN does not wrap when its kind clears.
+    ProNumManager::SetProNum(2, -3);
+    open(level(100, 60, "deer,-2147483648,cat,2"));
+    EXPECT_EQ(page_->prop_labels_[2]->getString(), "0");
+    EXPECT_EQ(page_->goal_labels_[0]->getString(), "0");
+    page_->reduceNeedClearNum("animal_02", 1);
+    EXPECT_EQ(page_->goal_labels_[0]->getString(), "OK");
+    EXPECT_EQ(page_->goal_labels_[1]->getString(), "2");
+}
+
+}  // namespace

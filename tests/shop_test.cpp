@@ -1,0 +1,158 @@
+// The shop: props for coins after a confirmation, coin packs through the payment
+// bridge, and the way back to the map beneath.
+#include <gtest/gtest.h>
+
+#include "CShopLayer.h"
+#include "MainMap.h"
+#include "Pay.h"
+#include "PayTipLayer.h"
+#include "Platform/java_bridge.h"
+#include "Platform/platform_natives.h"
+#include "engine/engine.h"
+#include "harness.h"
+#include "screens_test_support.h"
+
+using datamanager::CoinManager;
+using datamanager::ProNumManager;
+using testing_support::Harness;
+
+namespace {
+
+const engine::Vec2 kBuy[3] = {{500, 648}, {500, 505}, {500, 360}};
+const engine::Vec2 kCoinPacks(500, 225), kBack(530, 40), kCancel(215, 283), kSure(435, 284), kPanelClose(565, 935);
+
+engine::Vec2 packRow(int payId) { return {450.f, 883.f - 74.f * (payId - 2)}; }
+
+// A shop pushed over the world map, with this many coins and no props.
+void openShop(Harness& h, int coins) {
+    testing_support::loadGameData();
+    CoinManager::AddCoin(coins);
+    h.start(MainMap::scene());
+    engine::Director::instance().pushScene(CShopLayer::scene());
+    h.frames(1);
+}
+
+// What the shop shows: the coin label and the three count labels.
+struct Shown {
+    std::string coins;
+    std::string counts[3];
+};
+Shown shown(Harness& h) {
+    Shown out;
+    for (engine::Label* label : h.findAllOf<engine::Label>(h.findOf<CShopLayer>())) {
+        const engine::Vec2 at = label->getPosition();
+        if (at == engine::Vec2(90, 50)) out.coins = label->getString();
+        for (int prop = 0; prop < 3; ++prop)
+            if (at == kBuy[prop] + engine::Vec2(-360, -43)) out.counts[prop] = label->getString();
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(Shop, APropIsOfferedExactlyWhenItsPriceIsCovered) {
+    struct Case {
+        int coins;
+        int prop;
+        bool sure;      // the dialog's sure button, else cancel
+        int dialogType;
+        int coinsAfter;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {900, 0, true, 2, 0, 1},    {900, 2, true, 4, 0, 1},    {2000, 1, true, 3, 1100, 1},
+        {900, 0, false, 2, 900, 0}, {899, 0, true, 0, 899, 0},  {899, 1, false, 0, 899, 0},
+        {0, 2, true, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.coins) + " coins, prop " + std::to_string(c.prop) + (c.sure ? ", sure" : ", cancel"));
+        Harness h;
+        openShop(h, c.coins);
+        h.tap(kBuy[c.prop].x, kBuy[c.prop].y);
+        auto* dialog = h.findOf<PayTipLayer>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->type(), c.dialogType);
+        h.seconds(0.3);  // slid in
+        const engine::Vec2 button = c.sure ? kSure : kCancel;
+        h.tap(button.x, button.y);
+        EXPECT_EQ(h.findOf<PayTipLayer>(), nullptr);
+        EXPECT_EQ(CoinManager::GetCurCoinNumber(), c.coinsAfter);
+        EXPECT_EQ(ProNumManager::GetProNum(c.prop), c.countAfter);
+        Shown now = shown(h);
+        EXPECT_EQ(now.coins, std::to_string(c.coinsAfter));
+        EXPECT_EQ(now.counts[c.prop], std::to_string(c.countAfter));
+    }
+}
+
+TEST(Shop, TheQuestionNamesThePriceAndThePropInThePlayersLanguage) {
+    Harness h;
+    openShop(h, 5000);
+    auto tag = [](const char* t) { return MultilanguageUtil::LoadStringByTag(t); };
+    for (int prop = 0; prop < 3; ++prop) {
+        h.tap(kBuy[prop].x, kBuy[prop].y);
+        auto* dialog = h.findOf<PayTipLayer>();
+        ASSERT_NE(dialog, nullptr);
+        const std::string name = tag(std::to_string(6 + prop).c_str());
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(PROP_NAME[prop], name);
+        EXPECT_EQ(dialog->message()->getString(), tag("1") + "900" + tag("2") + name + tag("3"));
+        h.seconds(0.3);
+        h.tap(kCancel.x, kCancel.y);
+    }
+    CoinManager::SubCoin(5000);
+    h.tap(kBuy[0].x, kBuy[0].y);
+    EXPECT_EQ(h.findOf<PayTipLayer>()->message()->getString(), tag("4"));
+}
+
+TEST(Shop, TheCoinPackPanelHasOneRowPerPackAndAPaidPackShowsInTheBalance) {
+    Harness h;
+    openShop(h, 0);
+    javabridge::takeRecordedCalls();
+    h.tap(kCoinPacks.x, kCoinPacks.y);
+    h.findOf<CShopLayer>()->ClickToRmbButton(nullptr);  // its row there now takes the press
+    std::vector<int> tags;
+    for (engine::MenuItem* item : h.findAllOf<engine::MenuItem>(h.findImage("shoppage/gold_bg.png")->getParent()))
+        if (item->getTag() >= 2) {
+            tags.push_back(item->getTag());
+            EXPECT_EQ(item->getPosition(), packRow(item->getTag()));
+        }
+    EXPECT_EQ(tags, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}));
+    EXPECT_EQ(h.findAll([](engine::Node* n) {
+        auto* s = dynamic_cast<engine::Sprite*>(n);
+        return s && s->imageName() == "shoppage/gold_bg.png";
+    }).size(), 1u) << "one panel at a time";
+
+    h.tap(packRow(5).x, packRow(5).y);
+    EXPECT_EQ(Pay::payId, 5);
+    EXPECT_EQ(javabridge::takeRecordedCalls(), std::vector<std::string>{"payjni(5)"});
+    EXPECT_EQ(shown(h).coins, "0") << "nothing before the Java side answers";
+    natives::payOK(0);
+    EXPECT_EQ(shown(h).coins, "600");
+    natives::addCoins();
+    EXPECT_EQ(shown(h).coins, "2600");
+
+    h.tap(kPanelClose.x, kPanelClose.y);
+    EXPECT_EQ(h.findImage("shoppage/gold_bg.png"), nullptr);
+}
+
+TEST(Shop, BackKeyAndBackButtonBothReturnToTheMapWhichShowsTheNewBalance) {
+    for (bool key : {false, true}) {
+        SCOPED_TRACE(key ? "key" : "button");
+        Harness h;
+        openShop(h, 1000);
+        h.tap(kBuy[0].x, kBuy[0].y);
+        h.seconds(0.3);
+        h.tap(kSure.x, kSure.y);
+        if (key)
+            h.back();
+        else
+            h.tap(kBack.x, kBack.y);
+        h.frames(1);
+        ASSERT_NE(h.findOf<MainMap>(), nullptr);
+        EXPECT_EQ(engine::Director::instance().sceneStack().size(), 1u);
+        EXPECT_NE(h.findText("100"), nullptr);
+        auto& centre = engine::NotificationCenter::instance();
+        EXPECT_EQ(centre.observerCount(CShopLayer::kUpdatePropName), 0);
+        EXPECT_EQ(centre.observerCount(CoinManager::kDiamondChangeName_), 0);
+    }
+}

@@ -1,0 +1,215 @@
+// The store when the file system fails under it: SQLite's own file layer with faults
+// put in between (the tests run as root, where permission bits would not stop writes).
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/user_store.h"
+#include "test_env.h"
+
+using engine::UserStore;
+using testing_support::LogCapture;
+using testing_support::TestEnv;
+
+namespace {
+
+enum class Fault { None, ReadOnlyFiles, DiskFull, ReadError };
+
+Fault g_fault = Fault::None;
+
+struct FaultFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+    int flags;
+};
+
+sqlite3_vfs* realVfs() { return static_cast<sqlite3_vfs*>(sqlite3_vfs_find("unix")); }
+sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file)->real; }
+bool isMainDb(sqlite3_file* file) { return reinterpret_cast<FaultFile*>(file)->flags & SQLITE_OPEN_MAIN_DB; }
+
+int faultClose(sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); }
+int faultRead(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset) {
+    if (g_fault == Fault::ReadError && isMainDb(f)) return SQLITE_IOERR_READ;
+    return real(f)->pMethods->xRead(real(f), out, amount, offset);
+}
+int faultWrite(sqlite3_file* f, const void* in, int amount, sqlite3_int64 offset) {
+    if (g_fault == Fault::DiskFull) return SQLITE_FULL;
+    return real(f)->pMethods->xWrite(real(f), in, amount, offset);
+}
+int faultTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
+int faultSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int faultFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
+int faultLock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
+int faultUnlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
+int faultCheckReserved(sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); }
+int faultFileControl(sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); }
+int faultSectorSize(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
+int faultDevice(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
+int faultShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+    return real(f)->pMethods->xShmMap(real(f), region, size, extend, out);
+}
+int faultShmLock(sqlite3_file* f, int offset, int n, int flags) {
+    return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+}
+void faultShmBarrier(sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); }
+int faultShmUnmap(sqlite3_file* f, int remove) { return real(f)->pMethods->xShmUnmap(real(f), remove); }
+int faultFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
+    return real(f)->pMethods->xFetch(real(f), offset, amount, out);
+}
+int faultUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
+    return real(f)->pMethods->xUnfetch(real(f), offset, page);
+}
+
+const sqlite3_io_methods kFaultMethods = {
+    3,          faultClose,     faultRead,  faultWrite,     faultTruncate,   faultSync,  faultFileSize,
+    faultLock,  faultUnlock,    faultCheckReserved, faultFileControl, faultSectorSize, faultDevice,
+    faultShmMap, faultShmLock,  faultShmBarrier, faultShmUnmap, faultFetch, faultUnfetch,
+};
+
+int faultOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* wrapper = reinterpret_cast<FaultFile*>(file);
+    wrapper->base.pMethods = nullptr;
+    // As the file layer answers on a read-only file system: what exists opens read-only,
+    // nothing can be created.
+    if (g_fault == Fault::ReadOnlyFiles && (flags & SQLITE_OPEN_READWRITE)) {
+        int exists = 0;
+        if (!name || realVfs()->xAccess(realVfs(), name, SQLITE_ACCESS_EXISTS, &exists) != SQLITE_OK || !exists)
+            return SQLITE_CANTOPEN;
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+    }
+    wrapper->real = reinterpret_cast<sqlite3_file*>(wrapper + 1);
+    wrapper->flags = flags;
+    int code = realVfs()->xOpen(realVfs(), name, wrapper->real, flags, outFlags);
+    if (code == SQLITE_OK) wrapper->base.pMethods = &kFaultMethods;
+    return code;
+}
+int faultDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    if (g_fault == Fault::ReadOnlyFiles) return SQLITE_IOERR_DELETE;
+    return realVfs()->xDelete(realVfs(), name, syncDir);
+}
+int faultAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return realVfs()->xAccess(realVfs(), name, flags, out);
+}
+int faultFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
+    return realVfs()->xFullPathname(realVfs(), name, size, out);
+}
+
+// Made the default file layer while it lives; faults are switched with set().
+class FaultInjection {
+public:
+    FaultInjection() {
+        vfs_ = *realVfs();
+        vfs_.zName = "fault";
+        vfs_.szOsFile = static_cast<int>(sizeof(FaultFile)) + realVfs()->szOsFile;
+        vfs_.pNext = nullptr;
+        vfs_.xOpen = faultOpen;
+        vfs_.xDelete = faultDelete;
+        vfs_.xAccess = faultAccess;
+        vfs_.xFullPathname = faultFullPathname;
+        EXPECT_EQ(sqlite3_vfs_register(&vfs_, 1), SQLITE_OK);
+    }
+    ~FaultInjection() {
+        UserStore::instance().close();
+        g_fault = Fault::None;
+        sqlite3_vfs_unregister(&vfs_);
+    }
+    void set(Fault fault) { g_fault = fault; }
+
+private:
+    sqlite3_vfs vfs_{};
+};
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool anyDamagedCopy(const TestEnv& env) {
+    for (const auto& item : std::filesystem::directory_iterator(env.dataDir()))
+        if (item.path().filename().string().find("damaged") != std::string::npos) return true;
+    return false;
+}
+
+void storeCoins(TestEnv& env, int coins) {
+    UserStore::instance().setInt("kCoinName", coins);
+    ASSERT_TRUE(UserStore::instance().flush());
+    env.reopenStore();
+}
+
+}  // namespace
+
+// Unwritable files (a read-only folder or file system) and a full disk: the player's
+// progress is read, the game's changes wait in memory, each flush retries, the cause
+// is logged once, and the file is written as soon as it can be.
+TEST(StoreFaults, AnUnwritableStoreKeepsItsDataAndIsWrittenOnceItCanBe) {
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool existingStore;
+        int readAtStart;
+    } cases[] = {
+        {"read-only files, existing progress", Fault::ReadOnlyFiles, true, 500},
+        {"read-only files, new player", Fault::ReadOnlyFiles, false, 0},
+        {"full disk, existing progress", Fault::DiskFull, true, 500},
+        {"full disk, new player", Fault::DiskFull, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv env;
+        FaultInjection injection;
+        if (c.existingStore) storeCoins(env, 500);
+
+        injection.set(c.fault);
+        auto& store = UserStore::instance();
+        LogCapture log;
+        EXPECT_EQ(store.getInt("kCoinName", 0), c.readAtStart);
+        store.setInt("kCoinName", 650);
+        EXPECT_FALSE(store.flush());
+        const size_t linesAfterFirstFlush = log.lines().size();
+        EXPECT_GE(linesAfterFirstFlush, 1u);
+        EXPECT_LE(linesAfterFirstFlush, 2u);
+        store.setBool("kMusicKey", false);
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(log.lines().size(), linesAfterFirstFlush) << "one line per cause";
+        EXPECT_EQ(store.getInt("kCoinName", 0), 650);
+        EXPECT_FALSE(anyDamagedCopy(env));
+
+        injection.set(Fault::None);
+        EXPECT_TRUE(store.flush());
+        EXPECT_EQ(log.count("written again"), 1);
+        env.reopenStore();
+        EXPECT_EQ(store.getInt("kCoinName", 0), 650);
+        EXPECT_FALSE(store.getBool("kMusicKey", true));
+    }
+}
+
+// A file that cannot even be read: this run plays on defaults and must not write its
+// state over the player's real progress; the next start finds it intact.
+TEST(StoreFaults, AnUnreadableStoreIsLeftAsItIsForTheNextStart) {
+    TestEnv env;
+    FaultInjection injection;
+    storeCoins(env, 500);
+    const std::string path = env.dataDir() + "/store.db";
+    const std::string before = readBytes(path);
+
+    injection.set(Fault::ReadError);
+    auto& store = UserStore::instance();
+    LogCapture log;
+    EXPECT_EQ(store.getInt("kCoinName", 0), 0);
+    EXPECT_EQ(log.count("cannot read"), 1);
+    store.setInt("kCoinName", 20);
+    EXPECT_FALSE(store.flush());
+    injection.set(Fault::None);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.getInt("kCoinName", 0), 20) << "the run goes on in memory";
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_FALSE(anyDamagedCopy(env));
+
+    env.reopenStore();
+    EXPECT_EQ(store.getInt("kCoinName", 0), 500);
+}
