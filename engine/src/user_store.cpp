@@ -444,6 +444,9 @@ bool UserStore::flush() {
         sqlite3_reset(db_->erase);
         sqlite3_reset(db_->insert);
         if (!sqlite3_get_autocommit(db_->handle)) db_->exec("ROLLBACK");
+        // Opened afresh by the next flush: a file that turned read-only under an open
+        // connection stays so for that connection.
+        db_.reset();
         return false;
     };
     if (!db_->exec("BEGIN IMMEDIATE")) return fail("begin");
