@@ -151,10 +151,14 @@ bool GamePage::init(Chapter* chapter) {
     batch_count_ = 0;
     time_over_ = false;
 
+    openLevel(chapter);
+    return true;
+}
+
+void GamePage::openLevel(Chapter* chapter) {
     // The intro posts kGameStart when it has slid away; until then nothing falls and
     // no clock runs.
     addChild(NeedScore::create(chapter), 3);
-    return true;
 }
 
 void GamePage::initWorld() {
@@ -314,7 +318,7 @@ void GamePage::initNeedClearNum() {
         if (file.empty())
             engine::log("GamePage: goal %zu names no animal kind (\"%s\"); it can never be met", i, goal.type.c_str());
         if (goal.num < 0) engine::log("GamePage: goal %zu asks for %d pieces; nothing to clear", i, goal.num);
-        goals.push_back({file.empty() ? 0 : GameConfig::GetAnimalIndexByType(goal.type) + 1, goal.num});
+        goals.push_back({goalKindOf(goal.type), goal.num});
         const float x = float(80 * i) * sx();
         engine::Sprite* icon = engine::Sprite::create("gamerole/" + file);
         icon->setScale(0.5f * bs());
@@ -372,6 +376,10 @@ b2Body* GamePage::addPiece(int kind, bool stone, const Vec2& point, const b2Vec2
     body->GetUserData().pointer = reinterpret_cast<uintptr_t>(info.get());
     animal_infos_.push_back(std::move(info));
     return body;
+}
+
+int GamePage::goalKindOf(const std::string& type) {
+    return GameConfig::GetAnimalFileName(type).empty() ? 0 : GameConfig::GetAnimalIndexByType(type) + 1;
 }
 
 std::vector<int> GamePage::goalKinds() const {
@@ -590,6 +598,16 @@ engine::Sprite* GamePage::playEffect(const char* frame, const Vec2& at, int z, e
     return sprite;
 }
 
+void GamePage::showFloatingPoints(const Vec2& p) {
+    engine::AtlasLabel* points = engine::AtlasLabel::create(format(":%d", 10), "gamepage/num.png", 32, 42, '0');
+    points->setPosition(p.x, p.y + 10);
+    addChild(points, 0);
+    // Gone once faded: a long level would otherwise pile up invisible labels.
+    points->runAction(engine::Sequence::create(
+        {engine::Spawn::create({engine::MoveTo::create(0.5f, Vec2(p.x, p.y + 50)), engine::FadeOut::create(0.5f)}),
+         engine::CallFunc::create([](engine::Node* node) { node->removeFromParent(); })}));
+}
+
 void GamePage::applyRunEffects(const rules::Run& run) {
     auto small_ended = [this](engine::Node* node) { smallBombCallBack(node); };
     auto big_ended = [this](engine::Node* node) { bigBombCallBack(node, nullptr); };
@@ -601,13 +619,7 @@ void GamePage::applyRunEffects(const rules::Run& run) {
         AnimalInfo* info = infoOf(body);
         const Vec2 p = info->sprite->getPosition();
 
-        engine::AtlasLabel* points = engine::AtlasLabel::create(format(":%d", 10), "gamepage/num.png", 32, 42, '0');
-        points->setPosition(p.x, p.y + 10);
-        addChild(points, 0);
-        // Gone once faded: a long level would otherwise pile up invisible labels.
-        points->runAction(engine::Sequence::create(
-            {engine::Spawn::create({engine::MoveTo::create(0.5f, Vec2(p.x, p.y + 50)), engine::FadeOut::create(0.5f)}),
-             engine::CallFunc::create([](engine::Node* node) { node->removeFromParent(); })}));
+        showFloatingPoints(p);
 
         const bool first = j == run.first;
         if (run.effect == rules::RunEffect::kSmallExplosions) {
@@ -849,9 +861,7 @@ void GamePage::showTip(rules::Tip tip) {
                                                 MultilanguageUtil::CurrentFontFileName(), 40);
     text->setPosition(250, 200);
     text->setColor(ModalDialog::kPanelTextColour);
-    // Long translations are shrunk to stay inside the panel.
-    const float room = background->getContentSize().width * 0.92f, width = text->getContentSize().width;
-    if (width > room) text->setScale(room / width);
+    fitPanelText(text, background->getContentSize().width, 1.f);
     background->addChild(text);
     addChild(panel, 5);
     panel->runAction(engine::Sequence::create({
@@ -859,6 +869,12 @@ void GamePage::showTip(rules::Tip tip) {
         engine::MoveTo::create(rules::LevelTips::kSlideSeconds, Vec2(0, 1000 * sy())),
         engine::CallFunc::create([this](engine::Node* node) { GuideTipsDis(node); }),
     }));
+}
+
+void GamePage::fitPanelText(engine::Label* text, float panel_width, float scale) {
+    // Long translations are shrunk to stay inside the panel.
+    const float room = panel_width * 0.92f, width = text->getContentSize().width;
+    text->setScale(width > room ? scale * room / width : scale);
 }
 
 void GamePage::GuideTipsDis(engine::Node* node) {

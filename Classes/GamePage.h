@@ -118,7 +118,9 @@ protected:
     void initAnimation();
     void initDebugDraw();
     void initLabel();
-    void initNeedClearNum();
+    virtual void initNeedClearNum();
+    // The last construction step: the level screen puts up its intro.
+    virtual void openLevel(Chapter* chapter);
 
     // One piece of kind 1..6: images at a screen point, body at a world position.
     b2Body* addPiece(int kind, bool stone, const engine::Vec2& point, const b2Vec2& position);
@@ -130,7 +132,9 @@ protected:
     void collect(b2Body* body);
     void releaseChain();
     void scoreChain();
-    void applyRunEffects(const rules::Run& run);
+    // A run that clears: its points float up, its effect plays, its pieces are collected.
+    virtual void applyRunEffects(const rules::Run& run);
+    void showFloatingPoints(const engine::Vec2& at);
     // A sprite of the frame at a point, running the animation and then the ending.
     engine::Sprite* playEffect(const char* frame, const engine::Vec2& at, int z, engine::Animate* animation,
                                std::function<void(engine::Node*)> ending);
@@ -140,12 +144,16 @@ protected:
     void refreshScoreDisplay();
     int pieceCount() const;
     std::vector<int> goalKinds() const;
+    // The kind number a goal counts: 0 for a name that is no animal kind.
+    static int goalKindOf(const std::string& type);
     void reduceGoals(int kind, int n);
     // Clears the collected pieces as a prop does: counted against the goals, no points.
     void destroyCollected();
     void useBomb();
     void shake(engine::Node* item);
     void showTip(rules::Tip tip);
+    // Scales a panel's text by scale, less if it would not fit the panel's width.
+    static void fitPanelText(engine::Label* text, float panel_width, float scale);
     GameConfig::GameInfo gameInfo() const;
     // The pulsing banner over a finished level.
     void showResultBanner(const char* image);

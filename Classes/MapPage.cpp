@@ -3,6 +3,7 @@
 #include "CShopLayer.h"
 #include "Chapter.h"
 #include "GamePage.h"
+#include "GuidePage.h"
 #include "JNI.h"
 #include "MainMap.h"
 #include "MessageDialog.h"
@@ -84,9 +85,8 @@ bool MapPage::touchBegan(engine::Touch* touch) {
 void MapPage::StartLevel(int level) {
     chapter_->set_level(level);
     if (datamanager::EnergyManager::GetEnergyNum() > 0) {
-        // The first level of every chapter is to open the tutorial; until the tutorial
-        // screen exists it opens the level screen like the others.
-        engine::Director::instance().replaceScene(GamePage::scene(chapter_));
+        // The first level of every chapter opens through the tutorial.
+        engine::Director::instance().replaceScene(level == 0 ? GuidePage::scene(chapter_) : GamePage::scene(chapter_));
         util::MusicUtil::PlayEffectMusic(kClickSound);
         return;
     }

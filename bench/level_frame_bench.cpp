@@ -34,6 +34,7 @@ struct FullBox {
         chapter.set_level(1);
         director.runWithScene(GamePageProbe::scene(&chapter, &page));
         frames(1);
+        page->dismissIntro();  // the intro would take the finger
 
         // Seven batches a second apart, two more pieces, then time to come to rest.
         for (int batch = 0; batch < 7; ++batch) {

@@ -132,6 +132,19 @@ TEST_F(ChapterTest, FullChapterSurvivesReloadAndOpensTheNextChapter) {
     EXPECT_FALSE(chapter(2)->is_unlock());
 }
 
+TEST_F(ChapterTest, TheNextChapterOpensOnlyOnceThePreviousOpenLevelIs19) {
+    for (int level = 0; level < 18; ++level) manager_->UpdateLevel(chapter(0), level, 1);
+    ASSERT_EQ(chapter(0)->current_barrier(), 18);
+    restart();
+    EXPECT_FALSE(chapter(1)->is_unlock()) << "open level 18";
+
+    manager_->UpdateLevel(chapter(0), 18, 1);
+    ASSERT_EQ(chapter(0)->current_barrier(), 19);
+    restart();
+    EXPECT_TRUE(chapter(1)->is_unlock()) << "open level 19";
+    EXPECT_FALSE(chapter(2)->is_unlock());
+}
+
 TEST_F(ChapterTest, StoredRecordsUseTheirKeysAndTypes) {
     manager_->UpdateLevel(chapter(3), 0, 3);
     const auto& entries = engine::UserStore::instance().entries();

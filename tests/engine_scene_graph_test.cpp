@@ -31,6 +31,22 @@ private:
     std::string name_;
 };
 
+// Writes its name into a shared journal when drawn.
+class DrawProbe : public Node {
+public:
+    static DrawProbe* create(std::vector<std::string>* journal, const std::string& name) {
+        auto* p = createAutoreleased<DrawProbe>();
+        p->journal_ = journal;
+        p->name_ = name;
+        return p;
+    }
+    void draw(Renderer*, const AffineTransform&, float) override { journal_->push_back(name_); }
+
+private:
+    std::vector<std::string>* journal_ = nullptr;
+    std::string name_;
+};
+
 Scene* sceneWith(Node* child) {
     Scene* s = Scene::create();
     s->addChild(child);
@@ -101,6 +117,20 @@ TEST(SceneGraph, ChildrenDrawByZOrderThenArrival) {
     EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{early_low, late_low, high}));
     parent->reorderChild(early_low, 5);
     EXPECT_EQ(parent->getChildren(), (std::vector<Node*>{late_low, high, early_low}));
+}
+
+TEST(SceneGraph, ANodeDrawsAfterItsNegativeZChildrenAndBeforeTheRest) {
+    Harness h(true);
+    std::vector<std::string> journal;
+    DrawProbe* parent = DrawProbe::create(&journal, "parent");
+    parent->addChild(DrawProbe::create(&journal, "z1"), 1);
+    parent->addChild(DrawProbe::create(&journal, "z0"), 0);
+    parent->addChild(DrawProbe::create(&journal, "z-1"), -1);
+    DrawProbe* below = DrawProbe::create(&journal, "z-2");
+    parent->addChild(below, -2);
+    below->addChild(DrawProbe::create(&journal, "z-2 child"), 3);  // its parent's place, not its own z
+    parent->visit(h.renderer(), AffineTransform::identity(), 1.f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"z-2", "z-2 child", "z-1", "parent", "z0", "z1"}));
 }
 
 TEST(SceneGraph, TransformAppliesAnchorScaleClockwiseRotationAndParents) {

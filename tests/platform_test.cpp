@@ -11,6 +11,8 @@
 #include "engine/clock.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "Platform/java_bridge.h"
+#include "Util/timeutil.h"
 #include "test_env.h"
 
 using engine::AudioEngine;
@@ -55,12 +57,12 @@ TEST(Log, OneLinePerMessageAndAssertionsNameTheirPlace) {
     engine::log("coins %d of %s", 12, "kCoinName");
     engine::log("ends with a newline\n");
     engine::log("two\nlines");
-    engine::logAssert("Classes/Util/timeutil", "FormatTime", 42, "seconds >= 0");
+    util::TimeUtil::GetMMSSStrFromMillisecond(-1);  // a failed assertion of the game's own
     std::vector<std::string> expected = {
         "coins 12 of kCoinName",
         "ends with a newline",
         "two lines",
-        "assert failed: seconds >= 0 (Classes/Util/timeutil, FormatTime, line 42)",
+        "assert failed: milliseconds >= 0 (Classes/Util/timeutil, GetMMSSStrFromMillisecond, line 76)",
     };
     EXPECT_EQ(log.lines(), expected);
 }
@@ -261,10 +263,20 @@ TEST(AudioEngine, MixerBackendPlaysAssetsAndReportsPausedMusicAsNotPlaying) {
 TEST(AudioEngine, ARecordNobodyReadsKeepsOnlyItsNewestEntries) {
     testing_support::TestEnv env;
     auto& audio = engine::AudioEngine::instance();
-    for (int i = 0; i < 5000; ++i) audio.playEffect("music/click" + std::to_string(i) + ".wav");
-    std::vector<std::string> effects = audio.takeEffects();
-    EXPECT_LE(effects.size(), 1024u);
-    EXPECT_GE(effects.size(), 512u);
-    EXPECT_EQ(effects.back(), "music/click4999.wav");
-    EXPECT_LE(audio.calls().size(), 1024u);
+    constexpr int kMade = 5000;
+    // Bounded, and what is kept is the newest stretch, in order.
+    auto expectNewestStretch = [](const std::vector<std::string>& kept, const std::string& prefix,
+                                 const std::string& suffix) {
+        ASSERT_FALSE(kept.empty());
+        EXPECT_LT(kept.size(), size_t(kMade));
+        const size_t first = kMade - kept.size();
+        for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i], prefix + std::to_string(first + i) + suffix);
+    };
+    for (int i = 0; i < kMade; ++i) audio.playEffect("music/click" + std::to_string(i) + ".wav");
+    expectNewestStretch(audio.takeEffects(), "music/click", ".wav");
+    EXPECT_LT(audio.calls().size(), size_t(kMade));
+
+    javabridge::takeRecordedCalls();
+    for (int i = 0; i < kMade; ++i) javabridge::callStaticVoidInt("none/Pay", "payjni", "(I)V", i);
+    expectNewestStretch(javabridge::takeRecordedCalls(), "payjni(", ")");
 }

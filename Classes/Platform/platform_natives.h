@@ -1,6 +1,7 @@
 #pragma once
-// What the Java side's native calls do, for hosts that make those calls without Java
-// (the scenario driver): payment result, payment failure, coin grant, share screenshot.
+// What the Java side's native calls do: payment result, payment failure, coin grant,
+// share screenshot. The JNI entry points call these once the game has started; the
+// scenario driver calls them as the Java side would. Game thread only.
 namespace natives {
 
 void payOK(int result);

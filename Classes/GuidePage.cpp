@@ -1,0 +1,168 @@
+#include "GuidePage.h"
+
+#include "Chapter.h"
+#include "JNI.h"
+#include "MultilanguageUtil.h"
+#include "Util/ModalDialog.h"
+#include "Util/stringutil.h"
+#include "Util/windowutil.h"
+#include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/sprite.h"
+
+namespace {
+
+using engine::Vec2;
+
+float sx() { return util::WindowUtil::scale_x; }
+float sy() { return util::WindowUtil::scale_y; }
+float bs() { return util::WindowUtil::button_scale; }
+
+const char* const kShowTips = "ShowTips";
+const char* const kHandOver = "handOver";
+const float kHintDelaySeconds = 2.0f;
+
+// Chapter 0's batch: slots 1 to 3 are the three equal pieces the hint points at.
+const int kFirstBatchKinds[GamePage::kBatchSize] = {4, 1, 1, 1, 2, 3};
+
+engine::Sprite* hintSprite(const char* image, float x, float y) {
+    engine::Sprite* sprite = engine::Sprite::create(image);
+    sprite->setScale(bs());
+    sprite->setPosition(x * sx(), y * sy());
+    return sprite;
+}
+
+// A link mark that lights up after `dark` seconds of a 1.2 s cycle.
+engine::Action* blinkAfter(float dark) {
+    return engine::RepeatForever::create(engine::Sequence::create(
+        {engine::Hide::create(), engine::DelayTime::create(dark), engine::Show::create(),
+         engine::DelayTime::create(1.2f - dark)}));
+}
+
+}  // namespace
+
+engine::Scene* GuidePage::scene(Chapter* chapter) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(GuidePage::create(chapter));
+    return scene;
+}
+
+GuidePage* GuidePage::create(Chapter* chapter) { return engine::createAutoreleased<GuidePage>(chapter); }
+
+GuidePage::~GuidePage() = default;
+
+bool GuidePage::init(Chapter* chapter) { return GamePage::init(chapter); }
+
+void GuidePage::openLevel(Chapter* chapter) {
+    prop_menu_->setEnabled(false);
+    SelectGuideModeBy(chapter);
+}
+
+void GuidePage::SelectGuideModeBy(Chapter* chapter) {
+    if (chapter && chapter->id() == 0) {
+        DealFirstLevel();
+        return;
+    }
+    // Only the first chapter has a script: the others go straight to their first level
+    // rather than leave the player in an empty box.
+    scheduleOnce(kHandOver, [this](float) { handOver(); }, 0.f);
+}
+
+void GuidePage::DealFirstLevel() {
+    for (int i = 0; i < kBatchSize; ++i) next_animals_[i] = {kFirstBatchKinds[i], 0};
+    initBalls();
+    scheduleOnce(kShowTips, [this](float dt) { ShowTips(dt); }, kHintDelaySeconds);
+}
+
+void GuidePage::ShowTips(float) {
+    const float W = util::WindowUtil::width, H = util::WindowUtil::height;
+    engine::Sprite* box = engine::Sprite::create("shoppage/tipbg.png");
+    box->setScale(bs());
+    box->setPosition(W / 2, H / 2);
+    addChild(box, 0);
+
+    engine::Label* text = engine::Label::create(MultilanguageUtil::LoadStringByTag("12"),
+                                                MultilanguageUtil::CurrentFontFileName(), 40);
+    text->setColor(ModalDialog::kPanelTextColour);
+    fitPanelText(text, box->getContentSize().width, bs());
+    text->setPosition(W / 2, H / 2);
+    addChild(text, 0);
+
+    finger_ = hintSprite("guidepage/finger.png", 200, 50);
+    addChild(finger_, 0);
+    finger_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        {engine::MoveTo::create(1.0f, Vec2(350 * sx(), 50 * sy())), engine::Hide::create(),
+         engine::MoveTo::create(0.2f, Vec2(200 * sx(), 50 * sy())), engine::Show::create()})));
+
+    bone_a_ = hintSprite("bone.png", 220, 80);
+    addChild(bone_a_, 0);
+    bone_a_->runAction(blinkAfter(0.5f));
+    bone_b_ = hintSprite("bone.png", 320, 80);
+    addChild(bone_b_, 0);
+    bone_b_->runAction(blinkAfter(1.0f));
+
+    input_enabled_ = true;
+}
+
+void GuidePage::initNeedClearNum() {
+    need_nums_ = level_info_.need_nums;
+    goal_labels_.clear();
+    std::vector<rules::GoalCounters::Goal> goals;
+    for (size_t i = 0; i < need_nums_.size(); ++i) {
+        // Hidden: they only keep the goal counting working.
+        engine::Label* counter = engine::Label::create(util::str_format("%d", need_nums_[i].num), "", 30);
+        counter->setColor(engine::Color3B(255, 255, 255));
+        counter->setScale(bs());
+        counter->setPosition(float(80 * i) * sx() + 130 * sx(), 865 * sy());
+        counter->setVisible(false);
+        addChild(counter);
+        goal_labels_.push_back(counter);
+        goals.push_back({goalKindOf(need_nums_[i].type), need_nums_[i].num});
+    }
+    goals_ = rules::GoalCounters(std::move(goals));
+}
+
+void GuidePage::onEnter() {
+    engine::Layer::onEnter();
+    JNI::getScreenPic();
+}
+
+void GuidePage::onExit() { engine::Layer::onExit(); }
+
+bool GuidePage::touchBegan(engine::Touch* touch) {
+    if (!GamePage::touchBegan(touch)) return false;
+    // The hint goes for good at the first touch.
+    for (engine::Sprite* hint : {finger_, bone_a_, bone_b_}) {
+        if (!hint) continue;
+        hint->stopAllActions();
+        hint->setVisible(false);
+    }
+    return true;
+}
+
+void GuidePage::touchMoved(engine::Touch* touch) { GamePage::touchMoved(touch); }
+
+void GuidePage::touchEnded(engine::Touch* touch) { GamePage::touchEnded(touch); }
+
+void GuidePage::applyRunEffects(const rules::Run& run) {
+    for (int j = run.first; j <= run.last; ++j) {
+        b2Body* body = chain_[size_t(j)];
+        const Vec2 p = infoOf(body)->sprite->getPosition();
+        showFloatingPoints(p);
+        if (run.length() == 3)
+            playEffect("boom_01.png", p, 0, getSmallBombAnimation(), [this](engine::Node* node) { smallBombCallBack(node); });
+        collect(body);
+    }
+}
+
+void GuidePage::smallBombCallBack(engine::Node* node) {
+    node->removeFromParent();
+    handOver();
+}
+
+void GuidePage::handOver() {
+    if (handed_over_) return;
+    handed_over_ = true;
+    engine::Director::instance().replaceScene(GamePage::scene(chapter_));
+}
