@@ -358,10 +358,11 @@ TEST_F(RenderTest, DeviceCopiesGoAwayWithTheirRenderer) {
     RefPtr<Texture> red = picture({255, 0, 0, 255});
     Vec2 corners[4];
     rectCorners(0, 0, 640, 960, corners);
-    const Renderer* first = nullptr;
+    const TextureDevice* first = nullptr;
     {
         auto renderer = offscreen(8, 12);
-        first = renderer.get();
+        first = dynamic_cast<const TextureDevice*>(renderer.get());  // the software renderer keeps its own copies
+        ASSERT_NE(first, nullptr);
         renderer->beginFrame(Color4B(0, 0, 0, 255));
         renderer->drawQuad(red.get(), corners, kWhole2x2, Color4B());
         renderer->endFrame();

@@ -8,18 +8,29 @@
 #include "engine/math.h"
 #include "engine/renderer.h"
 #include "png_write_queue.h"
+#include "target_renderers.h"
 
 namespace engine {
 
 namespace {
 
-// The shared off-screen renderer: one, of the size last asked for. Never destroyed, so
-// it outlives every texture released at exit.
+// The shared off-screen renderer: one, of the size last asked for, made by the screen's
+// renderer so that it draws the way the screen does (a GL renderer's target is a
+// framebuffer of its context). The pool itself is never destroyed, so it outlives every
+// texture released at exit; the renderer goes when the screen's renderer goes.
 struct SharedRenderer {
     std::unique_ptr<Renderer> renderer;
+    const Renderer* screen = nullptr;  // the renderer that made it
     int width = 0, height = 0;
     RenderTarget* user = nullptr;
 };
+
+std::unique_ptr<Renderer> makeTargetRenderer(Renderer* screen, int width, int height) {
+    std::unique_ptr<Renderer> made;
+    if (screen) made = screen->createTarget(width, height);
+    if (!made) made = createOffscreenRenderer(width, height);
+    return made;
+}
 
 SharedRenderer& shared() {
     static auto* made = new SharedRenderer();
@@ -40,16 +51,19 @@ RenderTarget* RenderTarget::create(int width, int height) {
         pool.user->drawn_ = false;
         pool.user = nullptr;
     }
+    Renderer* screen = Director::instance().renderer();
+    if (screen == pool.renderer.get()) screen = const_cast<Renderer*>(pool.screen);  // made while one draws
     if (!pool.user) {
-        if (!pool.renderer || pool.width != width || pool.height != height) {
-            pool.renderer = createOffscreenRenderer(width, height);
+        if (!pool.renderer || pool.screen != screen || pool.width != width || pool.height != height) {
+            pool.renderer = makeTargetRenderer(screen, width, height);
+            pool.screen = screen;
             pool.width = width;
             pool.height = height;
         }
         if (pool.renderer) pool.user = target;
         target->renderer_ = pool.renderer.get();
     } else {
-        target->own_renderer_ = createOffscreenRenderer(width, height);
+        target->own_renderer_ = makeTargetRenderer(screen, width, height);
         target->renderer_ = target->own_renderer_.get();
     }
     // One design unit per pixel of the picture.
@@ -96,5 +110,20 @@ bool RenderTarget::saveToFile(const std::string& fullPath) {
 }
 
 void RenderTarget::waitForSavedFiles() { PngWriteQueue::instance().wait(); }
+
+void forgetTargetRenderersOf(const Renderer* screen) {
+    if (screen && shared().screen == screen) RenderTarget::releaseSharedRenderer();
+}
+
+void RenderTarget::releaseSharedRenderer() {
+    SharedRenderer& pool = shared();
+    if (pool.user) {
+        pool.user->renderer_ = nullptr;
+        pool.user->drawn_ = false;
+        pool.user = nullptr;
+    }
+    pool.renderer.reset();
+    pool.screen = nullptr;
+}
 
 }  // namespace engine

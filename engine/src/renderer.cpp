@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "png_writer.h"
+#include "target_renderers.h"
 
 namespace engine {
 
@@ -16,6 +17,13 @@ void Renderer::drawOutlines(const Vec2* points, int pointCount, const Outline* o
             mapped.push_back(transform.apply(outline.offset + points[outline.first + k] * outline.scale));
         drawPolyline(mapped.data(), int(mapped.size()), outline.closed, outline.color);
     }
+}
+
+Renderer::~Renderer() { forgetTargetRenderersOf(this); }
+
+bool Renderer::readPixels(PixelBuffer&) {
+    log("renderer: this renderer keeps no pixels");
+    return false;
 }
 
 bool Renderer::savePNG(const std::string& fullPath) {

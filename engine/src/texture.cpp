@@ -12,14 +12,13 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#include "engine/renderer.h"
 #include "png_reader.h"
 
 namespace engine {
 
 namespace {
 
-// Every texture that holds a device copy, so a renderer going away can drop its copies
+// Every texture that holds a device copy, so a device going away can drop its copies
 // from textures outside the cache (text, pictures kept only by a node). Never destroyed:
 // textures may outlive other statics at process exit.
 std::set<Texture*>& texturesWithDevices() {
@@ -170,37 +169,37 @@ void Texture::decode() const {
 }
 
 Texture::~Texture() {
-    for (auto& [renderer, handle] : devices_) renderer->releaseDeviceTexture(handle);
+    for (auto& [device, handle] : devices_) device->releaseDeviceTexture(handle);
     devices_.clear();
     texturesWithDevices().erase(this);
 }
 
-void* Texture::deviceTexture(const Renderer* renderer) const {
+void* Texture::deviceTexture(const TextureDevice* device) const {
     for (const auto& [owner, handle] : devices_)
-        if (owner == renderer) return handle;
+        if (owner == device) return handle;
     return nullptr;
 }
 
-void Texture::setDeviceTexture(Renderer* renderer, void* handle) {
-    dropDeviceTexture(renderer);
+void Texture::setDeviceTexture(TextureDevice* device, void* handle) {
+    dropDeviceTexture(device);
     if (!handle) return;
-    devices_.emplace_back(renderer, handle);
+    devices_.emplace_back(device, handle);
     texturesWithDevices().insert(this);
 }
 
-void Texture::dropDeviceTexture(Renderer* renderer) {
+void Texture::dropDeviceTexture(TextureDevice* device) {
     for (auto it = devices_.begin(); it != devices_.end(); ++it) {
-        if (it->first != renderer) continue;
+        if (it->first != device) continue;
         void* handle = it->second;
         devices_.erase(it);
-        renderer->releaseDeviceTexture(handle);
+        device->releaseDeviceTexture(handle);
         break;
     }
     if (devices_.empty()) texturesWithDevices().erase(this);
 }
 
 TextureCache& TextureCache::instance() {
-    // Never destroyed, so cached textures outlive any renderer torn down at exit.
+    // Never destroyed, so cached textures outlive any device torn down at exit.
     static auto* cache = new TextureCache();
     return *cache;
 }
@@ -216,9 +215,9 @@ Texture* TextureCache::addImage(const std::string& name) {
 
 void TextureCache::removeAll() { textures_.clear(); }
 
-void TextureCache::dropDeviceTextures(Renderer* renderer) {
+void TextureCache::dropDeviceTextures(TextureDevice* device) {
     std::vector<Texture*> holders(texturesWithDevices().begin(), texturesWithDevices().end());
-    for (Texture* texture : holders) texture->dropDeviceTexture(renderer);
+    for (Texture* texture : holders) texture->dropDeviceTexture(device);
 }
 
 }  // namespace engine

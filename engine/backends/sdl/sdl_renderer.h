@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "engine/renderer.h"
+#include "engine/texture.h"
 
 namespace engine {
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public Renderer, public TextureDevice {
 public:
     // Draws into a surface it owns; needs no display.
     static std::unique_ptr<SdlRenderer> forSurface(SDL_Surface* surface);

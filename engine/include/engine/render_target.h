@@ -30,6 +30,8 @@ public:
 
     // Blocks until every file saved so far is on disk; logs those that failed.
     static void waitForSavedFiles();
+    // Drops the shared renderer: for a host whose renderer (and GL context) is going.
+    static void releaseSharedRenderer();
 
 private:
     friend struct Construction;

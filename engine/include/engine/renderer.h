@@ -3,9 +3,8 @@
 // back end maps design units to its pixels. The director sets the design size from the
 // view before each frame; unset, a design unit is a pixel.
 //
-// A back end keeps its own copy of each texture it draws (see Texture); it is told
-// through releaseDeviceTexture when a copy is no longer wanted, and may keep the copy
-// until a frame it still has to draw is done with it.
+// A back end keeps its own copy of each texture it draws (see TextureDevice in
+// engine/texture.h).
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +14,17 @@
 namespace engine {
 
 class Texture;
+class Renderer;
+
+// An off-screen software renderer of the given pixel size.
+std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height);
+
+// OpenGL ES 2 on the context current on this thread (a GL surface's renderer thread),
+// drawing into its bound framebuffer of width × height pixels; it never makes a context
+// or swaps. nullptr after one log line when the context cannot run it.
+std::unique_ptr<Renderer> createCurrentContextRenderer(int width, int height);
+// An EGL context is current on this thread.
+bool hasCurrentGlContext();
 
 // One outline of drawOutlines: count points from first, each scaled by scale and moved
 // by offset, joined in order, and back to the first when closed. Outlines may share
@@ -37,7 +47,8 @@ struct PixelBuffer {
 
 class Renderer {
 public:
-    virtual ~Renderer() = default;
+    // Render targets this renderer made go with it (see RenderTarget).
+    virtual ~Renderer();
 
     void setDesignSize(const Size& size) { design_size_ = size; }
     Size designSize() const {
@@ -64,23 +75,20 @@ public:
     // (benchmarks measure the drawing with it).
     virtual void finishFrame() {}
 
-    // The pixels of the last frame. False (after one log line) when they cannot be read.
-    virtual bool readPixels(PixelBuffer& into) {
-        (void)into;
-        return false;
-    }
+    // The pixels of the last frame. False (after one log line) when they cannot be read;
+    // renderers that keep no pixels (recorders in tests) have none to give.
+    virtual bool readPixels(PixelBuffer& into);
     // The last frame written now as a whole PNG file; false after one log line.
     bool savePNG(const std::string& fullPath);
 
-    // A texture no longer wants the copy this renderer made of it (handle, as given to
-    // Texture::setDeviceTexture).
-    virtual void releaseDeviceTexture(void* handle) { (void)handle; }
+    // An off-screen renderer for render targets that can draw what this one draws
+    // (the same GL context); nullptr when it cannot make one.
+    virtual std::unique_ptr<Renderer> createTarget(int width, int height) {
+        return createOffscreenRenderer(width, height);
+    }
 
 protected:
     Size design_size_;
 };
-
-// An off-screen software renderer of the given pixel size.
-std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height);
 
 }  // namespace engine

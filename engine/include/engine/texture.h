@@ -1,8 +1,9 @@
 #pragma once
-// Decoded pictures. A texture keeps its pixels in memory as RGBA bytes; each renderer
-// makes its own device copy when it first draws it (an SDL texture, a GL texture). When
-// the texture goes, each copy is handed back to its renderer's releaseDeviceTexture; when
-// a renderer goes, it drops its copies from every texture first.
+// Decoded pictures. A texture keeps its pixels in memory as RGBA bytes; each device that
+// draws it (an SDL renderer, a GL context shared by its renderers) makes its own copy
+// when it first draws it. When the texture goes, each copy is handed back to its
+// device's releaseDeviceTexture; when a device goes, it drops its copies from every
+// texture first.
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +13,15 @@
 
 namespace engine {
 
-class Renderer;
+// Keeps device copies of textures.
+class TextureDevice {
+public:
+    virtual ~TextureDevice() = default;
+    // A texture no longer wants its copy (handle, as given to Texture::setDeviceTexture).
+    // A device whose pending frame still draws the copy may keep it until that frame is
+    // drawn or dropped.
+    virtual void releaseDeviceTexture(void* handle) = 0;
+};
 
 class Texture : public Ref {
 public:
@@ -50,10 +59,10 @@ public:
     // The pixels are in memory (a PNG not yet drawn is not).
     bool isDecoded() const { return undecoded_path_.empty(); }
 
-    // Device copies, keyed by the renderer that made them.
-    void* deviceTexture(const Renderer* renderer) const;
-    void setDeviceTexture(Renderer* renderer, void* handle);
-    void dropDeviceTexture(Renderer* renderer);
+    // Device copies, keyed by the device that made them.
+    void* deviceTexture(const TextureDevice* device) const;
+    void setDeviceTexture(TextureDevice* device, void* handle);
+    void dropDeviceTexture(TextureDevice* device);
 
 private:
     void decode() const;  // the first use of a PNG's pixels
@@ -64,8 +73,8 @@ private:
     mutable bool has_alpha_ = true;
     mutable std::string undecoded_path_;
     std::string name_;
-    // Few renderers draw a texture (the screen, the screenshot's), so a short list.
-    std::vector<std::pair<Renderer*, void*>> devices_;
+    // Few devices draw a texture (the screen, the screenshot's), so a short list.
+    std::vector<std::pair<TextureDevice*, void*>> devices_;
 };
 
 // Pictures by asset name, decoded once.
@@ -75,8 +84,8 @@ public:
     // Never nullptr: a missing picture gives an empty texture, one log line and a count.
     Texture* addImage(const std::string& name);
     void removeAll();
-    // Renderers going away drop their device copies (of every texture, cached or not).
-    void dropDeviceTextures(Renderer* renderer);
+    // Devices going away drop their copies (of every texture, cached or not).
+    void dropDeviceTextures(TextureDevice* device);
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
