@@ -2,7 +2,8 @@
 // Draws a Box2D world's shapes as outlines through the engine renderer, at a fixed
 // number of pixels per metre, under whatever transform the owning layer is drawn with.
 // The shapes of one frame are collected in metres and handed to the renderer in one
-// call; every circle is one unit circle, worked out once, scaled and moved.
+// call; every circle is one unit wheel (circle and radius), worked out once, turned,
+// scaled and moved.
 #include <box2d/box2d.h>
 
 #include <vector>
@@ -28,8 +29,7 @@ public:
 
 private:
     engine::Color4B toColor(const b2Color& color);
-    void outline(int first, int count, bool closed, const b2Color& color, const b2Vec2& offset, float scale);
-    void circle(const b2Vec2& center, float radius, const b2Color& color);
+    void outline(int first, int count, bool closed, const b2Color& color, const b2Vec2& offset, const b2Vec2& axis);
 
     float ptm_;
     bool drawing_ = false;

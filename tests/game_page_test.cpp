@@ -489,7 +489,10 @@ TEST_F(GamePageTest, DrawsTheWorldsShapesAt32PixelsPerMetre) {
         if (line.size() == 2 && line[0].y == line[1].y && (line[0].y == 52 || line[0].y == 680)) ++edges;
         if (line.size() > 8) {
             ++circles;
-            for (const engine::Vec2& p : line) EXPECT_NEAR(p.distance(engine::Vec2(200, 300)), 37.121f, 0.01f);
+            // The circle and its radius in one line: from the centre, then round.
+            EXPECT_NEAR(line.front().distance(engine::Vec2(200, 300)), 0.f, 0.01f);
+            for (size_t i = 1; i < line.size(); ++i)
+                EXPECT_NEAR(line[i].distance(engine::Vec2(200, 300)), 37.121f, 0.01f);
         }
     }
     EXPECT_EQ(edges, 4);

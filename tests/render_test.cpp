@@ -470,11 +470,11 @@ TEST_F(RenderTest, SavedFilesAreWholeAndFailuresAreLoggedWhenWaitedFor) {
 
 TEST_F(RenderTest, OutlinesInOneCallLandOnTheirPixels) {
     auto renderer = offscreen(64, 96);
-    // A unit square made three times as large and moved to the lower left, and a line
-    // above it, in units of ten design units, on pixel centres.
+    // A unit square made three times as large, turned a quarter and moved to the lower
+    // left, and a line above it, in units of ten design units, on pixel centres.
     const Vec2 points[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 9.5f}, {6.5f, 9.5f}};
-    Outline square{0, 4, true, Color4B(255, 0, 0, 255), Vec2(1.5f, 1.5f), 3.f};
-    Outline line{4, 2, false, Color4B(0, 255, 0, 255), Vec2(), 1.f};
+    Outline square{0, 4, true, Color4B(255, 0, 0, 255), Vec2(4.5f, 1.5f), Vec2(0.f, 3.f)};
+    Outline line{4, 2, false, Color4B(0, 255, 0, 255), Vec2(), Vec2(1.f, 0.f)};
     const Outline outlines[] = {square, line};
     AffineTransform tens;
     tens.a = tens.d = 10.f;

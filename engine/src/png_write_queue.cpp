@@ -1,11 +1,17 @@
 #include "png_write_queue.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "engine/log.h"
 #include "png_writer.h"
 
 namespace engine {
+
+namespace {
+constexpr int kHelperNiceness = 10;
+}  // namespace
 
 PngWriteQueue& PngWriteQueue::instance() {
     static PngWriteQueue queue;
@@ -58,6 +64,8 @@ void PngWriteQueue::logFailures() {
 }
 
 void PngWriteQueue::run() {
+    // Below the game thread, so that encoding never takes a core from a frame.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kHelperNiceness);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return !jobs_.empty() || stopping_; });

@@ -14,7 +14,7 @@ void Renderer::drawOutlines(const Vec2* points, int pointCount, const Outline* o
         if (outline.first < 0 || outline.count < 0 || outline.first + outline.count > pointCount) continue;
         mapped.clear();
         for (int k = 0; k < outline.count; ++k)
-            mapped.push_back(transform.apply(outline.offset + points[outline.first + k] * outline.scale));
+            mapped.push_back(transform.apply(outline.place(points[outline.first + k])));
         drawPolyline(mapped.data(), int(mapped.size()), outline.closed, outline.color);
     }
 }

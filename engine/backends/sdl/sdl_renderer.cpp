@@ -179,27 +179,13 @@ void SdlRenderer::run(const Command& c) {
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderClear(renderer_);
             break;
-        case Command::Kind::Copy:
-            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-            SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            SDL_SetTextureBlendMode(c.texture, c.blend);
-            SDL_RenderCopyF(renderer_, c.texture, &c.source, &c.area);
+        case Command::Kind::Quad:
+            drawQuadNow(quads_[size_t(c.first)]);
             break;
         case Command::Kind::Triangles:
-            if (c.texture) {
-                // The colour is in the vertices.
-                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(c.texture, 255);
-                SDL_SetTextureBlendMode(c.texture, c.blend);
-            } else {
-                SDL_SetRenderDrawBlendMode(renderer_, c.blend);
-            }
-            if (SDL_RenderGeometry(renderer_, c.texture, &vertices_[c.first], c.count, &indices_[c.firstIndex],
-                                   c.indexCount) != 0) {
-                static bool logged = false;
-                if (!logged) log("renderer: geometry not drawn: %s", SDL_GetError());
-                logged = true;
-            }
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            renderGeometry(nullptr, &vertices_[size_t(c.first)], c.count, &indices_[size_t(c.firstIndex)],
+                           c.indexCount);
             break;
         case Command::Kind::FillRect:
             SDL_SetRenderDrawBlendMode(renderer_, c.blend);
@@ -229,6 +215,7 @@ void SdlRenderer::discardPending() {
     vertices_.clear();
     indices_.clear();
     points_.clear();
+    quads_.clear();
     outlines_.clear();
     outline_points_.clear();
     outline_transforms_.clear();
@@ -240,12 +227,28 @@ void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& 
     if (!texture || texture->isEmpty() || color.a == 0) return;
     SDL_Texture* device = deviceCopy(texture);
     if (!device) return;
-    SDL_FPoint p[4];
-    for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
+    // Kept as given: the pixels are worked out when the frame is rasterised, which off
+    // screen is seldom.
+    Quad quad;
+    quad.texture = device;
+    for (int i = 0; i < 4; ++i) quad.corners[i] = corners[i];
+    quad.source = source;
+    quad.color = color;
+    quad.textureWidth = float(texture->width());
+    quad.textureHeight = float(texture->height());
+    quad.blend = blendFor(texture->hasAlpha() || color.a < 255);
     Command command{};
-    command.texture = device;
-    command.blend = blendFor(texture->hasAlpha() || color.a < 255);
+    command.kind = Command::Kind::Quad;
+    command.first = int(quads_.size());
+    quads_.push_back(quad);
+    submit(command);
+}
 
+void SdlRenderer::drawQuadNow(const Quad& quad) {
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toPixels(quad.corners[i]);
+    const Rect& source = quad.source;
+    const Color4B& color = quad.color;
     bool wholeSource = isWhole(source.origin.x) && isWhole(source.origin.y) && isWhole(source.size.width) &&
                        isWhole(source.size.height);
     if (wholeSource && isUprightRect(p)) {
@@ -253,31 +256,35 @@ void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& 
         float left = roundPixel(p[0].x), right = roundPixel(p[1].x);
         float top = roundPixel(p[3].y), bottom = roundPixel(p[0].y);
         if (right <= left || bottom <= top) return;
-        command.kind = Command::Kind::Copy;
-        command.color = color;
-        command.source = SDL_Rect{roundToInt(source.origin.x), roundToInt(source.origin.y),
-                                  roundToInt(source.size.width), roundToInt(source.size.height)};
-        command.area = SDL_FRect{left, top, right - left, bottom - top};
-        submit(command);
+        SDL_Rect from{roundToInt(source.origin.x), roundToInt(source.origin.y), roundToInt(source.size.width),
+                      roundToInt(source.size.height)};
+        SDL_FRect to{left, top, right - left, bottom - top};
+        SDL_SetTextureColorMod(quad.texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(quad.texture, color.a);
+        SDL_SetTextureBlendMode(quad.texture, quad.blend);
+        SDL_RenderCopyF(renderer_, quad.texture, &from, &to);
         return;
     }
-
     // Any affine shape: two textured triangles, the colour per vertex.
-    float tw = float(texture->width()), th = float(texture->height());
-    float u0 = source.minX() / tw, u1 = source.maxX() / tw;
-    float vTop = source.minY() / th, vBottom = source.maxY() / th;
+    float u0 = source.minX() / quad.textureWidth, u1 = source.maxX() / quad.textureWidth;
+    float vTop = source.minY() / quad.textureHeight, vBottom = source.maxY() / quad.textureHeight;
     SDL_Color c{color.r, color.g, color.b, color.a};
-    command.kind = Command::Kind::Triangles;
-    command.first = int(vertices_.size());
-    command.count = 4;
-    command.firstIndex = int(indices_.size());
-    command.indexCount = 6;
-    vertices_.push_back({p[0], c, {u0, vBottom}});
-    vertices_.push_back({p[1], c, {u1, vBottom}});
-    vertices_.push_back({p[2], c, {u1, vTop}});
-    vertices_.push_back({p[3], c, {u0, vTop}});
-    for (int index : {0, 1, 2, 0, 2, 3}) indices_.push_back(index);
-    submit(command);
+    const SDL_Vertex vertices[4] = {
+        {p[0], c, {u0, vBottom}}, {p[1], c, {u1, vBottom}}, {p[2], c, {u1, vTop}}, {p[3], c, {u0, vTop}}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(quad.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(quad.texture, 255);
+    SDL_SetTextureBlendMode(quad.texture, quad.blend);
+    renderGeometry(quad.texture, vertices, 4, kIndices, 6);
+}
+
+void SdlRenderer::renderGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                 int indexCount) {
+    if (SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount) != 0) {
+        static bool logged = false;
+        if (!logged) log("renderer: geometry not drawn: %s", SDL_GetError());
+        logged = true;
+    }
 }
 
 void SdlRenderer::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {
@@ -382,7 +389,7 @@ void SdlRenderer::drawOutlineBatch(const Command& command) {
         translucent = translucent || color.a < 255;
         mapped.clear();
         for (int k = 0; k < outline.count; ++k)
-            mapped.push_back(toPixels(t.apply(outline.offset + points[outline.first + k] * outline.scale)));
+            mapped.push_back(toPixels(t.apply(outline.place(points[outline.first + k]))));
         if (software_) {
             if (outline.closed) mapped.push_back(mapped.front());
             SDL_SetRenderDrawBlendMode(renderer_, blendFor(color.a < 255));
@@ -395,12 +402,8 @@ void SdlRenderer::drawOutlineBatch(const Command& command) {
     }
     if (geometry_.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer_, blendFor(translucent));
-    if (SDL_RenderGeometry(renderer_, nullptr, geometry_.data(), int(geometry_.size()), geometry_indices_.data(),
-                           int(geometry_indices_.size())) != 0) {
-        static bool logged = false;
-        if (!logged) log("renderer: outlines not drawn: %s", SDL_GetError());
-        logged = true;
-    }
+    renderGeometry(nullptr, geometry_.data(), int(geometry_.size()), geometry_indices_.data(),
+                   int(geometry_indices_.size()));
 }
 
 bool SdlRenderer::readPixels(PixelBuffer& into) {

@@ -40,14 +40,21 @@ public:
 
 private:
     struct Command {
-        enum class Kind : unsigned char { Clear, Copy, Triangles, FillRect, Lines, Outlines } kind;
+        enum class Kind : unsigned char { Clear, Quad, Triangles, FillRect, Lines, Outlines } kind;
         SDL_BlendMode blend;
-        Color4B color;  // clear, fill or line colour; a copy's modulation
-        SDL_Texture* texture;
-        SDL_Rect source;
+        Color4B color;  // clear, fill or line colour
         SDL_FRect area;
-        int first, count;            // vertices_ (triangles), points_ (lines) or outlines_
+        int first, count;            // quads_, vertices_ (triangles), points_ (lines) or outlines_
         int firstIndex, indexCount;  // indices_; outlines: outline_points_, outline_transforms_
+    };
+    // A textured quad as drawQuad was given it, in design units.
+    struct Quad {
+        SDL_Texture* texture;
+        Vec2 corners[4];
+        Rect source;
+        Color4B color;
+        float textureWidth, textureHeight;
+        SDL_BlendMode blend;
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
@@ -61,6 +68,9 @@ private:
     void flush();
     void discardPending();
     void drawOutlineBatch(const Command& command);
+    void drawQuadNow(const Quad& quad);
+    void renderGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off screen: the picture, owned
@@ -76,6 +86,7 @@ private:
     bool software_ = false;  // SDL's own rasteriser, not a GPU
     bool opaque_frame_ = true;  // cleared with an opaque colour
     std::vector<Command> pending_;
+    std::vector<Quad> quads_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_FPoint> points_;

@@ -26,16 +26,19 @@ std::unique_ptr<Renderer> createCurrentContextRenderer(int width, int height);
 // An EGL context is current on this thread.
 bool hasCurrentGlContext();
 
-// One outline of drawOutlines: count points from first, each scaled by scale and moved
-// by offset, joined in order, and back to the first when closed. Outlines may share
-// points: every circle can be the one unit circle, scaled and moved.
+// One outline of drawOutlines: count points from first, each turned and scaled by axis
+// (as a complex number: (x, y) becomes (ax·x − ay·y, ay·x + ax·y)) and moved by offset,
+// joined in order, and back to the first when closed. Outlines may share points: every
+// circle can be the one unit circle, turned, scaled and moved.
 struct Outline {
     int first = 0;
     int count = 0;
     bool closed = false;
     Color4B color;
     Vec2 offset;
-    float scale = 1.f;
+    Vec2 axis{1.f, 0.f};
+
+    Vec2 place(const Vec2& p) const { return Vec2(offset.x + axis.x * p.x - axis.y * p.y, offset.y + axis.y * p.x + axis.x * p.y); }
 };
 
 // A picture read back from a renderer: RGBA bytes, rows top to bottom, no padding.
