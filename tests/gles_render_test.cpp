@@ -25,6 +25,7 @@ using testing_support::Picture;
 
 namespace {
 
+// The design size; the surfaces below are 640 × 960 too unless they say otherwise.
 constexpr int kWidth = 640, kHeight = 960;
 
 // Software and GL ES may round a texel or an edge differently; a missing, shifted or
@@ -45,18 +46,22 @@ public:
     }
 };
 
-class GlesRenderTest : public ::testing::Test {
+// Both renderers at a surface of width × height pixels; the game's design size is
+// always 640 × 960.
+class GlesFixture : public ::testing::Test {
 protected:
-    testing_support::EglSurface surface_{kWidth, kHeight};
+    GlesFixture(int width, int height) : surface_(width, height) {}
+
+    testing_support::EglSurface surface_;
     Chapter chapter_;
     testing_support::Harness h_;
     GamePageProbe* page_ = nullptr;
 
     void SetUp() override {
         ASSERT_TRUE(surface_.ok()) << surface_.error();
-        gles_ = engine::createCurrentContextRenderer(kWidth, kHeight);
+        gles_ = engine::createCurrentContextRenderer(surface_.width(), surface_.height());
         ASSERT_NE(gles_, nullptr);
-        software_ = engine::createOffscreenRenderer(kWidth, kHeight);
+        software_ = engine::createOffscreenRenderer(surface_.width(), surface_.height());
     }
     void TearDown() override { engine::Director::instance().setRenderer(nullptr); }
 
@@ -100,6 +105,17 @@ protected:
     std::unique_ptr<engine::Renderer> gles_, software_;
 };
 
+class GlesRenderTest : public GlesFixture {
+protected:
+    GlesRenderTest() : GlesFixture(kWidth, kHeight) {}
+};
+
+// A phone's surface of another shape: the design is stretched on each axis on its own.
+class GlesStretchedRenderTest : public GlesFixture {
+protected:
+    GlesStretchedRenderTest() : GlesFixture(480, 800) {}
+};
+
 TEST_F(GlesRenderTest, TheBoardLooksTheSameAsInSoftware) {
     openBoard();
     Picture reference = draw(software_.get(), "software.png");
@@ -108,6 +124,14 @@ TEST_F(GlesRenderTest, TheBoardLooksTheSameAsInSoftware) {
     ASSERT_TRUE(drawn.valid());
     EXPECT_GT(testing_support::colourCount(reference), 100) << "the reference shows a board";
     expectAlike(drawn, reference);
+}
+
+TEST_F(GlesStretchedRenderTest, TheStretchedBoardLooksTheSameAsInSoftware) {
+    openBoard();
+    Picture drawn = draw(gles_.get(), "gles.png");
+    ASSERT_EQ(drawn.width, 480);
+    ASSERT_EQ(drawn.height, 800);
+    expectAlike(drawn, draw(software_.get(), "software.png"));
 }
 
 TEST_F(GlesRenderTest, ARenderTargetIsDrawnByTheScreensContextWithTheScreensPicture) {
