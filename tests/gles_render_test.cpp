@@ -1,6 +1,7 @@
 // The OpenGL ES back end on a surfaceless EGL context (llvmpipe), against the software
 // back end: the same scene drawn by both must look the same, render targets are
 // framebuffers with the screen's picture, and the host draws on a current context.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -188,6 +189,30 @@ TEST_F(GlesRenderTest, ATextureReleasedMidFrameKeepsItsPlace) {
     EXPECT_EQ(drawn.rgba[(480 * 640 + 100) * 4 + 0], 255) << "the left half is red";
     EXPECT_EQ(drawn.rgba[(480 * 640 + 500) * 4 + 1], 255) << "the right half is green";
     expectAlike(drawn, frame(software_.get(), "software.png"));
+}
+
+// A picture wider than the GPU takes is left out with one log line, not one a frame,
+// and the rest of the frame is drawn.
+TEST_F(GlesRenderTest, APictureTooBigForTheGpuIsSkippedWithOneLogLine) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    ASSERT_GT(most, 0);
+    std::vector<unsigned char> row(size_t(most + 1) * 4, 255);
+    engine::RefPtr<engine::Texture> wide = engine::Texture::createFromPixels(most + 1, 1, row, "wide.png");
+    testing_support::LogCapture log;
+    gles_->setDesignSize(engine::Size(kWidth, kHeight));
+    for (int frame = 0; frame < 3; ++frame) {
+        gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+        const engine::Vec2 whole[4] = {{0, 0}, {640, 0}, {640, 960}, {0, 960}};
+        gles_->drawQuad(wide.get(), whole, engine::Rect(0, 0, float(most + 1), 1), engine::Color4B());
+        const engine::Vec2 corner[4] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+        gles_->drawSolidQuad(corner, engine::Color4B(0, 0, 255, 255));
+        gles_->endFrame();
+    }
+    EXPECT_EQ(log.count("wide.png is"), 1) << "one line for the picture, not one a frame";
+    std::vector<unsigned char> pixels = surface_.readPixels();
+    EXPECT_EQ(pixels[(480 * 640 + 320) * 4], 0) << "nothing white was drawn";
+    EXPECT_EQ(pixels[(950 * 640 + 10) * 4 + 2], 255) << "the blue corner was";
 }
 
 TEST_F(GlesRenderTest, TheHostDrawsOnTheCurrentContextWhenAskedTo) {
