@@ -23,13 +23,36 @@ Node::~Node() {
     }
 }
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
-void Node::setContentSize(const Size& size) { content_size_ = size; }
-void Node::setScaleX(float scale) { scale_x_ = scale; }
-void Node::setScaleY(float scale) { scale_y_ = scale; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
-void Node::ignoreAnchorPointForPosition(bool ignore) { ignore_anchor_ = ignore; }
+// Every change of the geometry goes through these, so the local transform is worked out
+// again only after one.
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transform_dirty_ = true;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchor_ = anchor;
+    transform_dirty_ = true;
+}
+void Node::setContentSize(const Size& size) {
+    content_size_ = size;
+    transform_dirty_ = true;
+}
+void Node::setScaleX(float scale) {
+    scale_x_ = scale;
+    transform_dirty_ = true;
+}
+void Node::setScaleY(float scale) {
+    scale_y_ = scale;
+    transform_dirty_ = true;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transform_dirty_ = true;
+}
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    ignore_anchor_ = ignore;
+    transform_dirty_ = true;
+}
 
 void Node::addChild(Node* child) { addChild(child, child ? child->z_order_ : 0); }
 void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }
@@ -154,6 +177,7 @@ void Node::scheduleUpdate() { Director::instance().scheduler().scheduleUpdate(th
 void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
 
 AffineTransform Node::nodeToParentTransform() const {
+    if (!transform_dirty_) return transform_;
     // Scale and rotate about the anchor point, then move the anchor to the position.
     Vec2 anchor_points(anchor_.x * content_size_.width, anchor_.y * content_size_.height);
     float cs = 1.f, sn = 0.f;
@@ -175,6 +199,8 @@ AffineTransform Node::nodeToParentTransform() const {
         t.tx = origin.x;
         t.ty = origin.y;
     }
+    transform_ = t;
+    transform_dirty_ = false;
     return t;
 }
 

@@ -40,6 +40,14 @@ void PngWriteQueue::write(const std::string& path, PixelBuffer pixels) {
         owner_pid_ = long(::getpid());
         worker_ = std::thread([this] { run(); });
     }
+    // A picture for a file whose last picture is still waiting replaces it: nobody could
+    // have read the older one.
+    for (Job& waiting : jobs_) {
+        if (waiting.path != path) continue;
+        std::swap(waiting.pixels, pixels);
+        if (spare_.empty()) spare_.push_back(std::move(pixels));
+        return;
+    }
     jobs_.push_back(Job{path, std::move(pixels)});
     changed_.notify_all();
 }

@@ -18,7 +18,8 @@ class PngWriteQueue {
 public:
     static PngWriteQueue& instance();
 
-    // Returns at once; the file appears whole (see writePngAtomically) a little later.
+    // Returns at once; the file appears whole (see writePngAtomically) a little later. A
+    // picture still waiting for the same path is dropped for this one.
     void write(const std::string& path, PixelBuffer pixels);
     // Blocks until every file handed over is written; logs those that failed.
     void wait();

@@ -128,6 +128,9 @@ protected:
     bool running_ = false;
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    // nodeToParentTransform() of the geometry above, until one of its setters runs.
+    mutable AffineTransform transform_;
+    mutable bool transform_dirty_ = true;
     unsigned next_arrival_ = 0;
 };
 
