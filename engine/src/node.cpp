@@ -25,34 +25,13 @@ Node::~Node() {
 
 // Every change of the geometry goes through these, so the local transform is worked out
 // again only after one.
-void Node::setPosition(const Vec2& position) {
-    position_ = position;
-    transform_dirty_ = true;
-}
-void Node::setAnchorPoint(const Vec2& anchor) {
-    anchor_ = anchor;
-    transform_dirty_ = true;
-}
-void Node::setContentSize(const Size& size) {
-    content_size_ = size;
-    transform_dirty_ = true;
-}
-void Node::setScaleX(float scale) {
-    scale_x_ = scale;
-    transform_dirty_ = true;
-}
-void Node::setScaleY(float scale) {
-    scale_y_ = scale;
-    transform_dirty_ = true;
-}
-void Node::setRotation(float degrees) {
-    rotation_ = degrees;
-    transform_dirty_ = true;
-}
-void Node::ignoreAnchorPointForPosition(bool ignore) {
-    ignore_anchor_ = ignore;
-    transform_dirty_ = true;
-}
+void Node::setPosition(const Vec2& position) { changeGeometry(position_, position); }
+void Node::setAnchorPoint(const Vec2& anchor) { changeGeometry(anchor_, anchor); }
+void Node::setContentSize(const Size& size) { changeGeometry(content_size_, size); }
+void Node::setScaleX(float scale) { changeGeometry(scale_x_, scale); }
+void Node::setScaleY(float scale) { changeGeometry(scale_y_, scale); }
+void Node::setRotation(float degrees) { changeGeometry(rotation_, degrees); }
+void Node::ignoreAnchorPointForPosition(bool ignore) { changeGeometry(ignore_anchor_, ignore); }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->z_order_ : 0); }
 void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }

@@ -111,6 +111,11 @@ public:
 protected:
     friend struct Construction;
     Node() = default;
+    template <class T>
+    void changeGeometry(T& field, const T& value) {
+        field = value;
+        transform_dirty_ = true;
+    }
     void insertInOrder(Node* child);
     void setZOrderForParent(int z) { z_order_ = z; }
 
