@@ -328,8 +328,9 @@ TEST_F(LevelRoundTest, BadLevelDataPlaysSafely) {
     }
     // Counts that would show negative show 0; a goal of INT_MIN does not wrap when its kind clears.
     ProNumManager::SetProNum(2, -3);
-    open(level(100, 60, "deer,-2147483648,cat,2"));
+    open(level(-50, 60, "deer,-2147483648,cat,2"));
     EXPECT_EQ(page_->prop_labels_[2]->getString(), "0");
+    EXPECT_EQ(page_->score_label_->getString(), "0/0");
     EXPECT_EQ(page_->goal_labels_[0]->getString(), "0");
     page_->reduceNeedClearNum("animal_02", 1);
     EXPECT_EQ(page_->goal_labels_[0]->getString(), "OK");

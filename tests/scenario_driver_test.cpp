@@ -192,6 +192,7 @@ TEST(ScenarioDriver, ACommandLineItCannotRunStopsWithOneLineBeforeTheGameStarts)
         {"HEADLESS --script", "--script needs a value"},
         {"--data-dir DATA --script DATA/scenario.txt", "--script needs --headless"},
         {"--data-dir DATA --now 5", "--now needs --headless"},
+        {"HEADLESS --gles", "--gles needs a window: headless runs draw in software"},
         {"--headless --data-dir DATA", "--headless needs --script FILE"},
     };
     for (auto [arguments, message] : cases) {

@@ -231,10 +231,13 @@ def need_score_bg():
     return cv.result()
 
 
+def build_theme(out, n):
+    """The slow part, one task per chapter theme."""
+    st.save_jpg(background(n), f"{out}/gamepage/gamebg_{n}.jpg", quality=88)
+    side_items(out, n)
+
+
 def build(out):
-    for n in range(1, 6):
-        st.save_jpg(background(n), f"{out}/gamepage/gamebg_{n}.jpg", quality=88)
-        side_items(out, n)
     st.save_png(prop_bar(), f"{out}/gamepage/probg.png")
     for kind, up, down in (("bomb", "probomb.png", "probombdown.png"),
                            ("addtime", "proaddtime.png", "proaddtimedwon.png"),

@@ -84,8 +84,8 @@ def panel(won):
         for x in (cx - 26, cx + 6, cx + 38):
             d = union(circle_mask(cv, x, 124, 6), poly_mask(cv, [(x - 6, 123), (x, 108), (x + 6, 123)]))
             cv.paste((90, 160, 240), d)
-        # a sleepy piece: the game is over for now
-        cv.place(animals.piece_image(5, int(110 * cv.ss)), cx, ly(610))
+        # a tearful rabbit: the game is over for now
+        cv.place(animals.piece_image(5, int(110 * cv.ss), sad=True), cx, ly(610))
         rows = (("level", 500), ("score", 455), ("time", 410))
     for kind, y in rows:
         slot = rrect_mask(cv, (lx(220), ly(y) - 41, lx(500), ly(y) + 1), 20)  # rows are 45 apart

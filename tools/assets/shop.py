@@ -177,12 +177,18 @@ def finger():
     return cv.result()
 
 
-def build(out):
+def build_backgrounds(out):
     st.save_png(shop_bg(out), f"{out}/shoppage/shopbg.png")
+
+
+def build_panel(out):
+    st.save_png(gold_bg(out), f"{out}/shoppage/gold_bg.png")
+
+
+def build(out):
     st.save_png(buy_button(), f"{out}/shoppage/buy.png")
     st.save_png(tip_bg(), f"{out}/shoppage/tipbg.png")
     st.save_png(buttons.pill(160, 76, (238, 90, 80), sh.cross, 0.9), f"{out}/shoppage/cancel.png")
     st.save_png(buttons.pill(160, 76, (110, 200, 70), sh.tick, 1.0), f"{out}/shoppage/sure.png")
-    st.save_png(gold_bg(out), f"{out}/shoppage/gold_bg.png")
     st.save_png(buttons.close_button(64), f"{out}/shoppage/btn_close.png")
     st.save_png(finger(), f"{out}/guidepage/finger.png")

@@ -102,8 +102,11 @@ def build_loading(out):
     st.save_png(loading(out), f"{out}/LOADING.png")
 
 
-def build(out):
+def build_background(out):
     st.save_jpg(main_bg(out), f"{out}/mainpage/mainbg.jpg", quality=90)
+
+
+def build(out):
     st.save_png(buttons.pill(240, 82, (110, 200, 70), sh.play, 1.0, width=3.0), f"{out}/mainpage/ui_button_play01.png")
     st.save_png(buttons.pill(200, 66, (70, 164, 244), sh.info, 1.2, width=3.0), f"{out}/mainpage/about.png")
     st.save_png(buttons.pill(200, 66, (238, 90, 80), sh.power, 1.2, width=3.0), f"{out}/mainpage/exit.png")
