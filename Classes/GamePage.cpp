@@ -877,9 +877,16 @@ void GamePage::fitPanelText(engine::Label* text, float panel_width, float scale)
     text->setScale(width > room ? scale * room / width : scale);
 }
 
+bool GamePage::pauseShown() const {
+    for (engine::Node* child : getChildren())
+        if (dynamic_cast<PauseLayer*>(child)) return true;
+    return false;
+}
+
 void GamePage::GuideTipsDis(engine::Node* node) {
     removeChild(node);
-    util::post_notification(GameConfig::kRestartAllTime);
+    // Under the pause overlay the clock waits for its continue.
+    if (!pauseShown()) util::post_notification(GameConfig::kRestartAllTime);
     if (!level_ended_) input_enabled_ = true;
 }
 
@@ -1045,5 +1052,5 @@ void GamePage::DelayRestartAllTime(float) {
                    [this](engine::Node* node) { DeleteWhenOver(node); })
             ->setScale(1.5f * bs());
     }
-    util::post_notification(GameConfig::kRestartAllTime);
+    if (!pauseShown()) util::post_notification(GameConfig::kRestartAllTime);
 }

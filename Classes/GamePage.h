@@ -170,6 +170,8 @@ protected:
     bool endLevel();
     void addResultOverlay(bool won, const GameConfig::GameInfo& info);
     void addPauseOverlay();
+    // Whether the pause overlay is up: nothing but its continue restarts the timers then.
+    bool pauseShown() const;
 
     struct NextAnimal {
         int kind = 1;
