@@ -92,6 +92,8 @@ void GlesRenderer::beginFrame(const Color4B& clear) {
     indices_.clear();
     batches_.clear();
     opaque_frame_ = clear.a == 255;
+    // The surface's owner may have bound or sized things between frames.
+    device_->setBound(nullptr);
     bindTarget();
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
