@@ -7,7 +7,7 @@ on an 84 px canvas so the selection glow and the shadow have room.
 import math
 import random
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw
 
 import shapes as sh
 import style as st

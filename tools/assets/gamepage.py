@@ -6,16 +6,14 @@ image rows below are top-down, row = 960 - y):
   box interior x 50..590, y 52..680; preview row y 760; score bar centre (349, 710);
   goal panel y 860; prop bar y 920.
 """
-import math
-
-from PIL import Image, ImageDraw
+from PIL import ImageDraw
 
 import buttons
 import lettering
 import shapes as sh
 import style as st
 import themes
-from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
+from style import Canvas, circle_mask, poly_mask, rrect_mask, union, subtract
 
 H = 960
 

@@ -17,7 +17,7 @@ import lettering
 import shapes as sh
 import style as st
 import themes
-from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
+from style import Canvas, circle_mask, line_mask, poly_mask, rrect_mask, subtract
 
 
 def map_bg():

@@ -6,13 +6,11 @@ Won: stars at y 570 (x 243, 310, 378); level, score and time-bonus numbers
 start at x 310 on y 470, 410, 365; buttons at y 250, share at y 100.
 Lost: numbers on y 500, 455, 410; buttons at y 250 (x 220, 420).
 """
-import math
-
 import animals
 import buttons
 import shapes as sh
 import style as st
-from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
+from style import Canvas, circle_mask, line_mask, poly_mask, rrect_mask, union, subtract
 
 PW, PH = 560, 800
 LEFT, TOP = 40, 880

@@ -11,7 +11,7 @@ from PIL import Image
 
 import shapes as sh
 import style as st
-from style import Canvas, circle_mask, line_mask, poly_mask, union, subtract
+from style import Canvas, circle_mask, line_mask, union, subtract
 
 
 def plist(frames, texture, size):

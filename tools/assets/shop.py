@@ -14,7 +14,7 @@ import buttons
 import lettering
 import shapes as sh
 import style as st
-from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
+from style import Canvas, circle_mask, line_mask, poly_mask, rrect_mask, union, subtract
 
 PACK_COINS = {2: 10, 3: 120, 4: 250, 5: 600, 6: 750, 7: 1000, 8: 1500, 9: 2000, 10: 2500, 11: 3200, 13: 10000}
 

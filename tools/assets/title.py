@@ -1,14 +1,14 @@
 """Loading picture, title screen background, title buttons and the About panel."""
 import random
 
-
 import animals
 import buttons
 import lettering
 import shapes as sh
 import style as st
 import themes
-from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
+from style import Canvas, circle_mask, ellipse_mask, poly_mask, rrect_mask
+
 
 def piece(cv, kind, cx, cy, px, selected=False):
     cv.place(animals.piece_image(kind, int(px * cv.ss), selected), cx, cy)
