@@ -180,7 +180,9 @@ void GB2ShapeCache::addShapesWithFile(const std::string& file, float vertex_scal
     }
     ptm_ratio_ = ptm;
 
-    for (const auto& [name, body] : root["bodies"].dict()) {
+    for (const auto& named : root["bodies"].dict()) {
+        const std::string& name = named.first;  // a plain reference: lambdas below use it
+        const engine::PlistValue& body = named.second;
         BodyData data;
         BodyMass mass;
         // Kept when the body can still take it as Box2D will attach it, in this order.
