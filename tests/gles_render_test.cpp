@@ -1,6 +1,7 @@
 // The OpenGL ES back end on a surfaceless EGL context (llvmpipe), against the software
 // back end: the same scene drawn by both must look the same, render targets are
 // framebuffers with the screen's picture, and the host draws on a current context.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +26,7 @@ using testing_support::Picture;
 
 namespace {
 
+// The design size; the surfaces below are 640 × 960 too unless they say otherwise.
 constexpr int kWidth = 640, kHeight = 960;
 
 // Software and GL ES may round a texel or an edge differently; a missing, shifted or
@@ -45,18 +47,22 @@ public:
     }
 };
 
-class GlesRenderTest : public ::testing::Test {
+// Both renderers at a surface of width × height pixels; the game's design size is
+// always 640 × 960.
+class GlesFixture : public ::testing::Test {
 protected:
-    testing_support::EglSurface surface_{kWidth, kHeight};
+    GlesFixture(int width, int height) : surface_(width, height) {}
+
+    testing_support::EglSurface surface_;
     Chapter chapter_;
     testing_support::Harness h_;
     GamePageProbe* page_ = nullptr;
 
     void SetUp() override {
         ASSERT_TRUE(surface_.ok()) << surface_.error();
-        gles_ = engine::createCurrentContextRenderer(kWidth, kHeight);
+        gles_ = engine::createCurrentContextRenderer(surface_.width(), surface_.height());
         ASSERT_NE(gles_, nullptr);
-        software_ = engine::createOffscreenRenderer(kWidth, kHeight);
+        software_ = engine::createOffscreenRenderer(surface_.width(), surface_.height());
     }
     void TearDown() override { engine::Director::instance().setRenderer(nullptr); }
 
@@ -100,6 +106,17 @@ protected:
     std::unique_ptr<engine::Renderer> gles_, software_;
 };
 
+class GlesRenderTest : public GlesFixture {
+protected:
+    GlesRenderTest() : GlesFixture(kWidth, kHeight) {}
+};
+
+// A phone's surface of another shape: the design is stretched on each axis on its own.
+class GlesStretchedRenderTest : public GlesFixture {
+protected:
+    GlesStretchedRenderTest() : GlesFixture(480, 800) {}
+};
+
 TEST_F(GlesRenderTest, TheBoardLooksTheSameAsInSoftware) {
     openBoard();
     Picture reference = draw(software_.get(), "software.png");
@@ -108,6 +125,14 @@ TEST_F(GlesRenderTest, TheBoardLooksTheSameAsInSoftware) {
     ASSERT_TRUE(drawn.valid());
     EXPECT_GT(testing_support::colourCount(reference), 100) << "the reference shows a board";
     expectAlike(drawn, reference);
+}
+
+TEST_F(GlesStretchedRenderTest, TheStretchedBoardLooksTheSameAsInSoftware) {
+    openBoard();
+    Picture drawn = draw(gles_.get(), "gles.png");
+    ASSERT_EQ(drawn.width, 480);
+    ASSERT_EQ(drawn.height, 800);
+    expectAlike(drawn, draw(software_.get(), "software.png"));
 }
 
 TEST_F(GlesRenderTest, ARenderTargetIsDrawnByTheScreensContextWithTheScreensPicture) {
@@ -163,6 +188,30 @@ TEST_F(GlesRenderTest, ATextureReleasedMidFrameKeepsItsPlace) {
     EXPECT_EQ(drawn.rgba[(480 * 640 + 100) * 4 + 0], 255) << "the left half is red";
     EXPECT_EQ(drawn.rgba[(480 * 640 + 500) * 4 + 1], 255) << "the right half is green";
     expectAlike(drawn, frame(software_.get(), "software.png"));
+}
+
+// A picture wider than the GPU takes is left out with one log line, not one a frame,
+// and the rest of the frame is drawn.
+TEST_F(GlesRenderTest, APictureTooBigForTheGpuIsSkippedWithOneLogLine) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    ASSERT_GT(most, 0);
+    std::vector<unsigned char> row(size_t(most + 1) * 4, 255);
+    engine::RefPtr<engine::Texture> wide = engine::Texture::createFromPixels(most + 1, 1, row, "wide.png");
+    testing_support::LogCapture log;
+    gles_->setDesignSize(engine::Size(kWidth, kHeight));
+    for (int frame = 0; frame < 3; ++frame) {
+        gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+        const engine::Vec2 whole[4] = {{0, 0}, {640, 0}, {640, 960}, {0, 960}};
+        gles_->drawQuad(wide.get(), whole, engine::Rect(0, 0, float(most + 1), 1), engine::Color4B());
+        const engine::Vec2 corner[4] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+        gles_->drawSolidQuad(corner, engine::Color4B(0, 0, 255, 255));
+        gles_->endFrame();
+    }
+    EXPECT_EQ(log.count("wide.png is"), 1) << "one line for the picture, not one a frame";
+    std::vector<unsigned char> pixels = surface_.readPixels();
+    EXPECT_EQ(pixels[(480 * 640 + 320) * 4], 0) << "nothing white was drawn";
+    EXPECT_EQ(pixels[(950 * 640 + 10) * 4 + 2], 255) << "the blue corner was";
 }
 
 TEST_F(GlesRenderTest, TheHostDrawsOnTheCurrentContextWhenAskedTo) {

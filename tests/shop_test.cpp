@@ -137,8 +137,16 @@ TEST(Shop, TheCoinPackPanelHasOneRowPerPackAndAPaidPackShowsInTheBalance) {
     natives::addCoins();
     EXPECT_EQ(shown(h).coins, "2600");
 
+    // The panel hides the shop's buttons; a tap beside a row must not reach them.
+    for (const engine::Vec2& beneath : {kBuy[0] + engine::Vec2(65, 0), kBuy[1] + engine::Vec2(65, 0), kBack}) {
+        h.tap(beneath.x, beneath.y);
+        EXPECT_EQ(h.findOf<PayTipLayer>(), nullptr) << beneath.x << ", " << beneath.y;
+        EXPECT_EQ(engine::Director::instance().sceneStack().size(), 2u) << "still in the shop";
+    }
     h.tap(kPanelClose.x, kPanelClose.y);
     EXPECT_EQ(h.findImage("shoppage/gold_bg.png"), nullptr);
+    h.tap(kBuy[0].x, kBuy[0].y);
+    EXPECT_NE(h.findOf<PayTipLayer>(), nullptr) << "the shop's buttons work again";
 }
 
 TEST(Shop, BackKeyAndBackButtonBothReturnToTheMapWhichShowsTheNewBalance) {

@@ -58,7 +58,8 @@ std::string executableDir() {
 
 std::string usage() {
     return "usage: tumblefold_levelbot [--assets DIR] [--profile casual|skilled] [--props]\n"
-           "                           [--seeds N | --seeds FIRST-LAST] [--header] [--quiet] LEVEL...\n"
+           "                           [--seeds N | --seeds FIRST-LAST] [--header] [--quiet] [--list] [--trace]\n"
+           "                           LEVEL...\n"
            "  LEVEL      CHAPTER:LEVEL (from 1), CHAPTER:FIRST-LAST, CHAPTER, or all\n"
            "  --assets   the asset root; else TUMBLEFOLD_ASSETS, else assets/ next to the binary\n"
            "  --profile  how the bot plays (default skilled)\n"
@@ -66,6 +67,8 @@ std::string usage() {
            "  --seeds    N seeds 0..N-1, or a range (default 1: seed 0)\n"
            "  --header   print the CSV header first\n"
            "  --quiet    drop the game's log lines\n"
+           "  --trace    print the bot's looks at the board and its chains on stderr\n"
+           "  --list     print the levels named, one CHAPTER:LEVEL a line, and play none\n"
            "Prints one CSV row per run.\n";
 }
 
@@ -110,6 +113,10 @@ bool parseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
             line.header = true;
         } else if (arg == "--quiet") {
             line.quiet = true;
+        } else if (arg == "--trace") {
+            line.trace = true;
+        } else if (arg == "--list") {
+            line.list = true;
         } else if (arg == "--help" || arg == "-h") {
             error.clear();
             return false;

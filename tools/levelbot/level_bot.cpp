@@ -48,8 +48,8 @@ bool levelMet(const BoardView& view) {
 
 class Player {
 public:
-    Player(LevelSession& session, const Profile& profile, const LevelConfig::LevelInfo& level)
-        : session_(session), profile_(profile), level_(level) {}
+    Player(LevelSession& session, const Profile& profile, const LevelConfig::LevelInfo& level, std::FILE* trace)
+        : session_(session), profile_(profile), level_(level), trace_(trace) {}
 
     // One frame's look and move; the touch goes in before the frame runs.
     void act(const BoardView& view, RunResult& result) {
@@ -65,6 +65,13 @@ public:
         if (session_.frames() < next_look_ || view.tip_shown) return;
         if (profile_.use_props && reachForProp(view)) return;
         const Plan plan = planChain(view.pieces, goalsLeft(level_, view), profile_.planner);
+        if (trace_) {
+            size_t resting = 0;
+            for (const SeenPiece& piece : view.pieces) resting += piece.resting;
+            std::fprintf(trace_, "%7.2f s  clock %2d  pieces %2zu resting %2zu  score %d/%d  plan %zu of kind %d%s\n",
+                         double(session_.frames()) / kFramesPerSecond, view.clock_shown, view.pieces.size(), resting,
+                         view.score, view.target_score, plan.length(), plan.kind, plan.for_goal ? " for its goal" : "");
+        }
         if (plan.empty()) {
             if (stuck_since_ < 0) stuck_since_ = session_.frames();
             next_look_ = session_.frames() + framesOf(profile_.look_again_seconds);
@@ -84,6 +91,9 @@ private:
             ++result.chains;
             const int linked = view.links_drawn > 0 ? view.links_drawn + 1 : 0;
             result.longest_run = std::max(result.longest_run, linked);
+            if (trace_)
+                std::fprintf(trace_, "%7.2f s  released a chain of %d\n", double(session_.frames()) / kFramesPerSecond,
+                             linked);
         }
         if (touch) session_.touch(touch->phase, touch->x, touch->y);
         if (finger_->lifted()) {
@@ -115,6 +125,7 @@ private:
     LevelSession& session_;
     const Profile& profile_;
     const LevelConfig::LevelInfo& level_;
+    std::FILE* trace_;
     std::unique_ptr<Finger> finger_;
     // A prop button pressed this frame, let go the next.
     bool tapping_ = false;
@@ -138,7 +149,7 @@ void finish(const BoardView& view, const SessionSetup& setup, RunResult& result)
 
 }  // namespace
 
-RunResult playLevel(const SessionSetup& setup, const Profile& profile) {
+RunResult playLevel(const SessionSetup& setup, const Profile& profile, std::FILE* trace) {
     RunResult result;
     result.chapter = setup.chapter_id + 1;
     result.level = setup.level_index + 1;
@@ -160,7 +171,7 @@ RunResult playLevel(const SessionSetup& setup, const Profile& profile) {
     const LevelConfig::LevelInfo level = LevelConfig::GetLevelInfo(setup.chapter_id, setup.level_index);
     const long last_frame = session.frames() + long(std::max(level.time_limit, 0) + kSpareSeconds) * kFramesPerSecond;
 
-    Player player(session, profile, level);
+    Player player(session, profile, level, trace);
     PieceTracker tracker;
     while (session.frames() < last_frame) {
         GamePage* page = session.page();

@@ -5,12 +5,15 @@
 // With the profile's props on, it also presses prop buttons as a player would (a bomb
 // when the box is nearly full, extra time in the last seconds, a reset when nothing
 // can be linked for a while).
+#include <cstdio>
+
 #include "level_session.h"
 #include "profile.h"
 #include "run_result.h"
 
 namespace levelbot {
 
-RunResult playLevel(const SessionSetup& setup, const Profile& profile);
+// trace, when given, gets one line per look at the board and per chain drawn.
+RunResult playLevel(const SessionSetup& setup, const Profile& profile, std::FILE* trace = nullptr);
 
 }  // namespace levelbot

@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tumblefold_levelbot: %s\n", error.c_str());
         return 2;
     }
+    if (line.list) {
+        for (const levelbot::LevelRef& level : line.levels) std::printf("%d:%d\n", level.chapter_id + 1, level.level_index + 1);
+        return 0;
+    }
     if (line.quiet) engine::setLogSink([](const std::string&) {});
     levelbot::Profile profile = *levelbot::profileNamed(line.profile);
     profile.use_props = line.props;
@@ -29,7 +33,7 @@ int main(int argc, char** argv) {
             setup.chapter_id = level.chapter_id;
             setup.level_index = level.level_index;
             setup.seed = seed;
-            const levelbot::RunResult result = levelbot::playLevel(setup, profile);
+            const levelbot::RunResult result = levelbot::playLevel(setup, profile, line.trace ? stderr : nullptr);
             if (!result.problem.empty()) {
                 std::fprintf(stderr, "tumblefold_levelbot: chapter %d level %d seed %ld: %s\n", result.chapter,
                              result.level, seed, result.problem.c_str());

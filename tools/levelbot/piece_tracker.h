@@ -10,8 +10,8 @@ namespace levelbot {
 
 class PieceTracker {
 public:
-    static constexpr float kStillPerFrame = 0.6f;  // design units a frame: 36 a second
-    static constexpr int kStillFrames = 4;
+    static constexpr float kStillPerFrame = 1.0f;  // design units a frame: 60 a second, slow enough to follow
+    static constexpr int kStillFrames = 6;
     static constexpr float kSamePiece = 40.f;  // a picture that jumps farther is a new piece
 
     // Call once a frame with what is seen; fills each piece's resting flag.
