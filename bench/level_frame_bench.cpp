@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "../tests/game_page_probe.h"
+#include "game_page_probe.h"
 #include "engine/engine.h"
 #include "test_env.h"
 
