@@ -12,6 +12,10 @@
 
 using util::WindowUtil;
 
+namespace {
+constexpr float kMessageMargin = 20.f;  // to the panel's inner ring
+}
+
 PayTipLayer* PayTipLayer::create(int type) { return engine::createAutoreleased<PayTipLayer>(type); }
 
 bool PayTipLayer::init(int type) {
@@ -40,6 +44,10 @@ bool PayTipLayer::init(int type) {
     message_ = engine::Label::create(text, MultilanguageUtil::CurrentFontFileName(), 32);
     message_->setPosition(size.width / 2, size.height / 2);
     message_->setColor(engine::Color3B(110, 62, 28));  // the dialog's picture is pale
+    // A long translation is drawn smaller rather than over the panel's rim.
+    const float room = size.width - 2 * kMessageMargin;
+    const float text_width = message_->getContentSize().width;
+    if (text_width > room) message_->setScale(room / text_width);
     background->addChild(message_);
 
     auto click = [this](engine::Ref* s) { ClickButton(s); };

@@ -117,3 +117,17 @@ TEST(MenuFlow, WithoutEnergyTheChapterMapSaysSoAndStays) {
     EXPECT_FALSE(hasClass(run.snapshots[1], "MessageDialog")) << "OK closes it";
     EXPECT_EQ(scenes(run.snapshots[1]).back(), "MapPage");
 }
+
+TEST(MenuFlow, AFreshStartReachesTheTutorialOnlyThroughTaps) {
+    TestEnv env;
+    const std::string script = std::string(kLaunchToTitle) + kTitleToWorldMap + kWorldMapToChapter1 +
+                               "tap 242 760\nseconds 0.5\ndump\n" + kChapterMapToLevel1 + "seconds 2\ndump\n";
+    auto run = runScenarioScript(script, env.dataDir());
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.snapshots.size(), 2u);
+    EXPECT_EQ(scenes(run.snapshots[0]).back(), "MapPage") << "level 2 is still locked";
+    const json& tutorial = run.snapshots[1];
+    EXPECT_EQ(scenes(tutorial), (std::vector<std::string>{"SplashLayer", "MainPage", "GuidePage"}));
+    EXPECT_GT(piecesInBox(tutorial["tree"]), 0) << "its batch has fallen";
+    EXPECT_FALSE(tutorial["store"].contains("TotalEnergyNum")) << "the tutorial costs no energy";
+}

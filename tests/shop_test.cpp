@@ -96,6 +96,7 @@ TEST(Shop, TheQuestionNamesThePriceAndThePropInThePlayersLanguage) {
         ASSERT_FALSE(name.empty());
         EXPECT_EQ(PROP_NAME[prop], name);
         EXPECT_EQ(dialog->message()->getString(), tag("1") + "900" + tag("2") + name + tag("3"));
+        EXPECT_EQ(dialog->message()->getScale(), 1.f) << "fits as it is";
         h.seconds(0.3);
         h.tap(kCancel.x, kCancel.y);
     }
@@ -155,4 +156,19 @@ TEST(Shop, BackKeyAndBackButtonBothReturnToTheMapWhichShowsTheNewBalance) {
         EXPECT_EQ(centre.observerCount(CShopLayer::kUpdatePropName), 0);
         EXPECT_EQ(centre.observerCount(CoinManager::kDiamondChangeName_), 0);
     }
+}
+
+TEST(Shop, AQuestionTooWideForTheDialogIsDrawnSmallerToFitIt) {
+    Harness h;
+    openShop(h, 900);
+    auto& files = engine::FileUtils::instance();
+    files.setAssetRoot(testing_support::TestEnv::sourceDir() + "/tests/fixtures/strings_long");
+    MultilanguageUtil::initAllStringFromXML();
+    files.setAssetRoot(testing_support::TestEnv::assetsDir());
+    h.tap(kBuy[0].x, kBuy[0].y);
+    engine::Label* message = h.findOf<PayTipLayer>()->message();
+    const float panel = h.findImage("shoppage/tipbg.png")->getContentSize().width;
+    EXPECT_LT(message->getScale(), 1.f);
+    EXPECT_FLOAT_EQ(message->getContentSize().width * message->getScale(), panel - 40);
+    MultilanguageUtil::initAllStringFromXML();
 }
