@@ -80,9 +80,9 @@ bool CShopLayer::init() {
     coin_packs->setPosition(500, 225);
     items.push_back(coin_packs);
 
-    engine::Menu* menu = engine::Menu::createWithArray(items);
-    menu->setPosition(0, 0);
-    background->addChild(menu);
+    menu_ = engine::Menu::createWithArray(items);
+    menu_->setPosition(0, 0);
+    background->addChild(menu_);
 
     engine::Sprite* coin_icon = engine::Sprite::create("themepage/gold.png");
     coin_icon->setScale(WindowUtil::button_scale);
@@ -160,6 +160,8 @@ void CShopLayer::ClickToRmbButton(engine::Ref*) {
     menu->setPosition(0, 0);
     coin_pack_panel_->addChild(menu, kPanelZ);
     addChild(coin_pack_panel_, kPanelZ);
+    // The panel covers the whole shop: a tap on it must not reach a buy button beneath.
+    menu_->setEnabled(false);
 }
 
 void CShopLayer::ClickRmbButton(engine::Ref* sender) {
@@ -174,6 +176,7 @@ void CShopLayer::ShopClosed(engine::Ref*) {
     if (!coin_pack_panel_) return;
     coin_pack_panel_->removeFromParent();
     coin_pack_panel_ = nullptr;
+    menu_->setEnabled(true);
 }
 
 void CShopLayer::Close(engine::Ref*) {

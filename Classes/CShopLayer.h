@@ -6,6 +6,7 @@
 
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "engine/menu.h"
 #include "engine/scene.h"
 
 // Coins for one prop, by prop index (0 bomb, 1 add time, 2 reset).
@@ -39,4 +40,5 @@ private:
     engine::Label* prop_count_labels_[3] = {};
     engine::Label* coin_label_ = nullptr;
     engine::Node* coin_pack_panel_ = nullptr;  // a child while open; at most one
+    engine::Menu* menu_ = nullptr;             // the shop's own buttons, off while the panel covers them
 };

@@ -10,6 +10,7 @@
 #include "GameConfig.h"
 #include "JNI.h"
 #include "LoseLayer.h"
+#include "MultilanguageUtil.h"
 #include "NeedScore.h"
 #include "PauseLayer.h"
 #include "Rules/BatchDraw.h"
@@ -18,7 +19,6 @@
 #include "Rules/LevelClock.h"
 #include "Rules/LevelEnd.h"
 #include "Rules/Saturating.h"
-#include "MultilanguageUtil.h"
 #include "Util/musicutil.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
@@ -281,14 +281,14 @@ void GamePage::initLabel() {
     clock->setScale(bs());
     addChild(clock, 0);
 
-    score_label_ = engine::Label::create(format("%d/%d", 0, level_info_.target_score),
+    score_label_ = engine::Label::create(format("%d/%d", 0, rules::shownCount(level_info_.target_score)),
                                          MultilanguageUtil::CurrentFontFileName(), 30);
     score_label_->setColor(engine::Color3B(255, 255, 255));
     score_label_->setPosition(W() / 2, 695 * sy() + 15);
     score_label_->setScale(bs());
     addChild(score_label_, 10);
 
-    time_label_ = engine::Label::create(format("%d", rules::LevelClock::shown(time_left_)),
+    time_label_ = engine::Label::create(format("%d", rules::shownCount(time_left_)),
                                         MultilanguageUtil::CurrentFontFileName(), 30);
     time_label_->setPosition(560 * sx(), 915 * sy());
     time_label_->setScale(bs());
@@ -717,7 +717,7 @@ void GamePage::effectEnded(engine::Node* node) {
 
 void GamePage::refreshScoreDisplay() {
     const int target = level_info_.target_score;
-    score_label_->setString(format("%d/%d", score_, target));
+    score_label_->setString(format("%d/%d", score_, rules::shownCount(target)));
     // A level without a target is full from the start rather than dividing by zero.
     score_bar_->setPercentage(target > 0 ? float(score_) / float(target) * 100.f : 100.f);
 }
@@ -877,9 +877,16 @@ void GamePage::fitPanelText(engine::Label* text, float panel_width, float scale)
     text->setScale(width > room ? scale * room / width : scale);
 }
 
+bool GamePage::pauseShown() const {
+    for (engine::Node* child : getChildren())
+        if (dynamic_cast<PauseLayer*>(child)) return true;
+    return false;
+}
+
 void GamePage::GuideTipsDis(engine::Node* node) {
     removeChild(node);
-    util::post_notification(GameConfig::kRestartAllTime);
+    // Under the pause overlay the clock waits for its continue.
+    if (!pauseShown()) util::post_notification(GameConfig::kRestartAllTime);
     if (!level_ended_) input_enabled_ = true;
 }
 
@@ -899,7 +906,7 @@ GameConfig::GameInfo GamePage::gameInfo() const {
     info.level = level_index_;
     info.score = score_;
     // The overlays show ten times this: a clock run past 0 shows 0.
-    info.time_left = rules::LevelClock::shown(time_left_);
+    info.time_left = rules::shownCount(time_left_);
     info.time_limit = LevelConfig::GetLevelInfo(chapter_id_, level_index_).time_limit;
     info.chapter_id = chapter_id_;
     return info;
@@ -958,7 +965,7 @@ bool GamePage::UserPro(int index) {
 void GamePage::FlushProNum() {
     for (int i = 0; i < 3; ++i)
         if (prop_labels_[i])
-            prop_labels_[i]->setString(format("%d", rules::LevelClock::shown(datamanager::ProNumManager::GetProNum(i))));
+            prop_labels_[i]->setString(format("%d", rules::shownCount(datamanager::ProNumManager::GetProNum(i))));
 }
 
 void GamePage::ProButtonClick(engine::Ref* object) {
@@ -1045,5 +1052,5 @@ void GamePage::DelayRestartAllTime(float) {
                    [this](engine::Node* node) { DeleteWhenOver(node); })
             ->setScale(1.5f * bs());
     }
-    util::post_notification(GameConfig::kRestartAllTime);
+    if (!pauseShown()) util::post_notification(GameConfig::kRestartAllTime);
 }

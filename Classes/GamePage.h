@@ -1,6 +1,15 @@
 #pragma once
 // The level screen: a closed box in a Box2D world that animal pieces fall into in
 // batches of six; dragging links pieces into a chain, releasing clears its runs.
+//
+// The screen holds the layout, the physics world and the wiring; what a chain earns,
+// how batches are drawn, the clock, the drop cadence, the tips and how a level ends
+// are the plain rules in Rules/, which it calls. A level runs from the intro's
+// kGameStart to its one result: after the won or lost overlay no timer runs again and
+// nothing more is judged, recorded or rewarded.
+//
+// Ownership: the layer owns the world (and with it every body) and the piece records;
+// sprites, labels and overlays belong to the node tree.
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,9 +17,9 @@
 
 #include <box2d/box2d.h>
 
+#include "GameConfig.h"
 #include "LevelConfig.h"
 #include "PhysicsDebugDraw.h"
-#include "GameConfig.h"
 #include "Rules/ChainRules.h"
 #include "Rules/GoalCounters.h"
 #include "Rules/LevelTips.h"
@@ -161,6 +170,8 @@ protected:
     bool endLevel();
     void addResultOverlay(bool won, const GameConfig::GameInfo& info);
     void addPauseOverlay();
+    // Whether the pause overlay is up: nothing but its continue restarts the timers then.
+    bool pauseShown() const;
 
     struct NextAnimal {
         int kind = 1;

@@ -6,6 +6,7 @@
 #include "Util/timeutil.h"
 #include "Util/windowutil.h"
 #include "datamanager.h"
+#include "engine/clock.h"
 #include "engine/sprite.h"
 
 using datamanager::EnergyManager;
@@ -64,19 +65,33 @@ void MapTopBar::Build(engine::Layer* page, engine::MenuItem::Callback goBack,
 
 void MapTopBar::Enter(const std::function<void(float)>& tick) {
     coin_label_->setString(std::to_string(datamanager::CoinManager::GetCurCoinNumber()));
-    const bool short_of_energy = EnergyManager::CatchUpEnergy();
-    ShowEnergy();
-    if (!short_of_energy) {
-        StopCountdown();
-        return;
-    }
-    remain_time_label_->setVisible(true);
-    ShowRemainTime();
+    if (!CatchUp()) return;
     // A key that is already scheduled is only changed: never a second countdown.
     page_->schedule(kCountdownKey, tick, 1.0f);
 }
 
+bool MapTopBar::CatchUp() {
+    last_tick_at_ = engine::Clock::instance().now();
+    const bool short_of_energy = EnergyManager::CatchUpEnergy();
+    ShowEnergy();
+    if (!short_of_energy) {
+        StopCountdown();
+        return false;
+    }
+    remain_time_label_->setVisible(true);
+    ShowRemainTime();
+    return true;
+}
+
 void MapTopBar::Tick() {
+    // Ticks stop with the frame loop while the app is in the background; counting on
+    // from where they stopped would hand out the time away to nobody.
+    constexpr double kMissedTicks = 2.0;
+    if (engine::Clock::instance().now() - last_tick_at_ >= kMissedTicks) {
+        CatchUp();
+        return;
+    }
+    last_tick_at_ = engine::Clock::instance().now();
     const int remaining = EnergyManager::GetRemainTime() - 1;
     if (remaining > 0) {
         EnergyManager::SetRemainTime(remaining);

@@ -19,6 +19,8 @@ public:
     // through tick. Entering again never starts a second countdown.
     void Enter(const std::function<void(float)>& tick);
     // One second of the countdown; a finished period gives a unit, full energy stops it.
+    // After seconds without ticks (the app was in the background) it catches up with
+    // the clock as entering does.
     void Tick();
 
     engine::Label* coin_label_ = nullptr;
@@ -31,6 +33,9 @@ private:
     void ShowEnergy();
     void ShowRemainTime();
     void StopCountdown();
+    // Energy caught up with the clock, bar and countdown shown; false at full energy.
+    bool CatchUp();
 
     engine::Layer* page_ = nullptr;
+    double last_tick_at_ = 0;  // clock time of the last countdown step or entry
 };

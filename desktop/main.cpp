@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     host_options.width = options.width;
     host_options.height = options.height;
     host_options.window = !options.headless;
+    host_options.glesWindow = options.gles;
     host_options.audio = !options.headless;
     host_options.fixedClock = options.headless;
     host_options.clockStart = options.hasNow ? options.now : engine::Clock::instance().now();

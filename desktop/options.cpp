@@ -62,9 +62,10 @@ bool resolveAssets(const char* argv0, Options& options, std::string& error) {
 }  // namespace
 
 std::string usage() {
-    return "usage: tumblefold [--assets DIR] [--data-dir DIR] [--size WxH]\n"
+    return "usage: tumblefold [--gles] [--assets DIR] [--data-dir DIR] [--size WxH]\n"
            "       tumblefold --headless [--assets DIR] [--data-dir DIR] [--now EPOCH] [--size WxH] --script FILE\n"
            "  --headless      no window: run the scenario of --script and print its snapshots\n"
+           "  --gles          the window draws with OpenGL ES 2, the phone's renderer, instead of SDL's\n"
            "  --script FILE   the scenario, one command a line (SCENARIOS.md); - reads standard input\n"
            "  --assets DIR    the asset root; else TUMBLEFOLD_ASSETS, else assets/ next to the binary\n"
            "  --data-dir DIR  the writable folder; else TUMBLEFOLD_DATA_DIR, else $XDG_DATA_HOME/tumblefold\n"
@@ -91,6 +92,8 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
             return true;
         } else if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--gles") {
+            options.gles = true;
         } else if (arg == "--assets") {
             options.assetsDir = value;
         } else if (arg == "--data-dir") {
@@ -117,6 +120,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     // The window has no scenario and no fixed clock: these would be ignored.
     if (!options.headless && !options.script.empty()) {
         error = "--script needs --headless";
+        return false;
+    }
+    if (options.headless && options.gles) {
+        error = "--gles needs a window: headless runs draw in software";
         return false;
     }
     if (!options.headless && options.hasNow) {

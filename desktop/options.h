@@ -5,6 +5,7 @@
 
 struct Options {
     bool headless = false;
+    bool gles = false;     // the window draws with OpenGL ES 2, as a phone does
     bool help = false;     // print usage() and stop
     std::string assetsDir;  // ends with '/'
     std::string dataDir;

@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/renderer.h"
 #include "Platform/default_paths.h"
 #include "Platform/java_bridge.h"
 #include "java_vm.h"
@@ -69,6 +70,9 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeIni
     options.dataDir = paths::defaultDataDir();
     options.width = width;
     options.height = height;
+    // On a device the shell has made its GL surface current on this thread; without
+    // one (a JVM with no surface) the game draws off screen.
+    options.currentGlContext = engine::hasCurrentGlContext();
     if (!engine::Host::instance().start(options)) return;
     application = new AppDelegate();
     application->run();

@@ -388,10 +388,12 @@ TEST_F(ChainTest, LinkMarksJoinTheLinkedPiecesAndFollowThem) {
     EXPECT_NEAR(rising->getRotation(), -45, 1e-3) << "clockwise rotation, so rising to the right is negative";
     EXPECT_NEAR(std::fabs(upright->getRotation()), 90, 1e-3);
 
-    // Next frame the marks are drawn anew between the pieces where they are now.
+    // Next frame the marks are drawn anew between the pieces where they are now, on
+    // the same sprites.
+    const std::vector<engine::Sprite*> last_frame = page_->link_sprites_;
     b->SetTransform(b2Vec2(320.f / 32, 300.f / 32), 0);
     h_.frames(1);
-    ASSERT_EQ(page_->link_sprites_.size(), 2u);
+    EXPECT_EQ(page_->link_sprites_, last_frame) << "recomputed, not reallocated";
     EXPECT_EQ(countImages("bone.png"), 2) << "last frame's marks are gone";
     EXPECT_NEAR(page_->link_sprites_[0]->getPosition().x, 260, 0.01);
     EXPECT_NEAR(page_->link_sprites_[0]->getPosition().y, 300, 0.01);

@@ -10,6 +10,7 @@
 #include "LoseLayer.h"
 #include "PauseLayer.h"
 #include "WinLayer.h"
+#include "Util/ModalDialog.h"
 #include "Util/readerwriter.h"
 #include "Util/stringutil.h"
 #include "datamanager.h"
@@ -63,10 +64,13 @@ protected:
         for (int i = 0; i < pieces; ++i) page_->place(1 + i % 6, 80 + 60 * float(i % 9), 80 + 70 * float(i / 9));
     }
     bool running() const { return page_->isScheduled("flushTime"); }
-    int tipPanels() const { return int(h_.findAll([](engine::Node* n) {
-                                                 auto* s = dynamic_cast<engine::Sprite*>(n);
-                                                 return s && s->imageName() == "shoppage/tipbg.png";
-                                             }).size()); }
+    // Tip panels are plain colour layers on the page (the overlays are dialogs).
+    int tipPanels() const {
+        int n = 0;
+        for (engine::Node* child : page_->getChildren())
+            n += dynamic_cast<engine::ColorLayer*>(child) && !dynamic_cast<ModalDialog*>(child);
+        return n;
+    }
 };
 
 TEST_F(LevelRoundTest, TheClockLabelShowsEachSecondBeforeItGoesAndTheLastTickEndsTheLevel) {
@@ -210,7 +214,9 @@ TEST_F(LevelRoundTest, TipsOfferTheirPropOnceAndHandTheLevelBackAfterFiveAndAHal
         EXPECT_TRUE(running());
         EXPECT_TRUE(page_->input_enabled_);
         EXPECT_FALSE(GuideDataManage::GetIsFirstNum25() && c.prop == 2);
-        if (c.prop == 0) EXPECT_EQ(GuideDataManage::GetTimePlayGame(), 3);
+        if (c.prop == 0) {
+            EXPECT_EQ(GuideDataManage::GetTimePlayGame(), 3);
+        }
     }
 }
 
@@ -282,6 +288,24 @@ TEST_F(LevelRoundTest, PauseStopsTheClockUntilContinueHasSlidTheOverlayAway) {
     EXPECT_EQ(page_->time_label_->getString(), "58");
 }
 
+TEST_F(LevelRoundTest, ATipEndingUnderThePauseOverlayLeavesTheClockToContinue) {
+    GuideDataManage::SetIsFirstNum25(true);
+    GuideDataManage::SetIsFirstTimeLeft10(false);
+    open(level(1000, 600), 1);
+    fill(20);
+    start();
+    h_.seconds(1.05);
+    ASSERT_EQ(tipPanels(), 1);
+    h_.tap(150, 920);  // pause while the tip shows
+    ASSERT_EQ(h_.findAllOf<PauseLayer>().size(), 1u);
+    h_.seconds(6);
+    EXPECT_EQ(tipPanels(), 0);
+    EXPECT_FALSE(running()) << "still paused";
+    h_.tap(420, 360);
+    h_.seconds(0.5);
+    EXPECT_TRUE(running());
+}
+
 TEST_F(LevelRoundTest, TheResetRetypesEveryPieceKeepsStonesAndRestartsAtTheRestartCadence) {
     ProNumManager::SetProNum(2, 1);
     GuideDataManage::SetIsFirstTimeLeft10(false);
@@ -328,8 +352,9 @@ TEST_F(LevelRoundTest, BadLevelDataPlaysSafely) {
     }
     // Counts that would show negative show 0; a goal of INT_MIN does not wrap when its kind clears.
     ProNumManager::SetProNum(2, -3);
-    open(level(100, 60, "deer,-2147483648,cat,2"));
+    open(level(-50, 60, "deer,-2147483648,cat,2"));
     EXPECT_EQ(page_->prop_labels_[2]->getString(), "0");
+    EXPECT_EQ(page_->score_label_->getString(), "0/0");
     EXPECT_EQ(page_->goal_labels_[0]->getString(), "0");
     page_->reduceNeedClearNum("animal_02", 1);
     EXPECT_EQ(page_->goal_labels_[0]->getString(), "OK");

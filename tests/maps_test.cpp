@@ -333,3 +333,30 @@ TEST(MapTopBar, ComingBackToAMapRunsOneCountdownAndShowsCoinsAsTheyAreNow) {
         EXPECT_EQ(label->getString(), "09:20") << "one tick a second, not two";
     }
 }
+
+TEST(MapTopBar, TimeAwayInTheBackgroundCountsWhenTheCountdownRunsAgain) {
+    struct Case {
+        double away;
+        int energy;
+        const char* countdown;  // nullptr: hidden and stopped
+    };
+    // Energy 3, 250 s into its period; the frame loop stops for the time away.
+    const Case cases[] = {{1300, 5, "04:10"}, {6000, 7, nullptr}, {100, 3, "04:10"}};
+    for (const Page& page : kPages) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(page.name) + ", away " + std::to_string(int(c.away)) + " s");
+            Harness h;
+            testing_support::loadGameData();
+            storeEnergy(3, 250);
+            h.start(page.make());
+            engine::Clock::instance().advance(c.away);
+            h.seconds(1);
+            EXPECT_EQ(EnergyManager::GetEnergyNum(), c.energy);
+            EXPECT_FLOAT_EQ(energyPercent(h), 100.f * c.energy / 7);
+            engine::Label* label = countdown(h);
+            EXPECT_EQ(label->isVisible(), c.countdown != nullptr);
+            if (c.countdown) EXPECT_EQ(label->getString(), c.countdown);
+            EXPECT_EQ(h.running()->getChildren()[0]->isScheduled(MapTopBar::kCountdownKey), c.countdown != nullptr);
+        }
+    }
+}

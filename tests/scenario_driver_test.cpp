@@ -8,10 +8,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "driver_process.h"
 #include "scenario_runner.h"
 #include "test_env.h"
 
 using testing_support::runScenarioScript;
+using testing_support::DriverProcess;
 using testing_support::TestEnv;
 
 TEST(ScenarioDriver, FramesScreenshotAndDumpGiveAPictureAndOneSnapshotLine) {
@@ -150,70 +152,6 @@ TEST(ScenarioDriver, WhenTheGameEndsTheLastSnapshotSaysSoAndNothingMoreIsRead) {
     EXPECT_EQ(run.snapshots[0]["frame"], 121);
 }
 
-namespace {
-
-// The driver as a child process with a pipe each way, so a test can talk to it.
-class DriverProcess {
-public:
-    explicit DriverProcess(const std::string& dataDir) {
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            close(in[1]);
-            close(out[0]);
-            std::string binary = std::string(TUMBLEFOLD_BINARY_DIR) + "/tumblefold";
-            std::string assets = TestEnv::assetsDir();
-            execl(binary.c_str(), binary.c_str(), "--headless", "--now", "1767225600", "--assets", assets.c_str(),
-                  "--data-dir", dataDir.c_str(), "--script", "-", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        to_ = in[1];
-        from_ = out[0];
-    }
-    ~DriverProcess() {
-        if (to_ >= 0) close(to_);
-        if (from_ >= 0) close(from_);
-        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    bool send(const std::string& text) { return write(to_, text.data(), text.size()) == ssize_t(text.size()); }
-
-    // One line of output; an empty text when none comes (a driver waiting for more
-    // input before it answers would never send it).
-    std::string readLine() {
-        std::string line;
-        for (char c = 0;;) {
-            pollfd ready{from_, POLLIN, 0};
-            if (poll(&ready, 1, 60000) <= 0 || read(from_, &c, 1) != 1) return "";
-            if (c == '\n') return line;
-            line += c;
-        }
-    }
-
-    int finish() {
-        close(to_);
-        to_ = -1;
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int to_ = -1;
-    int from_ = -1;
-};
-
-}  // namespace
 
 TEST(ScenarioDriver, AProgramCanDriveItOverAPipeOneCommandAtATime) {
     TestEnv env;
@@ -254,6 +192,7 @@ TEST(ScenarioDriver, ACommandLineItCannotRunStopsWithOneLineBeforeTheGameStarts)
         {"HEADLESS --script", "--script needs a value"},
         {"--data-dir DATA --script DATA/scenario.txt", "--script needs --headless"},
         {"--data-dir DATA --now 5", "--now needs --headless"},
+        {"HEADLESS --gles", "--gles needs a window: headless runs draw in software"},
         {"--headless --data-dir DATA", "--headless needs --script FILE"},
     };
     for (auto [arguments, message] : cases) {

@@ -2,8 +2,11 @@
 // bridge, and the way back to the map beneath.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CShopLayer.h"
 #include "MainMap.h"
+#include "MapPage.h"
 #include "Pay.h"
 #include "PayTipLayer.h"
 #include "Platform/java_bridge.h"
@@ -23,13 +26,15 @@ const engine::Vec2 kCoinPacks(500, 225), kBack(530, 40), kCancel(215, 283), kSur
 
 engine::Vec2 packRow(int payId) { return {450.f, 883.f - 74.f * (payId - 2)}; }
 
-// A shop pushed over the world map, with this many coins and no props.
-void openShop(Harness& h, int coins) {
+// The shop opened by the shop button of a map (the world map unless said), with this
+// many coins and no props.
+void openShop(Harness& h, int coins, const std::function<engine::Scene*()>& map = [] { return MainMap::scene(); }) {
     testing_support::loadGameData();
     CoinManager::AddCoin(coins);
-    h.start(MainMap::scene());
-    engine::Director::instance().pushScene(CShopLayer::scene());
+    h.start(map());
+    h.tap(570, 890);
     h.frames(1);
+    ASSERT_NE(h.findOf<CShopLayer>(), nullptr);
 }
 
 // What the shop shows: the coin label and the three count labels.
@@ -132,29 +137,49 @@ TEST(Shop, TheCoinPackPanelHasOneRowPerPackAndAPaidPackShowsInTheBalance) {
     natives::addCoins();
     EXPECT_EQ(shown(h).coins, "2600");
 
+    // The panel hides the shop's buttons; a tap beside a row must not reach them.
+    for (const engine::Vec2& beneath : {kBuy[0] + engine::Vec2(65, 0), kBuy[1] + engine::Vec2(65, 0), kBack}) {
+        h.tap(beneath.x, beneath.y);
+        EXPECT_EQ(h.findOf<PayTipLayer>(), nullptr) << beneath.x << ", " << beneath.y;
+        EXPECT_EQ(engine::Director::instance().sceneStack().size(), 2u) << "still in the shop";
+    }
     h.tap(kPanelClose.x, kPanelClose.y);
     EXPECT_EQ(h.findImage("shoppage/gold_bg.png"), nullptr);
+    h.tap(kBuy[0].x, kBuy[0].y);
+    EXPECT_NE(h.findOf<PayTipLayer>(), nullptr) << "the shop's buttons work again";
 }
 
 TEST(Shop, BackKeyAndBackButtonBothReturnToTheMapWhichShowsTheNewBalance) {
-    for (bool key : {false, true}) {
-        SCOPED_TRACE(key ? "key" : "button");
-        Harness h;
-        openShop(h, 1000);
-        h.tap(kBuy[0].x, kBuy[0].y);
-        h.seconds(0.3);
-        h.tap(kSure.x, kSure.y);
-        if (key)
-            h.back();
-        else
-            h.tap(kBack.x, kBack.y);
-        h.frames(1);
-        ASSERT_NE(h.findOf<MainMap>(), nullptr);
-        EXPECT_EQ(engine::Director::instance().sceneStack().size(), 1u);
-        EXPECT_NE(h.findText("100"), nullptr);
-        auto& centre = engine::NotificationCenter::instance();
-        EXPECT_EQ(centre.observerCount(CShopLayer::kUpdatePropName), 0);
-        EXPECT_EQ(centre.observerCount(CoinManager::kDiamondChangeName_), 0);
+    struct Map {
+        const char* name;
+        std::function<engine::Scene*()> make;
+        bool (*shown)(Harness&);
+    };
+    const Map maps[] = {
+        {"world map", [] { return MainMap::scene(); }, [](Harness& h) { return h.findOf<MainMap>() != nullptr; }},
+        {"chapter map", [] { return MapPage::scene(ChapterManager::SharedInstance()->GetChapter(0)); },
+         [](Harness& h) { return h.findOf<MapPage>() != nullptr; }},
+    };
+    for (const Map& map : maps) {
+        for (bool key : {false, true}) {
+            SCOPED_TRACE(std::string(map.name) + (key ? ", key" : ", button"));
+            Harness h;
+            openShop(h, 1000, map.make);
+            h.tap(kBuy[0].x, kBuy[0].y);
+            h.seconds(0.3);
+            h.tap(kSure.x, kSure.y);
+            if (key)
+                h.back();
+            else
+                h.tap(kBack.x, kBack.y);
+            h.frames(1);
+            ASSERT_TRUE(map.shown(h));
+            EXPECT_EQ(engine::Director::instance().sceneStack().size(), 1u);
+            EXPECT_NE(h.findText("100"), nullptr);
+            auto& centre = engine::NotificationCenter::instance();
+            EXPECT_EQ(centre.observerCount(CShopLayer::kUpdatePropName), 0);
+            EXPECT_EQ(centre.observerCount(CoinManager::kDiamondChangeName_), 0);
+        }
     }
 }
 

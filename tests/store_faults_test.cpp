@@ -169,13 +169,10 @@ TEST(StoreFaults, AnUnwritableStoreKeepsItsDataAndIsWrittenOnceItCanBe) {
         EXPECT_EQ(store.getInt("kCoinName", 0), c.readAtStart);
         store.setInt("kCoinName", 650);
         EXPECT_FALSE(store.flush());
-        const size_t linesAfterFirstFlush = log.lines().size();
-        EXPECT_GE(linesAfterFirstFlush, 1u);
-        EXPECT_LE(linesAfterFirstFlush, 2u);
         store.setBool("kMusicKey", false);
         EXPECT_FALSE(store.flush());
         EXPECT_FALSE(store.flush());
-        EXPECT_EQ(log.lines().size(), linesAfterFirstFlush) << "one line per cause";
+        EXPECT_EQ(log.lines().size(), 1u) << "one line per cause";
         EXPECT_EQ(store.getInt("kCoinName", 0), 650);
         EXPECT_FALSE(anyDamagedCopy(env));
 

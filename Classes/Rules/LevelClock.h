@@ -16,11 +16,9 @@ public:
         int time_left;  // the seconds left after it
     };
 
-    static Tick tick(int time_left) { return Tick{shown(time_left), saturatingSub(time_left, 1)}; }
+    static Tick tick(int time_left) { return Tick{shownCount(time_left), saturatingSub(time_left, 1)}; }
     static int addTime(int time_left, int seconds) { return saturatingAdd(time_left, seconds); }
     static bool ranOut(int time_left) { return time_left <= 0; }
-    // A count as a label shows it.
-    static int shown(int value) { return value < 0 ? 0 : value; }
 };
 
 }  // namespace rules

@@ -11,5 +11,7 @@ inline int clampToInt(long long value) {
 }
 inline int saturatingAdd(int a, int b) { return clampToInt((long long)a + b); }
 inline int saturatingSub(int a, int b) { return clampToInt((long long)a - b); }
+// A count as a label shows it: never below 0.
+inline int shownCount(int value) { return value < 0 ? 0 : value; }
 
 }  // namespace rules

@@ -50,7 +50,12 @@ bool Host::start(const HostOptions& options) {
         }
         frame = renderer_->pixelSize();
     } else {
-        renderer_ = createOffscreenRenderer(options.width, options.height);
+        // Should the context refuse our shaders the game still runs, drawn off screen.
+        if (options.currentGlContext) {
+            renderer_ = createCurrentContextRenderer(options.width, options.height);
+            if (!renderer_) log("host: no OpenGL ES drawing on the current context, drawing off screen");
+        }
+        if (!renderer_) renderer_ = createOffscreenRenderer(options.width, options.height);
         if (!renderer_) {
             log("host: cannot start the off-screen renderer");
             return false;

@@ -12,9 +12,12 @@ namespace engine {
 
 RenderTarget* RenderTarget::create(int width, int height) {
     auto* target = createAutoreleased<RenderTarget>();
-    // One design unit per pixel of the picture.
-    target->renderer_ = createOffscreenRenderer(std::max(width, 1), std::max(height, 1));
-    if (target->renderer_) target->renderer_->setDesignSize(Size(float(std::max(width, 1)), float(std::max(height, 1))));
+    // One design unit per pixel of the picture. Drawn the way the screen is drawn (a GL
+    // renderer's target is a framebuffer of its context), in software otherwise.
+    int w = std::max(width, 1), h = std::max(height, 1);
+    if (Renderer* screen = Director::instance().renderer()) target->renderer_ = screen->createTarget(w, h);
+    if (!target->renderer_) target->renderer_ = createOffscreenRenderer(w, h);
+    if (target->renderer_) target->renderer_->setDesignSize(Size(float(w), float(h)));
     return target;
 }
 

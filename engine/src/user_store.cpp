@@ -339,7 +339,8 @@ void UserStore::open() {
     db_.reset();
     entries_.clear();
     if (!pathExists(path_)) {
-        noteProblem("cannot create " + path_ + " (" + opening.problem + "); keeping changes in memory until it can be");
+        noteProblem(opening.problem,
+                    "cannot create " + path_ + " (" + opening.problem + "); keeping changes in memory until it can be");
         return;
     }
     Opening reading;
@@ -351,7 +352,7 @@ void UserStore::open() {
         if (reading.outcome == Outcome::Ready) break;
     }
     if (reading.outcome == Outcome::Ready) {
-        noteProblem("cannot write " + path_ + " (" + opening.problem +
+        noteProblem(opening.problem, "cannot write " + path_ + " (" + opening.problem +
                     "); read it, keeping changes in memory until it can be written");
         return;
     }
@@ -359,13 +360,14 @@ void UserStore::open() {
     // lose it, so the file is left for the next start.
     entries_.clear();
     file_unread_ = true;
-    noteProblem("cannot read " + path_ + " (" + reading.problem + "); playing on defaults and leaving the file as it is");
+    noteProblem(reading.problem,
+                "cannot read " + path_ + " (" + reading.problem + "); playing on defaults and leaving the file as it is");
 }
 
-void UserStore::noteProblem(const std::string& problem) {
-    if (problem == last_problem_) return;
-    last_problem_ = problem;
-    log("store: %s", problem.c_str());
+void UserStore::noteProblem(const std::string& cause, const std::string& line) {
+    if (cause == last_problem_) return;
+    last_problem_ = cause;
+    log("store: %s", line.c_str());
 }
 
 bool UserStore::reconnect() {
@@ -373,7 +375,8 @@ bool UserStore::reconnect() {
     std::map<std::string, Entry> stored;
     Opening opening = openDatabase(path_, Access::ReadWrite, *db, stored);
     if (opening.outcome != Outcome::Ready) {
-        noteProblem("flush failed (cannot open " + path_ + ": " + opening.problem + "); changes kept in memory");
+        noteProblem(opening.problem,
+                    "flush failed (cannot open " + path_ + ": " + opening.problem + "); changes kept in memory");
         return false;
     }
     // Rows the first reading missed join memory; this run's own changes stay on top.
@@ -432,16 +435,18 @@ bool UserStore::flush() {
     bool pending = false;
     for (const auto& item : entries_) pending = pending || item.second.dirty;
     if (!pending) return true;
-    if (file_unread_) {
-        noteProblem("flush skipped: " + path_ + " could not be read at start; changes kept in memory");
-        return false;
-    }
+    // The start-up line said so; this run's changes live in memory only.
+    if (file_unread_) return false;
     if (!db_ && !reconnect()) return false;
     auto fail = [this](const char* step) {
-        noteProblem(std::string("flush failed (") + step + ": " + db_->error() + "); changes kept for the next flush");
+        const std::string cause = std::string(step) + ": " + db_->error();
+        noteProblem(cause, "flush failed (" + cause + "); changes kept for the next flush");
         sqlite3_reset(db_->erase);
         sqlite3_reset(db_->insert);
         if (!sqlite3_get_autocommit(db_->handle)) db_->exec("ROLLBACK");
+        // Opened afresh by the next flush: a file that turned read-only under an open
+        // connection stays so for that connection.
+        db_.reset();
         return false;
     };
     if (!db_->exec("BEGIN IMMEDIATE")) return fail("begin");

@@ -9,12 +9,19 @@
 #include <filesystem>
 #include <string>
 
+#include "Chapter.h"
+#include "GameConfig.h"
+#include "GamePage.h"
 #include "JNI.h"
 #include "Pay.h"
 #include "Util/musicutil.h"
+#include "Util/stringutil.h"
+#include "egl_surface.h"
 #include "engine/application.h"
 #include "engine/director.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
+#include "picture_compare.h"
 #include "scenario_runner.h"
 #include "test_env.h"
 
@@ -213,6 +220,43 @@ TEST(GameEnd, TheShellIsToldOnceAndTheAudioSettingsAreSaved) {
     callStatic(kRenderer, "nativeRender", "()V");
     callStatic(kRenderer, "nativeOnPause", "()V");
     EXPECT_EQ(takeCalls(kRenderer), "");
+}
+
+// Runs in a process of its own: the shell's GL thread has a surface current, as on a
+// phone, so the game draws with OpenGL ES into it.
+TEST(GlesShell, FramesAndTheScreenshotAreDrawnOnTheCurrentSurface) {
+    callStatic("testing/EglSurface", "open", "(Ljava/lang/String;II)V", env->NewStringUTF(EGL_HELPER_PATH), jint(640),
+               jint(960));
+    testing_support::LogCapture log;
+    startGame();
+    EXPECT_EQ(log.count("gles: drawing with"), 1) << "the game draws on the current context";
+
+    // The level board, pieces dropping, a few seconds in.
+    static Chapter chapter;
+    chapter.set_level(1);
+    engine::Director::instance().replaceScene(GamePage::scene(&chapter));
+    callStatic(kRenderer, "nativeRender", "()V");
+    util::post_notification(GameConfig::kGameStart);
+    for (int i = 0; i < 300; ++i) callStatic(kRenderer, "nativeRender", "()V");
+
+    testing_support::Picture frame{640, 960, testing_support::EglSurface::readWindowPixels(640, 960)};
+    // What the software path draws of the same moment.
+    std::unique_ptr<engine::Renderer> software = engine::createOffscreenRenderer(640, 960);
+    software->setDesignSize(engine::Size(640, 960));
+    software->beginFrame(engine::Color4B(0, 0, 0, 255));
+    engine::Director::instance().runningScene()->visit(software.get(), engine::AffineTransform::identity(), 1.f);
+    software->endFrame();
+    ASSERT_TRUE(software->savePNG(data_dir + "/software.png"));
+    testing_support::Picture reference = testing_support::loadPicture(data_dir + "/software.png");
+    EXPECT_GT(testing_support::colourCount(reference), 100) << "the board is on screen";
+    testing_support::PictureDifference drawn = testing_support::comparePictures(frame, reference);
+    EXPECT_LT(drawn.mean, 1.5) << drawn.describe();
+    EXPECT_LT(drawn.worstTile, 12.0) << drawn.describe();
+
+    callStatic("com/corvalid/tumblefold/Tumblefold", "getScreenPic", "()V");
+    testing_support::Picture shot = testing_support::loadPicture(data_dir + "/share.jpg");
+    testing_support::PictureDifference saved = testing_support::comparePictures(shot, frame);
+    EXPECT_LT(saved.worstTile, 1.0) << "share.jpg holds the frame: " << saved.describe();
 }
 
 int main(int argc, char** argv) {

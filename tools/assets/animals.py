@@ -7,7 +7,7 @@ on an 84 px canvas so the selection glow and the shadow have room.
 import math
 import random
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw
 
 import shapes as sh
 import style as st
@@ -84,12 +84,16 @@ def blush(cv, y=0.22, dx=0.42):
         cv.paste((255, 110, 120), st.scale_mask(m, 0.55))
 
 
-def smile(cv, x, y, w, h, width=0.05):
+def arc(cv, x, y, w, h, start, end, width=0.05):
     cx, cy = P(x, y)
     m = cv.new_mask()
-    ImageDraw.Draw(m).arc(cv.box((cx - w * R, cy - h * R, cx + w * R, cy + h * R)), 20, 160,
+    ImageDraw.Draw(m).arc(cv.box((cx - w * R, cy - h * R, cx + w * R, cy + h * R)), start, end,
                           fill=255, width=int(cv.s(width * R)))
     cv.paste(st.INK, m)
+
+
+def smile(cv, x, y, w, h, width=0.05):
+    arc(cv, x, y, w, h, 20, 160, width)
 
 
 def disc(cv, kind, bright=0.0):
@@ -194,7 +198,7 @@ def cat(cv):
             cv.paste(st.INK_SOFT, line_mask(cv, [P(sx * 0.36, 0.3 + dy), P(sx * 0.66, 0.26 + dy * 2)], 1.1))
 
 
-def rabbit(cv):
+def rabbit(cv, sad=False):
     fur = (255, 255, 255)
     inner = (255, 160, 190)
     for sx in (-1, 1):
@@ -205,6 +209,18 @@ def rabbit(cv):
     part(cv, head, fur)
     cv.paste((240, 238, 246), subtract(head, E(cv, 0, 0.14, 0.54, 0.46)))
     eyes(cv, 0.14, 0.24, 0.1, color=(200, 40, 90))
+    if sad:
+        # worried brows and a tear: the lost overlay's rabbit
+        for sx in (-1, 1):
+            cv.paste(st.INK, line_mask(cv, [P(sx * 0.14, -0.04), P(sx * 0.34, 0.02)], 1.6))
+        tear = union(E(cv, -0.3, 0.36, 0.06, 0.07),
+                     poly_mask(cv, [P(-0.355, 0.35), P(-0.3, 0.22), P(-0.245, 0.35)]))
+        part(cv, tear, (110, 190, 255), width=0.8, shade=False)
+        cv.paste(st.WHITE, E(cv, -0.32, 0.34, 0.02))
+        cv.paste((255, 100, 140), E(cv, 0, 0.34, 0.07, 0.05))
+        arc(cv, 0, 0.56, 0.12, 0.08, 200, 340, width=0.06)
+        blush(cv, 0.4, 0.38)
+        return
     cv.paste((255, 100, 140), E(cv, 0, 0.34, 0.07, 0.05))
     teeth = st.rrect_mask(cv, (C - 4.0, C + 0.44 * R, C + 4.0, C + 0.6 * R), 1.2)
     part(cv, teeth, (255, 255, 255), width=0.9, shade=False)
@@ -230,6 +246,7 @@ def chicken(cv):
 
 
 DRAW = {1: panda, 2: deer, 3: monkey, 4: cat, 5: rabbit, 6: chicken}
+SAD = {5: rabbit}   # the kinds that can look sad, for the lost overlay
 
 
 SELECT_EDGE = (34, 40, 96)   # deep navy: no token is near it, so the mark reads on all six
@@ -248,13 +265,16 @@ def selection_mark(cv):
         sh.sparkle(cv, x, y, s, st.WHITE)
 
 
-def piece_canvas(kind, selected=False, ss=st.SS):
+def piece_canvas(kind, selected=False, ss=st.SS, sad=False):
     cv = Canvas(SIZE, SIZE, ss=ss)
     cv.ink = ink_of(kind)
     if selected:
         st.glow(cv, circle_mask(cv, C, C, R + 1.6), 3.0, (255, 255, 255), alpha=0.95)
     dm = disc(cv, kind, bright=0.18 if selected else 0.0)
-    DRAW[kind](cv)
+    if sad:
+        SAD[kind](cv, sad=True)
+    else:
+        DRAW[kind](cv)
     finish(cv, dm)
     if selected:
         selection_mark(cv)
@@ -309,10 +329,10 @@ def stone_canvas(kind):
     return cv
 
 
-def piece_image(kind, px, selected=False):
+def piece_image(kind, px, selected=False, sad=False):
     """A piece drawn large (px across the 84 px canvas) for title and map art."""
     ss = max(st.SS, int(round(px * st.SS / SIZE)))
-    img = piece_canvas(kind, selected, ss=ss).img
+    img = piece_canvas(kind, selected, ss=ss, sad=sad).img
     return img.convert("RGBa").resize((px, px), Image.LANCZOS).convert("RGBA")
 
 

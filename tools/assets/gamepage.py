@@ -6,16 +6,14 @@ image rows below are top-down, row = 960 - y):
   box interior x 50..590, y 52..680; preview row y 760; score bar centre (349, 710);
   goal panel y 860; prop bar y 920.
 """
-import math
-
-from PIL import Image, ImageDraw
+from PIL import ImageDraw
 
 import buttons
 import lettering
 import shapes as sh
 import style as st
 import themes
-from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
+from style import Canvas, circle_mask, poly_mask, rrect_mask, union, subtract
 
 H = 960
 
@@ -231,10 +229,13 @@ def need_score_bg():
     return cv.result()
 
 
+def build_theme(out, n):
+    """The slow part, one task per chapter theme."""
+    st.save_jpg(background(n), f"{out}/gamepage/gamebg_{n}.jpg", quality=88)
+    side_items(out, n)
+
+
 def build(out):
-    for n in range(1, 6):
-        st.save_jpg(background(n), f"{out}/gamepage/gamebg_{n}.jpg", quality=88)
-        side_items(out, n)
     st.save_png(prop_bar(), f"{out}/gamepage/probg.png")
     for kind, up, down in (("bomb", "probomb.png", "probombdown.png"),
                            ("addtime", "proaddtime.png", "proaddtimedwon.png"),

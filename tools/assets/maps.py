@@ -17,7 +17,7 @@ import lettering
 import shapes as sh
 import style as st
 import themes
-from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
+from style import Canvas, circle_mask, line_mask, poly_mask, rrect_mask, subtract
 
 
 def map_bg():
@@ -200,11 +200,16 @@ def level_star():
     return cv.result()
 
 
-def build(out):
+def build_background(out):
     st.save_jpg(map_bg(), f"{out}/themepage/mainmap.jpg", quality=90)
-    for n in range(1, 6):
-        st.save_png(chapter_button(n, False, out), f"{out}/themepage/c{n}.png")
-        st.save_png(chapter_button(n, True, out), f"{out}/themepage/u{n}.png")
+
+
+def build_chapter(out, n):
+    st.save_png(chapter_button(n, False, out), f"{out}/themepage/c{n}.png")
+    st.save_png(chapter_button(n, True, out), f"{out}/themepage/u{n}.png")
+
+
+def build(out):
     st.save_png(buttons.pill(120, 76, (255, 150, 40), sh.arrow_left, width=3.0), f"{out}/themepage/back.png")
     st.save_png(buttons.round_picture(88, (255, 100, 140), sh.cart, scale=0.95, width=3.0, dy=-2), f"{out}/themepage/shop.png")
     st.save_png(gold_pill(), f"{out}/themepage/gold.png")

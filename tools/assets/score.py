@@ -6,13 +6,11 @@ Won: stars at y 570 (x 243, 310, 378); level, score and time-bonus numbers
 start at x 310 on y 470, 410, 365; buttons at y 250, share at y 100.
 Lost: numbers on y 500, 455, 410; buttons at y 250 (x 220, 420).
 """
-import math
-
 import animals
 import buttons
 import shapes as sh
 import style as st
-from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
+from style import Canvas, circle_mask, line_mask, poly_mask, rrect_mask, union, subtract
 
 PW, PH = 560, 800
 LEFT, TOP = 40, 880
@@ -84,8 +82,8 @@ def panel(won):
         for x in (cx - 26, cx + 6, cx + 38):
             d = union(circle_mask(cv, x, 124, 6), poly_mask(cv, [(x - 6, 123), (x, 108), (x + 6, 123)]))
             cv.paste((90, 160, 240), d)
-        # a sleepy piece: the game is over for now
-        cv.place(animals.piece_image(5, int(110 * cv.ss)), cx, ly(610))
+        # a tearful rabbit: the game is over for now
+        cv.place(animals.piece_image(5, int(110 * cv.ss), sad=True), cx, ly(610))
         rows = (("level", 500), ("score", 455), ("time", 410))
     for kind, y in rows:
         slot = rrect_mask(cv, (lx(220), ly(y) - 41, lx(500), ly(y) + 1), 20)  # rows are 45 apart

@@ -8,8 +8,7 @@ import math
 from PIL import ImageDraw
 
 import style as st
-from style import (circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask,
-                   subtract, union)
+from style import circle_mask, line_mask, poly_mask, rrect_mask, subtract, union
 
 
 def play(cv, cx, cy, s):

@@ -11,7 +11,7 @@ from PIL import Image
 
 import shapes as sh
 import style as st
-from style import Canvas, circle_mask, line_mask, poly_mask, union, subtract
+from style import Canvas, circle_mask, line_mask, union, subtract
 
 
 def plist(frames, texture, size):
@@ -46,38 +46,38 @@ def ease_out(t):
 
 
 def small_boom(i, n=6):
-    """Cheerful pop: white flash, ring of coloured dots and stars flying out."""
+    """Cheerful pop over a cleared piece: a bright flash, an orange ring and outlined
+    stars and dots flying out (outlined, so they read on the pale box)."""
     S = 100
     cv = Canvas(S, S)
     c = S / 2
     t = i / n  # the last frame still shows a faint trace
     e = ease_out(t)
     fade = 1 - t ** 1.6
-    # core flash shrinking
-    core_r = 30 * (1 - t) + 4
+    # core flash, as big as the piece at first, shrinking
+    core_r = 34 * (1 - t) + 4
     if t < 0.9:
-        cv.paste(st.rgrad(cv, c, c, core_r * 1.6, [(0, (255, 255, 240, int(255 * fade))),
-                                                   (0.5, (255, 220, 90, int(200 * fade))),
-                                                   (1, (255, 160, 40, 0))]),
-                 circle_mask(cv, c, c, core_r * 1.6))
+        cv.paste(st.rgrad(cv, c, c, core_r * 1.4, [(0, (255, 255, 240, int(255 * fade))),
+                                                   (0.55, (255, 226, 100, int(230 * fade))),
+                                                   (1, (255, 150, 40, 0))]),
+                 circle_mask(cv, c, c, core_r * 1.4))
     # expanding ring
-    rr = 12 + 34 * e
-    ring = subtract(circle_mask(cv, c, c, rr), circle_mask(cv, c, c, rr - 6 * (1 - t) - 1.5))
-    cv.paste((255, 250, 220), st.scale_mask(ring, fade))
+    rr = 16 + 30 * e
+    w = 7 * (1 - t) + 2
+    ring = subtract(circle_mask(cv, c, c, rr), circle_mask(cv, c, c, rr - w))
+    cv.paste((255, 150, 50), st.scale_mask(st.dilate(ring, cv.s(1.2)), fade * 0.9))
+    cv.paste((255, 236, 150), st.scale_mask(ring, fade))
     # particles
     rnd = random.Random(5)
-    cols = [(255, 120, 160), (255, 214, 60), (110, 200, 255), (140, 230, 110), (255, 150, 60)]
+    cols = [(255, 90, 140), (255, 200, 40), (70, 170, 255), (110, 210, 80), (255, 130, 40)]
     for k in range(10):
         a = math.radians(k * 36 + rnd.uniform(-10, 10))
-        d = 8 + 38 * e * rnd.uniform(0.8, 1.05)
+        d = 10 + 36 * e * rnd.uniform(0.85, 1.05)
         x, y = c + d * math.cos(a), c + d * math.sin(a)
-        s = (7 if k % 2 else 9) * (1 - 0.6 * t)
-        col = cols[k % len(cols)]
-        if k % 2:
-            m = circle_mask(cv, x, y, s * 0.55)
-        else:
-            m = sh.star(cv, x, y, s * 1.6)
-        cv.paste(col, st.scale_mask(m, fade))
+        s = (8 if k % 2 else 13) * (1 - 0.5 * t)
+        m = circle_mask(cv, x, y, s * 0.5) if k % 2 else sh.star(cv, x, y, s)
+        cv.paste(st.INK, st.scale_mask(st.dilate(m, cv.s(1.2)), fade * 0.8))
+        cv.paste(cols[k % len(cols)], st.scale_mask(m, fade))
     return cv.result()
 
 

@@ -14,7 +14,7 @@ import buttons
 import lettering
 import shapes as sh
 import style as st
-from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
+from style import Canvas, circle_mask, line_mask, poly_mask, rrect_mask, union, subtract
 
 PACK_COINS = {2: 10, 3: 120, 4: 250, 5: 600, 6: 750, 7: 1000, 8: 1500, 9: 2000, 10: 2500, 11: 3200, 13: 10000}
 
@@ -177,12 +177,18 @@ def finger():
     return cv.result()
 
 
-def build(out):
+def build_backgrounds(out):
     st.save_png(shop_bg(out), f"{out}/shoppage/shopbg.png")
+
+
+def build_panel(out):
+    st.save_png(gold_bg(out), f"{out}/shoppage/gold_bg.png")
+
+
+def build(out):
     st.save_png(buy_button(), f"{out}/shoppage/buy.png")
     st.save_png(tip_bg(), f"{out}/shoppage/tipbg.png")
     st.save_png(buttons.pill(160, 76, (238, 90, 80), sh.cross, 0.9), f"{out}/shoppage/cancel.png")
     st.save_png(buttons.pill(160, 76, (110, 200, 70), sh.tick, 1.0), f"{out}/shoppage/sure.png")
-    st.save_png(gold_bg(out), f"{out}/shoppage/gold_bg.png")
     st.save_png(buttons.close_button(64), f"{out}/shoppage/btn_close.png")
     st.save_png(finger(), f"{out}/guidepage/finger.png")

@@ -313,14 +313,21 @@ def title_loop():
     return b
 
 
+# The mixer adds the music and every effect playing and clips the sum, so the levels
+# leave headroom: the music stays low under the effects, a sustained tone (lose) is
+# quieter than a short one, and "clear" is quietest because the game starts it once
+# for every cleared piece in the same frame: three or more identical copies at once,
+# which add up in phase.
+MUSIC_PEAK = 0.4
+PEAKS = {"click": 0.55, "clear": 0.2, "boom": 0.55, "lighting": 0.5, "sussed": 0.55, "lose": 0.25}
+
+
 def build(out):
     fx = {"click": fx_click, "clear": fx_clear, "boom": fx_boom, "lighting": fx_lighting,
           "sussed": fx_sussed, "lose": fx_lose}
-    # sustained sounds get a lower peak so all effects feel equally loud
-    peaks = {"lose": 0.3, "sussed": 0.7}
     for name, fn in fx.items():
-        fn().write(f"{out}/music/{name}.wav", peak=peaks.get(name, 0.8))
-    level_loop().write(f"{out}/music/bg1.wav", peak=0.7)
+        fn().write(f"{out}/music/{name}.wav", peak=PEAKS[name])
+    level_loop().write(f"{out}/music/bg1.wav", peak=MUSIC_PEAK)
     lame = shutil.which("lame")
     mp3 = f"{out}/music/bg.mp3"
     if lame is None:
@@ -328,5 +335,5 @@ def build(out):
         return
     with tempfile.TemporaryDirectory() as d:
         wav = os.path.join(d, "bg.wav")
-        title_loop().write(wav, peak=0.7)
+        title_loop().write(wav, peak=MUSIC_PEAK)
         subprocess.run([lame, "--quiet", "-m", "m", "-b", "96", "--noreplaygain", wav, mp3], check=True)

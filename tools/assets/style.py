@@ -189,12 +189,32 @@ def intersect(a, b):
     return ImageChops.multiply(a, b)
 
 
+def _around(mask, pad, fn):
+    """Apply fn to the part of mask within pad pixels of its ink only: blurring a
+    whole 4x canvas for a small shape is what made the generator slow. Zero pixels
+    outside the crop stay zero, so the result is the same as on the whole mask."""
+    bb = mask.getbbox()
+    if bb is None:
+        return mask
+    W, H = mask.size
+    pad = int(pad) + 2
+    box = (max(0, bb[0] - pad), max(0, bb[1] - pad), min(W, bb[2] + pad), min(H, bb[3] + pad))
+    out = Image.new("L", mask.size, 0)
+    out.paste(fn(mask.crop(box)), box[:2])
+    return out
+
+
+def blur_mask(mask, r_px):
+    """Gaussian blur of a mask (the kernel's tail past 4 radii is below one level)."""
+    return _around(mask, r_px * 4, lambda m: m.filter(ImageFilter.GaussianBlur(r_px)))
+
+
 def dilate(mask, r_px):
     """Round dilation by r_px canvas pixels (blur + low threshold)."""
     if r_px <= 0:
         return mask
-    b = mask.filter(ImageFilter.GaussianBlur(r_px / 2.0))
-    return b.point(lambda v: 255 if v > 6 else 0)
+    r = r_px / 2.0
+    return _around(mask, r * 4, lambda m: m.filter(ImageFilter.GaussianBlur(r)).point(lambda v: 255 if v > 6 else 0))
 
 
 def erode(mask, r_px):
@@ -203,11 +223,11 @@ def erode(mask, r_px):
 
 
 def soften(mask, r_px):
-    return mask.filter(ImageFilter.GaussianBlur(r_px))
+    return blur_mask(mask, r_px)
 
 
 def scale_mask(mask, k):
-    return mask.point(lambda v: int(v * k))
+    return _around(mask, 0, lambda m: m.point(lambda v: int(v * k)))
 
 
 # ---- fills ---------------------------------------------------------------
@@ -248,7 +268,8 @@ def vgrad(cv, stops, y0=0, y1=None):
     col = Image.new("L", (1, h))
     a, b = cv.s(y0), cv.s(y1)
     col.putdata([max(0, min(255, int(255 * (y - a) / max(1, b - a)))) for y in range(h)])
-    return ramp(col.resize(cv.img.size), stops)
+    # colour one column, then repeat it: the same picture as ramping the whole canvas
+    return ramp(col, stops).resize(cv.img.size, Image.NEAREST)
 
 
 def hgrad(cv, stops, x0=0, x1=None):
@@ -257,7 +278,7 @@ def hgrad(cv, stops, x0=0, x1=None):
     row = Image.new("L", (w, 1))
     a, b = cv.s(x0), cv.s(x1)
     row.putdata([max(0, min(255, int(255 * (x - a) / max(1, b - a)))) for x in range(w)])
-    return ramp(row.resize(cv.img.size), stops)
+    return ramp(row, stops).resize(cv.img.size, Image.NEAREST)
 
 
 def rgrad(cv, cx, cy, r, stops, ry=None):
@@ -276,14 +297,14 @@ def rgrad(cv, cx, cy, r, stops, ry=None):
 # ---- effects -------------------------------------------------------------
 
 def drop_shadow(cv, mask, dx=0.0, dy=3.0, blur=3.0, alpha=0.35, color=SHADOW):
-    sh = mask.filter(ImageFilter.GaussianBlur(cv.s(blur)))
+    sh = blur_mask(mask, cv.s(blur))
     off = Image.new("L", sh.size, 0)
     off.paste(sh, (int(cv.s(dx)), int(cv.s(dy))))
     cv.paste(color, scale_mask(off, alpha))
 
 
 def glow(cv, mask, radius, color, alpha=0.8):
-    g = dilate(mask, cv.s(radius * 0.5)).filter(ImageFilter.GaussianBlur(cv.s(radius * 0.6)))
+    g = blur_mask(dilate(mask, cv.s(radius * 0.5)), cv.s(radius * 0.6))
     cv.paste(color, scale_mask(g, alpha))
 
 

@@ -1,14 +1,14 @@
 """Loading picture, title screen background, title buttons and the About panel."""
 import random
 
-
 import animals
 import buttons
 import lettering
 import shapes as sh
 import style as st
 import themes
-from style import Canvas, circle_mask, ellipse_mask, line_mask, poly_mask, rrect_mask, union, subtract
+from style import Canvas, circle_mask, ellipse_mask, poly_mask, rrect_mask
+
 
 def piece(cv, kind, cx, cy, px, selected=False):
     cv.place(animals.piece_image(kind, int(px * cv.ss), selected), cx, cy)
@@ -74,26 +74,37 @@ def sound_button(on):
 
 
 def about_bg(out):
-    """520 x 340 panel centred at (320, 480); its close button sits on the top-right corner."""
+    """520 x 340 panel centred at (320, 480); its close button sits on the top-right corner.
+    Under the logo, how to play in pictures, with no words to translate."""
     W, H = 520, 340
     cv = Canvas(W, H)
     sh.panel(cv, (6, 14, W - 6, H - 8), (255, 246, 226), radius=34, width=5)
     lettering.bubbly_word(cv, "Tumblefold", W / 2, 62, 52, out)
-    # how to play, as a picture: three linked rabbits -> pop -> stars
-    y = 170
-    for i, x in enumerate((90, 160, 230)):
-        if i:
-            b = rrect_mask(cv, (x - 60, y - 5, x - 10, y + 5), 5)
-            st.blob(cv, b, (255, 246, 220), width=1.8, shadow=False)
-        piece(cv, 5, x, y, 64, selected=True)
-    arrow = sh.arrow_right(cv, 300, y, 44)
-    sh.draw_icon(cv, arrow, (255, 150, 40), None, outline=st.INK, width=2.5)
-    burst = poly_mask(cv, st.star_points(400, y, 52, 36, 12), inflate=3)
-    st.blob(cv, burst, st.rgrad(cv, 400, y, 52, [(0, (255, 250, 200)), (1, (255, 170, 40))]), width=3)
-    sh.gold_star(cv, 400, y, 52)
-    # the six animals in a row
-    for i in range(6):
-        piece(cv, i + 1, 85 + i * 70, 262, 56)
+    # how to play, as pictures: link three -> a pop; four -> lightning; five -> a big blast
+    for row, (kind, n) in enumerate(((5, 3), (4, 4), (6, 5))):
+        y = 140 + row * 66
+        xs = [62 + k * 50 for k in range(n)]
+        for k, x in enumerate(xs):
+            if k:
+                b = rrect_mask(cv, (x - 40, y - 4, x - 10, y + 4), 4)
+                st.blob(cv, b, (255, 246, 220), width=1.6, shadow=False)
+            piece(cv, kind, x, y, 52, selected=True)
+        sh.draw_icon(cv, sh.arrow_right(cv, 342, y, 34), (255, 150, 40), None, outline=st.INK, width=2.2)
+        cx = 430
+        if n == 3:
+            sh.gold_star(cv, cx, y, 50)
+        elif n == 4:
+            burst = poly_mask(cv, st.star_points(cx, y, 30, 22, 12), inflate=2)
+            st.blob(cv, burst, st.rgrad(cv, cx, y, 30, [(0, (226, 248, 255)), (1, (60, 140, 240))]), width=2.5)
+            m = sh.bolt(cv, cx, y, 40)
+            st.blob(cv, m, st.vgrad(cv, [(0, (255, 252, 190)), (1, (255, 200, 40))], y - 20, y + 20), width=2.2,
+                    shadow=False)
+        else:
+            burst = poly_mask(cv, st.star_points(cx, y, 34, 24, 14), inflate=2)
+            st.blob(cv, burst, st.rgrad(cv, cx, y, 34, [(0, (255, 250, 200)), (0.6, (255, 170, 40)),
+                                                        (1, (240, 90, 40))]), width=2.5)
+            for x2, y2, s2 in ((cx - 40, y - 22, 14), (cx + 40, y - 18, 12), (cx + 36, y + 24, 14)):
+                sh.sparkle(cv, x2, y2, s2, (255, 220, 90))
     return cv.result()
 
 
@@ -102,8 +113,11 @@ def build_loading(out):
     st.save_png(loading(out), f"{out}/LOADING.png")
 
 
-def build(out):
+def build_background(out):
     st.save_jpg(main_bg(out), f"{out}/mainpage/mainbg.jpg", quality=90)
+
+
+def build(out):
     st.save_png(buttons.pill(240, 82, (110, 200, 70), sh.play, 1.0, width=3.0), f"{out}/mainpage/ui_button_play01.png")
     st.save_png(buttons.pill(200, 66, (70, 164, 244), sh.info, 1.2, width=3.0), f"{out}/mainpage/about.png")
     st.save_png(buttons.pill(200, 66, (238, 90, 80), sh.power, 1.2, width=3.0), f"{out}/mainpage/exit.png")

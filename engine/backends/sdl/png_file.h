@@ -1,13 +1,13 @@
 #pragma once
 // PNG files written fast: the game saves a share screenshot on entering every screen,
 // so speed matters more than the last few percent of size.
-#include <SDL.h>
-
 #include <string>
 
 namespace engine {
 
-// An RGBA32 surface to a PNG file at path; false with the reason in error.
-bool writePngFile(const std::string& path, SDL_Surface* rgba, std::string& error);
+// rgba: width × height pixels of four bytes (R, G, B, A), rows pitch bytes apart, top
+// row first. Written beside path and renamed over it, so a reader sees the old file or
+// the new one, never half of one. False after one log line.
+bool replaceWithPng(const std::string& path, const unsigned char* rgba, int width, int height, int pitch);
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include "sdl/png_file.h"
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -367,21 +366,9 @@ bool SdlRenderer::savePNG(const std::string& fullPath) {
         log("screenshot %s: %s", fullPath.c_str(), SDL_GetError());
         return false;
     }
-    bool ok = readPixels(shot);
-    // Written beside the target and renamed over it: a reader sees the old file or the
-    // new one, never half of one.
-    std::string partial = fullPath + ".part" + std::to_string(::getpid());
-    std::string error;
-    if (ok && !writePngFile(partial, shot, error)) {
-        log("screenshot %s: cannot write: %s", fullPath.c_str(), error.c_str());
-        ok = false;
-    }
+    bool ok = readPixels(shot) &&
+              replaceWithPng(fullPath, static_cast<const unsigned char*>(shot->pixels), shot->w, shot->h, shot->pitch);
     SDL_FreeSurface(shot);
-    if (ok && std::rename(partial.c_str(), fullPath.c_str()) != 0) {
-        log("screenshot %s: cannot replace the file", fullPath.c_str());
-        ok = false;
-    }
-    if (!ok) std::remove(partial.c_str());
     return ok;
 }
 

@@ -42,28 +42,54 @@ std::unique_ptr<Host::Window> Host::Window::open(const HostOptions& options, std
 
     int width = options.width, height = options.height;
     fitToDisplay(width, height);
-    SDL_Window* sdlWindow = SDL_CreateWindow("Tumblefold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // The GL ES renderer keeps the surface size it was made with, as on a phone: that
+    // window does not resize.
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.glesWindow ? SDL_WINDOW_OPENGL : SDL_WINDOW_RESIZABLE);
+    if (options.glesWindow) requestGlesContext();
+    SDL_Window* sdlWindow =
+        SDL_CreateWindow("Tumblefold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sdlWindow) {
         log("window: cannot open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_SetWindowMinimumSize(sdlWindow, 160, 240);
-    std::unique_ptr<SdlRenderer> made = SdlRenderer::forWindow(sdlWindow);
-    if (!made) {
-        SDL_DestroyWindow(sdlWindow);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return nullptr;
-    }
-    renderer = std::move(made);
     auto window = std::make_unique<Window>();
     window->window = sdlWindow;
+    if (options.glesWindow) renderer = window->openGlesRenderer();
+    else renderer = SdlRenderer::forWindow(sdlWindow);
+    if (!renderer) return nullptr;  // the window closes with its own destructor
     return window;
+}
+
+void Host::Window::requestGlesContext() {
+    // EGL, as on a phone, rather than GLX.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+std::unique_ptr<Renderer> Host::Window::openGlesRenderer() {
+    gl_context = SDL_GL_CreateContext(window);
+    if (!gl_context || SDL_GL_MakeCurrent(window, gl_context) != 0) {
+        log("window: no OpenGL ES 2 context: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (SDL_GL_SetSwapInterval(1) != 0) log("window: no vsync for OpenGL ES");
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return createCurrentContextRenderer(w, h);
+}
+
+void Host::Window::present() {
+    if (gl_context) SDL_GL_SwapWindow(window);
 }
 
 Host::Window::~Window() {
     if (!window) return;
+    if (gl_context) SDL_GL_DeleteContext(gl_context);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -195,6 +221,7 @@ int Host::runWindowLoop() {
         while (open && SDL_PollEvent(&event)) open = window_->handle(event, *this);
         if (!open) break;
         frame();
+        window_->present();
         // Pace to the director's interval; after a long stall start afresh instead of
         // running a burst of frames to catch up.
         Uint64 step = Uint64(std::max(director.animationInterval(), 0.001) * double(frequency));

@@ -17,6 +17,10 @@ struct HostOptions {
     int width = 0;          // frame size in pixels
     int height = 0;
     bool window = false;    // an SDL window; otherwise off screen
+    bool glesWindow = false;  // the window draws with OpenGL ES 2 instead of an SDL renderer
+    // Off screen: draw with OpenGL ES on the context current at start (the phone's GL
+    // surface) instead of in software.
+    bool currentGlContext = false;
     bool audio = false;     // SDL_mixer; otherwise the record only
     bool fixedClock = false;
     double clockStart = 0.0;

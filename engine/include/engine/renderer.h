@@ -10,6 +10,17 @@
 namespace engine {
 
 class Texture;
+class Renderer;
+
+// An off-screen software renderer of the given pixel size.
+std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height);
+
+// OpenGL ES 2 on the context current on this thread (a GL surface's renderer thread),
+// drawing into its bound framebuffer of width × height pixels; it never makes a context
+// or swaps. nullptr after one log line when the context cannot run it.
+std::unique_ptr<Renderer> createCurrentContextRenderer(int width, int height);
+// An EGL context is current on this thread.
+bool hasCurrentGlContext();
 
 class Renderer {
 public:
@@ -38,11 +49,14 @@ public:
     // The pixels of the last frame as a PNG file.
     virtual bool savePNG(const std::string& fullPath) = 0;
 
+    // An off-screen renderer for render targets that can draw what this one draws
+    // (the same GL context); nullptr when it cannot make one.
+    virtual std::unique_ptr<Renderer> createTarget(int width, int height) {
+        return createOffscreenRenderer(width, height);
+    }
+
 protected:
     Size design_size_;
 };
-
-// An off-screen software renderer of the given pixel size.
-std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height);
 
 }  // namespace engine

@@ -61,14 +61,14 @@ private:
     void set(const std::string& key, Type type, int number, const std::string& text);
     // Opens the file for writing after it was not writable; false (logged) when it still is not.
     bool reconnect();
-    // Logs problem unless it is the one logged last.
-    void noteProblem(const std::string& problem);
+    // Logs line unless its cause is the one logged last.
+    void noteProblem(const std::string& cause, const std::string& line);
     struct Database;
     std::unique_ptr<Database> db_;  // null while the file cannot be written
     std::map<std::string, Entry> entries_;
     std::set<std::string> mismatch_logged_;
     std::string path_;
-    std::string last_problem_;
+    std::string last_problem_;  // cause of the last line logged; empty once a flush succeeds
     bool file_unread_ = false;  // an existing file could not be read: never written this run
     bool opened_ = false;
 };

@@ -1,0 +1,16 @@
+// The phone's path: the shell has made its GL surface's context current before it
+// calls the library, so the renderer only looks for it and draws there.
+#include <EGL/egl.h>
+
+#include "engine/renderer.h"
+#include "gles/gles_renderer.h"
+
+namespace engine {
+
+bool hasCurrentGlContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
+
+std::unique_ptr<Renderer> createCurrentContextRenderer(int width, int height) {
+    return GlesRenderer::onCurrentContext(width, height);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "gles/gles_device.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/texture.h"
+#include "gles/gles_renderer.h"
+
+namespace engine {
+
+std::shared_ptr<GlesDevice> GlesDevice::create() {
+    std::shared_ptr<GlesDevice> device(new GlesDevice());
+    if (!device->program_.build()) return nullptr;
+    glGenBuffers(1, &device->vertex_buffer_);
+    glGenBuffers(1, &device->index_buffer_);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &device->max_texture_size_);
+
+    const unsigned char white[4] = {255, 255, 255, 255};
+    device->white_ = newTexture(GL_NEAREST, 1, 1, white);
+    return device;
+}
+
+GLuint GlesDevice::newTexture(GLint filter, int width, int height, const unsigned char* rgba) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Clamped and without mipmaps, so any size works on ES 2.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);  // rows of four-byte pixels are always aligned
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return name;
+}
+
+GlesDevice::~GlesDevice() {
+    TextureCache::instance().dropDeviceTextures(this);
+    // Every texture has forgotten its copy by now; a record left over could only be
+    // reached through a dangling texture, and then it no longer points here.
+    for (DeviceTexture* texture : textures_) {
+        glDeleteTextures(1, &texture->name);
+        texture->device = nullptr;
+    }
+    textures_.clear();
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &vertex_buffer_);
+    glDeleteBuffers(1, &index_buffer_);
+    program_.destroy();
+}
+
+void GlesDevice::detach(GlesRenderer* renderer) {
+    renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), renderer), renderers_.end());
+    if (bound_ == renderer) bound_ = nullptr;
+}
+
+GLuint GlesDevice::textureFor(Texture* texture) {
+    auto* existing = static_cast<DeviceTexture*>(texture->deviceTexture(this));
+    // A record left by an earlier device at the same address is not ours.
+    if (existing && existing->device == this) return existing->name;
+
+    // A texture that cannot be made is remembered as name 0: one log line, not one a frame.
+    if (texture->width() > max_texture_size_ || texture->height() > max_texture_size_) {
+        log("gles: %s is %d x %d pixels, more than this GPU's %d", texture->name().c_str(), texture->width(),
+            texture->height(), int(max_texture_size_));
+        return remember(texture, 0);
+    }
+    clearGlErrors();
+    // Smooth when scaled, like the software path.
+    GLuint name = newTexture(GL_LINEAR, texture->width(), texture->height(), texture->pixels());
+    if (glGetError() != GL_NO_ERROR) {
+        log("gles: cannot upload %s", texture->name().empty() ? "a texture" : texture->name().c_str());
+        glDeleteTextures(1, &name);
+        name = 0;
+    }
+    return remember(texture, name);
+}
+
+GLuint GlesDevice::remember(Texture* texture, GLuint name) {
+    auto* made = new DeviceTexture{name, this};
+    textures_.insert(made);
+    texture->setDeviceTexture(this, made, destroyDeviceTexture);
+    return name;
+}
+
+void GlesDevice::destroyDeviceTexture(void* texture) {
+    auto* device = static_cast<DeviceTexture*>(texture);
+    if (device->device) device->device->release(device);
+    delete device;
+}
+
+void GlesDevice::release(DeviceTexture* texture) {
+    // A deleted name may be handed out again at once: batches that still draw it go first.
+    if (texture->name) {
+        for (GlesRenderer* renderer : renderers_)
+            if (renderer->uses(texture->name)) renderer->flush();
+        glDeleteTextures(1, &texture->name);
+    }
+    textures_.erase(texture);
+}
+
+}  // namespace engine

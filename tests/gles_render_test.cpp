@@ -1,0 +1,241 @@
+// The OpenGL ES back end on a surfaceless EGL context (llvmpipe), against the software
+// back end: the same scene drawn by both must look the same, render targets are
+// framebuffers with the screen's picture, and the host draws on a current context.
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Chapter.h"
+#include "GameConfig.h"
+#include "PhysicsDebugDraw.h"
+#include "Util/stringutil.h"
+#include "egl_surface.h"
+#include "engine/engine.h"
+#include "engine/host.h"
+#include "engine/render_target.h"
+#include "engine/renderer.h"
+#include "engine/texture.h"
+#include "game_page_probe.h"
+#include "harness.h"
+#include "picture_compare.h"
+
+using testing_support::comparePictures;
+using testing_support::Picture;
+
+namespace {
+
+// The design size; the surfaces below are 640 × 960 too unless they say otherwise.
+constexpr int kWidth = 640, kHeight = 960;
+
+// Software and GL ES may round a texel or an edge differently; a missing, shifted or
+// wrongly blended picture moves a tile by far more than this.
+constexpr double kMeanTolerance = 1.5;
+constexpr double kTileTolerance = 12.0;
+
+// The physics outlines the level screen draws under its background, here on top, with
+// a filled shape beside them: the debug drawing's lines and polygons.
+class Outlines : public engine::Node {
+public:
+    b2World* world = nullptr;
+    void draw(engine::Renderer* renderer, const engine::AffineTransform& transform, float opacity) override {
+        PhysicsDebugDraw debug(32.f);
+        debug.drawWorld(world, renderer, transform, opacity);
+        const engine::Vec2 shape[5] = {{80, 500}, {160, 470}, {200, 540}, {150, 610}, {70, 580}};
+        renderer->drawSolidPolygon(shape, 5, engine::Color4B(250, 220, 40, 160));
+    }
+};
+
+// Both renderers at a surface of width × height pixels; the game's design size is
+// always 640 × 960.
+class GlesFixture : public ::testing::Test {
+protected:
+    GlesFixture(int width, int height) : surface_(width, height) {}
+
+    testing_support::EglSurface surface_;
+    Chapter chapter_;
+    testing_support::Harness h_;
+    GamePageProbe* page_ = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(surface_.ok()) << surface_.error();
+        gles_ = engine::createCurrentContextRenderer(surface_.width(), surface_.height());
+        ASSERT_NE(gles_, nullptr);
+        software_ = engine::createOffscreenRenderer(surface_.width(), surface_.height());
+    }
+    void TearDown() override { engine::Director::instance().setRenderer(nullptr); }
+
+    // Level 2's board a few seconds in: pieces resting at all angles, their outlines
+    // (the debug drawing), the labels, the score bar part full, and two translucent
+    // colour layers, one of them turned.
+    void openBoard() {
+        chapter_.set_level(1);
+        h_.start(GamePageProbe::scene(&chapter_, &page_));
+        util::post_notification(GameConfig::kGameStart);
+        h_.seconds(8);
+        page_->score_bar_->setPercentage(60);
+        engine::ColorLayer* dim = engine::ColorLayer::create(engine::Color4B(20, 40, 160, 110), 640, 220);
+        h_.running()->addChild(dim, 50);
+        engine::ColorLayer* turned = engine::ColorLayer::create(engine::Color4B(220, 30, 30, 90), 220, 120);
+        turned->setPosition(360, 420);
+        turned->setRotation(30);
+        h_.running()->addChild(turned, 51);
+        auto* outlines = engine::createAutoreleased<Outlines>();
+        outlines->world = page_->world_.get();
+        h_.running()->addChild(outlines, 52);
+    }
+
+    Picture draw(engine::Renderer* renderer, const std::string& name) {
+        renderer->setDesignSize(engine::Size(kWidth, kHeight));
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        h_.running()->visit(renderer, engine::AffineTransform::identity(), 1.f);
+        renderer->endFrame();
+        std::string path = h_.dataDir() + "/" + name;
+        EXPECT_TRUE(renderer->savePNG(path));
+        return testing_support::loadPicture(path);
+    }
+
+    static void expectAlike(const Picture& a, const Picture& b) {
+        testing_support::PictureDifference d = comparePictures(a, b);
+        ASSERT_TRUE(d.sameSize);
+        EXPECT_LT(d.mean, kMeanTolerance) << d.describe();
+        EXPECT_LT(d.worstTile, kTileTolerance) << d.describe();
+    }
+
+    std::unique_ptr<engine::Renderer> gles_, software_;
+};
+
+class GlesRenderTest : public GlesFixture {
+protected:
+    GlesRenderTest() : GlesFixture(kWidth, kHeight) {}
+};
+
+// A phone's surface of another shape: the design is stretched on each axis on its own.
+class GlesStretchedRenderTest : public GlesFixture {
+protected:
+    GlesStretchedRenderTest() : GlesFixture(480, 800) {}
+};
+
+TEST_F(GlesRenderTest, TheBoardLooksTheSameAsInSoftware) {
+    openBoard();
+    Picture reference = draw(software_.get(), "software.png");
+    Picture drawn = draw(gles_.get(), "gles.png");
+    ASSERT_TRUE(reference.valid());
+    ASSERT_TRUE(drawn.valid());
+    EXPECT_GT(testing_support::colourCount(reference), 100) << "the reference shows a board";
+    expectAlike(drawn, reference);
+}
+
+TEST_F(GlesStretchedRenderTest, TheStretchedBoardLooksTheSameAsInSoftware) {
+    openBoard();
+    Picture drawn = draw(gles_.get(), "gles.png");
+    ASSERT_EQ(drawn.width, 480);
+    ASSERT_EQ(drawn.height, 800);
+    expectAlike(drawn, draw(software_.get(), "software.png"));
+}
+
+TEST_F(GlesRenderTest, ARenderTargetIsDrawnByTheScreensContextWithTheScreensPicture) {
+    openBoard();
+    Picture screen = draw(gles_.get(), "screen.png");
+    engine::Director::instance().setRenderer(gles_.get());
+    engine::RenderTarget* target = engine::RenderTarget::create(kWidth, kHeight);
+    target->begin();
+    h_.running()->visit();
+    target->end();
+    ASSERT_TRUE(target->saveToFile("share.jpg"));
+    Picture shot = testing_support::loadPicture(h_.dataDir() + "/share.jpg");
+    testing_support::PictureDifference d = comparePictures(shot, screen);
+    ASSERT_TRUE(d.sameSize);
+    // The same renderer draws both: only the target's transparent background may differ.
+    EXPECT_LT(d.worstTile, 1.0) << d.describe();
+
+    // The screen's frame is still there after the target drew in between.
+    h_.running()->visit(gles_.get(), engine::AffineTransform::identity(), 1.f);
+    gles_->endFrame();
+    ASSERT_TRUE(gles_->savePNG(h_.dataDir() + "/again.png"));
+    EXPECT_LT(comparePictures(testing_support::loadPicture(h_.dataDir() + "/again.png"), screen).worstTile, 1.0);
+}
+
+// A texture released in the middle of a frame is still drawn where it was drawn, even
+// when the next texture made takes over its GL name.
+TEST_F(GlesRenderTest, ATextureReleasedMidFrameKeepsItsPlace) {
+    auto solid = [](unsigned char r, unsigned char g, unsigned char b) {
+        std::vector<unsigned char> rgba;
+        for (int i = 0; i < 8 * 8; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+        auto* texture = engine::Texture::createFromPixels(8, 8, rgba, "");
+        texture->retain();
+        return texture;
+    };
+    auto frame = [&](engine::Renderer* renderer, const std::string& name) {
+        renderer->setDesignSize(engine::Size(kWidth, kHeight));
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        engine::Texture* red = solid(255, 0, 0);
+        const engine::Vec2 left[4] = {{0, 0}, {320, 0}, {320, 960}, {0, 960}};
+        renderer->drawQuad(red, left, engine::Rect(0, 0, 8, 8), engine::Color4B());
+        engine::AutoreleasePool::instance().drain();
+        red->release();  // gone before the frame is sent
+        engine::Texture* green = solid(0, 255, 0);
+        const engine::Vec2 right[4] = {{320, 0}, {640, 0}, {640, 960}, {320, 960}};
+        renderer->drawQuad(green, right, engine::Rect(0, 0, 8, 8), engine::Color4B());
+        renderer->endFrame();
+        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
+        green->release();
+        return testing_support::loadPicture(h_.dataDir() + "/" + name);
+    };
+    Picture drawn = frame(gles_.get(), "gles.png");
+    ASSERT_TRUE(drawn.valid());
+    EXPECT_EQ(drawn.rgba[(480 * 640 + 100) * 4 + 0], 255) << "the left half is red";
+    EXPECT_EQ(drawn.rgba[(480 * 640 + 500) * 4 + 1], 255) << "the right half is green";
+    expectAlike(drawn, frame(software_.get(), "software.png"));
+}
+
+// A picture wider than the GPU takes is left out with one log line, not one a frame,
+// and the rest of the frame is drawn.
+TEST_F(GlesRenderTest, APictureTooBigForTheGpuIsSkippedWithOneLogLine) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    ASSERT_GT(most, 0);
+    std::vector<unsigned char> row(size_t(most + 1) * 4, 255);
+    engine::RefPtr<engine::Texture> wide = engine::Texture::createFromPixels(most + 1, 1, row, "wide.png");
+    testing_support::LogCapture log;
+    gles_->setDesignSize(engine::Size(kWidth, kHeight));
+    for (int frame = 0; frame < 3; ++frame) {
+        gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+        const engine::Vec2 whole[4] = {{0, 0}, {640, 0}, {640, 960}, {0, 960}};
+        gles_->drawQuad(wide.get(), whole, engine::Rect(0, 0, float(most + 1), 1), engine::Color4B());
+        const engine::Vec2 corner[4] = {{0, 0}, {64, 0}, {64, 64}, {0, 64}};
+        gles_->drawSolidQuad(corner, engine::Color4B(0, 0, 255, 255));
+        gles_->endFrame();
+    }
+    EXPECT_EQ(log.count("wide.png is"), 1) << "one line for the picture, not one a frame";
+    std::vector<unsigned char> pixels = surface_.readPixels();
+    EXPECT_EQ(pixels[(480 * 640 + 320) * 4], 0) << "nothing white was drawn";
+    EXPECT_EQ(pixels[(950 * 640 + 10) * 4 + 2], 255) << "the blue corner was";
+}
+
+TEST_F(GlesRenderTest, TheHostDrawsOnTheCurrentContextWhenAskedTo) {
+    testing_support::LogCapture log;
+    openBoard();
+    engine::HostOptions options;
+    options.assetsDir = testing_support::TestEnv::assetsDir();
+    options.dataDir = h_.dataDir();
+    options.width = kWidth;
+    options.height = kHeight;
+    options.fixedClock = true;
+    options.currentGlContext = true;
+    engine::Host& host = engine::Host::instance();
+    ASSERT_TRUE(host.start(options));
+    EXPECT_EQ(log.count("gles: drawing with"), 1);
+    engine::View::instance().setDesignResolutionSize(kWidth, kHeight);
+    host.frame();
+    // The frame went to the surface the context draws on, not to a picture of our own.
+    Picture surface{kWidth, kHeight, surface_.readPixels()};
+    ASSERT_TRUE(host.saveScreenshot(h_.dataDir() + "/screen.png"));
+    Picture shot = testing_support::loadPicture(h_.dataDir() + "/screen.png");
+    EXPECT_GT(testing_support::colourCount(surface), 100);
+    EXPECT_LT(comparePictures(surface, shot).worstTile, 1.0);
+    host.shutdown();
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// One run's game, from nothing to a level in play: a fresh data folder, the game
+// started through its own start-up (splash, then the title screen, which gives the
+// first-start gift), the three one-time tips marked as shown (a returning player), the
+// level opened directly and its intro read and confirmed with a tap on OK. Frames are
+// 1/60 s of a fixed clock that starts at a second given by the seed, so the level's
+// random draws (seeded from the clock) follow the seed. Frames are not drawn: nothing
+// in the game depends on the drawing.
+//
+// One session at a time in a process; it owns the folder and removes it.
+#include <memory>
+#include <string>
+
+#include "engine/touch.h"
+
+class AppDelegate;
+class GamePage;
+class NeedScore;
+
+namespace levelbot {
+
+struct SessionSetup {
+    std::string assets_dir;  // the asset root, ending with '/'
+    int chapter_id = 0;      // 0..4
+    int level_index = 0;     // 0..19
+    long seed = 0;
+    float intro_reading_seconds = 1.0f;  // looking at the intro before pressing OK
+};
+
+class LevelSession {
+public:
+    // The clock's start for seed 0: 2026-01-01 00:00:00 UTC.
+    static constexpr double kFirstStart = 1767225600.0;
+
+    explicit LevelSession(const SessionSetup& setup);
+    ~LevelSession();
+    LevelSession(const LevelSession&) = delete;
+    LevelSession& operator=(const LevelSession&) = delete;
+
+    // Empty once the level is in play; otherwise what stopped it, in one line.
+    const std::string& problem() const { return problem_; }
+
+    void frame();
+    void touch(engine::TouchPhase phase, float x, float y);
+    long frames() const { return frames_; }
+    // The level screen; nullptr once it has gone.
+    GamePage* page() const;
+
+private:
+    bool start();
+    bool reachTitleScreen();
+    void becomeReturningPlayer();
+    bool openLevel();
+    bool confirmIntro();
+    NeedScore* intro() const;
+    bool fail(const std::string& problem);
+
+    SessionSetup setup_;
+    std::string data_dir_;
+    std::unique_ptr<AppDelegate> app_;
+    long frames_ = 0;
+    std::string problem_;
+};
+
+}  // namespace levelbot

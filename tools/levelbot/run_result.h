@@ -1,0 +1,26 @@
+#pragma once
+// What one bot run of one level gives: one line of the sweep's table.
+#include <string>
+
+namespace levelbot {
+
+struct RunResult {
+    int chapter = 0;  // 1..5, as players count them
+    int level = 0;    // 1..20
+    std::string profile;
+    long seed = 0;
+    bool won = false;
+    int stars = 0;              // as recorded for the level; 0 when lost
+    int score = 0;              // as the result overlay shows it
+    int seconds_left = 0;       // likewise
+    std::string loss_cause;     // "time", "box" (more than 44 pieces) or empty for a win
+    int chains = 0;             // chains drawn
+    int longest_run = 0;        // pieces in the longest chain linked (each chain is of one kind)
+    std::string problem;        // why the run could not be played; empty when it was
+};
+
+// The CSV header and one row in its order; a run with a problem has no row.
+std::string csvHeader();
+std::string csvRow(const RunResult& result);
+
+}  // namespace levelbot
