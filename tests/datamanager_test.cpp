@@ -231,14 +231,19 @@ TEST(DataManagerTest, CoinBalancesSaturateInsteadOfWrapping) {
     }
 }
 
-TEST(DataManagerTest, StartCountStaysAtTheTopOfTheRange) {
+// Counts that callers raise by one (the splash screen a start, the shop a purchase)
+// stop at the top of the range instead of overflowing.
+TEST(DataManagerTest, CountsRaisedByOneStayAtTheTopOfTheRange) {
     for (int stored : {INT_MAX, INT_MAX - 1}) {
         TestEnv env;
         ReaderWriter::SaveIntegerToXML("kTimeOfPlay", stored);
+        ReaderWriter::SaveIntegerToXML("kProBombNumKey", stored);
         DoInit();
-        // What the splash screen does for every start.
         GuideDataManage::SetTimePlayGame(GuideDataManage::GetTimePlayGame() + 1);
         EXPECT_EQ(ReaderWriter::LoadIntegerFromXML("kTimeOfPlay", 0), INT_MAX);
+        for (int purchase = 0; purchase < 2; ++purchase)
+            ProNumManager::SetProNum(0, ProNumManager::GetProNum(0) + 1);
+        EXPECT_EQ(ProNumManager::GetProNum(0), INT_MAX - 1);
     }
 }
 
