@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "../tests/game_page_probe.h"
+#include "game_page_probe.h"
 #include "egl_surface.h"
 #include "engine/engine.h"
 #include "harness.h"

@@ -79,14 +79,14 @@ GLuint GlesDevice::textureFor(Texture* texture) {
 GLuint GlesDevice::remember(Texture* texture, GLuint name) {
     auto* made = new DeviceTexture{name, this};
     textures_.insert(made);
-    texture->setDeviceTexture(this, made, destroyDeviceTexture);
+    texture->setDeviceTexture(this, made);
     return name;
 }
 
-void GlesDevice::destroyDeviceTexture(void* texture) {
-    auto* device = static_cast<DeviceTexture*>(texture);
-    if (device->device) device->device->release(device);
-    delete device;
+void GlesDevice::releaseDeviceTexture(void* handle) {
+    auto* copy = static_cast<DeviceTexture*>(handle);
+    if (copy->device) copy->device->release(copy);
+    delete copy;
 }
 
 void GlesDevice::release(DeviceTexture* texture) {
