@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "../tests/game_page_probe.h"
+#include "game_page_probe.h"
 #include "engine/engine.h"
 #include "test_env.h"
 

@@ -178,7 +178,7 @@ TEST(Shop, BackKeyAndBackButtonBothReturnToTheMapWhichShowsTheNewBalance) {
             EXPECT_NE(h.findText("100"), nullptr);
             auto& centre = engine::NotificationCenter::instance();
             EXPECT_EQ(centre.observerCount(CShopLayer::kUpdatePropName), 0);
-            EXPECT_EQ(centre.observerCount(CoinManager::kDiamondChangeName_), 0);
+            EXPECT_EQ(centre.observerCount(CoinManager::kDiamondChangeName_), 1) << "the map's coin label only";
         }
     }
 }
