@@ -38,6 +38,8 @@ bool readPng(FILE* file, std::vector<unsigned char>* rgba, int& width, int& heig
         return false;
     }
     bool ok = false;
+    // Made before setjmp: an error's longjmp skips the destructors of what is made after.
+    std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
         png_set_sig_bytes(png, 8);
@@ -53,7 +55,7 @@ bool readPng(FILE* file, std::vector<unsigned char>* rgba, int& width, int& heig
             png_read_update_info(png, info);
             const size_t row = size_t(w) * 4;
             rgba->resize(row * size_t(h));
-            std::vector<png_bytep> rows(h);
+            rows.assign(h, nullptr);
             for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba->data() + row * y;
             png_read_image(png, rows.data());
             png_read_end(png, nullptr);
