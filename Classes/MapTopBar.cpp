@@ -7,6 +7,7 @@
 #include "Util/windowutil.h"
 #include "datamanager.h"
 #include "engine/clock.h"
+#include "engine/notification_center.h"
 #include "engine/sprite.h"
 
 using datamanager::EnergyManager;
@@ -64,10 +65,21 @@ void MapTopBar::Build(engine::Layer* page, engine::MenuItem::Callback goBack,
 }
 
 void MapTopBar::Enter(const std::function<void(float)>& tick) {
-    coin_label_->setString(std::to_string(datamanager::CoinManager::GetCurCoinNumber()));
+    ShowCoins();
+    // The Java side grants coins whatever screen is up: the label follows them.
+    engine::NotificationCenter::instance().addObserver(page_, datamanager::CoinManager::kDiamondChangeName_,
+                                                       [this](engine::Ref*) { ShowCoins(); });
     if (!CatchUp()) return;
     // A key that is already scheduled is only changed: never a second countdown.
     page_->schedule(kCountdownKey, tick, 1.0f);
+}
+
+void MapTopBar::Exit() {
+    engine::NotificationCenter::instance().removeObserver(page_, datamanager::CoinManager::kDiamondChangeName_);
+}
+
+void MapTopBar::ShowCoins() {
+    coin_label_->setString(std::to_string(datamanager::CoinManager::GetCurCoinNumber()));
 }
 
 bool MapTopBar::CatchUp() {

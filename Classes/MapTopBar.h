@@ -18,6 +18,8 @@ public:
     // passed and, while energy is short, runs the countdown on page every second
     // through tick. Entering again never starts a second countdown.
     void Enter(const std::function<void(float)>& tick);
+    // On leaving the page: the coin label stops following the balance.
+    void Exit();
     // One second of the countdown; a finished period gives a unit, full energy stops it.
     // After seconds without ticks (the app was in the background) it catches up with
     // the clock as entering does.
@@ -30,6 +32,7 @@ public:
     static constexpr const char* kCountdownKey = "UpdateRemainTime";
 
 private:
+    void ShowCoins();
     void ShowEnergy();
     void ShowRemainTime();
     void StopCountdown();

@@ -10,6 +10,7 @@
 #include "MainPage.h"
 #include "MapPage.h"
 #include "MessageDialog.h"
+#include "Platform/platform_natives.h"
 #include "Util/readerwriter.h"
 #include "Util/timeutil.h"
 #include "engine/engine.h"
@@ -358,5 +359,22 @@ TEST(MapTopBar, TimeAwayInTheBackgroundCountsWhenTheCountdownRunsAgain) {
             if (c.countdown) EXPECT_EQ(label->getString(), c.countdown);
             EXPECT_EQ(h.running()->getChildren()[0]->isScheduled(MapTopBar::kCountdownKey), c.countdown != nullptr);
         }
+    }
+}
+
+TEST(MapTopBar, CoinsGrantedWhileAMapIsUpShowAtOnce) {
+    for (const Page& page : kPages) {
+        SCOPED_TRACE(page.name);
+        Harness h;
+        testing_support::loadGameData();
+        h.start(page.make());
+        engine::Label* coins = h.findText("0");
+        ASSERT_NE(coins, nullptr);
+        natives::addCoins();  // the Java side's grant, on whatever screen is up
+        EXPECT_EQ(coins->getString(), "2000");
+        auto& centre = engine::NotificationCenter::instance();
+        engine::Director::instance().replaceScene(engine::Scene::create());
+        h.frames(1);
+        EXPECT_EQ(centre.observerCount(datamanager::CoinManager::kDiamondChangeName_), 0) << "left: no longer following";
     }
 }

@@ -38,8 +38,6 @@ bool readPng(FILE* file, std::vector<unsigned char>* rgba, int& width, int& heig
         return false;
     }
     bool ok = false;
-    // Made before setjmp: an error's longjmp skips the destructors of what is made after.
-    std::vector<png_bytep> rows;
     if (setjmp(png_jmpbuf(png)) == 0) {
         png_init_io(png, file);
         png_set_sig_bytes(png, 8);
@@ -51,13 +49,13 @@ bool readPng(FILE* file, std::vector<unsigned char>* rgba, int& width, int& heig
             png_set_strip_16(png);
             png_set_gray_to_rgb(png);
             png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-            png_set_interlace_handling(png);
+            const int passes = png_set_interlace_handling(png);
             png_read_update_info(png, info);
             const size_t row = size_t(w) * 4;
             rgba->resize(row * size_t(h));
-            rows.assign(h, nullptr);
-            for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba->data() + row * y;
-            png_read_image(png, rows.data());
+            // Row by row, so nothing with a destructor lives where libpng may long-jump.
+            for (int pass = 0; pass < passes; ++pass)
+                for (png_uint_32 y = 0; y < h; ++y) png_read_row(png, rgba->data() + row * y, nullptr);
             png_read_end(png, nullptr);
         }
         width = int(w);
