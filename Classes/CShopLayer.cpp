@@ -3,6 +3,7 @@
 #include "JNI.h"
 #include "Pay.h"
 #include "PayTipLayer.h"
+#include "Util/ModalDialog.h"
 #include "Util/buttonutil.h"
 #include "Util/musicutil.h"
 #include "Util/windowutil.h"
@@ -26,6 +27,10 @@ const char* const kShopFont = "font/fzzzh.ttf";
 constexpr int kFirstPayId = 2;
 constexpr int kLastPayId = 13;
 const engine::Color3B kPriceColour(110, 62, 28);
+// Room for the count on its badge, right of the "X" and short of the price beside it.
+constexpr float kCountRoom = 34;
+const engine::Vec2 kBuyAt[3] = {{500, 648}, {500, 505}, {500, 360}};
+const engine::Vec2 kCountOffset(-360, -43);  // the count's lower left, from its buy button
 
 engine::Label* MakeLabel(engine::Node* parent, const std::string& text, float size, const engine::Vec2& at) {
     engine::Label* label = engine::Label::create(text, kShopFont, size);
@@ -59,21 +64,21 @@ bool CShopLayer::init() {
     back->setPosition(530, 40);
     items.push_back(back);
 
-    const engine::Vec2 buy_at[3] = {{500, 648}, {500, 505}, {500, 360}};
     for (int prop = 0; prop < 3; ++prop) {
         engine::MenuItem* buy =
             util::MakeShrinkingButton("shoppage/buy.png", 0.95f, [this](engine::Ref* s) { ClickCoinButton(s); });
         buy->setTag(prop);
-        buy->setPosition(buy_at[prop]);
+        buy->setPosition(kBuyAt[prop]);
         items.push_back(buy);
         // The price sits on a pale strip of the picture: drawn dark to read.
-        MakeLabel(background, std::to_string(kPropPrice[prop]), 30, buy_at[prop] + engine::Vec2(-240, -14))
+        MakeLabel(background, std::to_string(kPropPrice[prop]), 30, kBuyAt[prop] + engine::Vec2(-240, -14))
             ->setColor(kPriceColour);
-        MakeLabel(background, "X", 35, buy_at[prop] + engine::Vec2(-370, -25));
+        MakeLabel(background, "X", 35, kBuyAt[prop] + engine::Vec2(-370, -25));
         engine::Label* count = MakeLabel(background, std::to_string(datamanager::ProNumManager::GetProNum(prop)), 43,
-                                         buy_at[prop] + engine::Vec2(-360, -43));
+                                         kBuyAt[prop] + kCountOffset);
         count->setAnchorPoint(engine::Vec2(0, 0));
         prop_count_labels_[prop] = count;
+        ShowCount(prop, datamanager::ProNumManager::GetProNum(prop));
     }
     engine::MenuItem* coin_packs =
         util::MakeShrinkingButton("shoppage/buy.png", 0.95f, [this](engine::Ref* s) { ClickToRmbButton(s); });
@@ -129,7 +134,17 @@ void CShopLayer::UpdateProp(engine::Ref* object) {
     datamanager::CoinManager::SubCoin(kPropPrice[prop]);
     const int count = datamanager::ProNumManager::GetProNum(prop) + 1;
     datamanager::ProNumManager::SetProNum(prop, count);
-    prop_count_labels_[prop]->setString(std::to_string(count));
+    ShowCount(prop, count);
+}
+
+void CShopLayer::ShowCount(int prop, int count) {
+    // Longer counts are drawn smaller rather than spill over the price beside the badge.
+    engine::Label* label = prop_count_labels_[prop];
+    label->setString(std::to_string(count));
+    ModalDialog::ScaleToFit(label, 1.f, kCountRoom);
+    // Anchored at its lower left: a smaller count is lifted to the badge's middle.
+    const float lift = (1.f - label->getScale()) * label->getContentSize().height / 2;
+    label->setPosition(kBuyAt[prop] + kCountOffset + engine::Vec2(0, lift));
 }
 
 void CShopLayer::UpdateDiamond(engine::Ref*) {

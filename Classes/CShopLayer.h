@@ -37,6 +37,7 @@ public:
     void UpdateDiamond(engine::Ref* object);
 
 private:
+    void ShowCount(int prop, int count);
     engine::Label* prop_count_labels_[3] = {};
     engine::Label* coin_label_ = nullptr;
     engine::Node* coin_pack_panel_ = nullptr;  // a child while open; at most one

@@ -91,6 +91,35 @@ bool HasSaneMaterial(const b2FixtureDef& def) {
            InRange(def.restitution, 0.0, kMaxRestitution);
 }
 
+// Box2D recomputes a body's mass each time a fixture is added and asserts that the
+// inertia about the centre of mass stays positive; a small fixture far from the body's
+// origin, or beside a much heavier one, loses that to float rounding. Summed in double
+// here, with margins far above float rounding.
+class BodyMass {
+public:
+    bool accepts(const b2MassData& part) const {
+        BodyMass with = *this;
+        with.add(part);
+        if (with.mass_ == 0.0 && with.inertia_ == 0.0) return true;  // Box2D gives it a unit mass
+        if (!(with.mass_ >= kMinMass) || !(with.inertia_ > 0.0)) return false;
+        const double cx = with.moment_x_ / with.mass_, cy = with.moment_y_ / with.mass_;
+        const double centred = with.inertia_ - with.mass_ * (cx * cx + cy * cy);
+        return std::isfinite(centred) && centred > kInertiaMargin * with.inertia_ && centred > kMinInertia;
+    }
+    void add(const b2MassData& part) {
+        mass_ += part.mass;
+        inertia_ += part.I;
+        moment_x_ += double(part.mass) * part.center.x;
+        moment_y_ += double(part.mass) * part.center.y;
+    }
+
+private:
+    static constexpr double kMinMass = 1e-12;
+    static constexpr double kMinInertia = 1e-18;
+    static constexpr double kInertiaMargin = 1e-3;
+    double mass_ = 0.0, inertia_ = 0.0, moment_x_ = 0.0, moment_y_ = 0.0;
+};
+
 // Missing filter keys keep Box2D's defaults rather than reading 0 (which would make
 // the fixture collide with nothing).
 void ReadFilter(const engine::PlistValue& entry, b2Filter& filter) {
@@ -103,6 +132,16 @@ void ReadFilter(const engine::PlistValue& entry, b2Filter& filter) {
 }
 
 }  // namespace
+
+const b2Shape* GB2ShapeCache::ShapeOf(const FixtureData& fixture, b2PolygonShape& polygon, b2CircleShape& circle) {
+    if (fixture.kind == FixtureKind::Polygon) {
+        polygon.Set(fixture.vertices.data(), static_cast<int32>(fixture.vertices.size()));
+        return &polygon;
+    }
+    circle.m_radius = fixture.radius;
+    circle.m_p = fixture.center;
+    return &circle;
+}
 
 GB2ShapeCache* GB2ShapeCache::sharedGB2ShapeCache() {
     static GB2ShapeCache* cache = new GB2ShapeCache();
@@ -141,8 +180,25 @@ void GB2ShapeCache::addShapesWithFile(const std::string& file, float vertex_scal
     }
     ptm_ratio_ = ptm;
 
-    for (const auto& [name, body] : root["bodies"].dict()) {
+    for (const auto& named : root["bodies"].dict()) {
+        const std::string& name = named.first;  // a plain reference: lambdas below use it
+        const engine::PlistValue& body = named.second;
         BodyData data;
+        BodyMass mass;
+        // Kept when the body can still take it as Box2D will attach it, in this order.
+        auto keep = [&](FixtureData&& fixture) {
+            b2PolygonShape polygon;
+            b2CircleShape circle;
+            b2MassData part;
+            ShapeOf(fixture, polygon, circle)->ComputeMass(&part, fixture.def.density);
+            if (!IsFiniteMass(part) || !mass.accepts(part)) {
+                engine::log("shape cache: %s: a fixture of %s would leave the body without a usable mass; skipped",
+                            path.c_str(), name.c_str());
+                return;
+            }
+            mass.add(part);
+            data.fixtures.push_back(std::move(fixture));
+        };
         float ax = 0.0f, ay = 0.0f;
         engine::parsePointText(body["anchorpoint"].asString(), ax, ay);
         data.anchor = engine::Vec2(ax, ay);
@@ -182,7 +238,7 @@ void GB2ShapeCache::addShapesWithFile(const std::string& file, float vertex_scal
                                     name.c_str());
                         continue;
                     }
-                    data.fixtures.push_back(std::move(part));
+                    keep(std::move(part));
                 }
             } else if (type == "CIRCLE") {
                 fixture.kind = FixtureKind::Circle;
@@ -191,18 +247,12 @@ void GB2ShapeCache::addShapesWithFile(const std::string& file, float vertex_scal
                 float cx = 0.0f, cy = 0.0f;
                 engine::parsePointText(circle["position"].asString(), cx, cy);
                 fixture.center.Set(cx / ptm, cy / ptm);
-                b2MassData mass;
-                b2CircleShape circle_shape;
-                circle_shape.m_radius = fixture.radius;
-                circle_shape.m_p = fixture.center;
-                circle_shape.ComputeMass(&mass, fixture.def.density);
-                if (!(fixture.radius > 0.0f && fixture.radius <= kMaxExtent) || !IsSanePoint(fixture.center) ||
-                    !IsFiniteMass(mass)) {
+                if (!(fixture.radius > 0.0f && fixture.radius <= kMaxExtent) || !IsSanePoint(fixture.center)) {
                     engine::log("shape cache: %s: a circle of %s has no usable radius or centre; skipped",
                                 path.c_str(), name.c_str());
                     continue;
                 }
-                data.fixtures.push_back(std::move(fixture));
+                keep(std::move(fixture));
             } else {
                 Fail(__func__, __LINE__, "Unknown fixtureType");
             }
@@ -222,14 +272,7 @@ bool GB2ShapeCache::addFixturesToBody(b2Body* body, const std::string& shape) co
         b2FixtureDef def = fixture.def;
         b2PolygonShape polygon;
         b2CircleShape circle;
-        if (fixture.kind == FixtureKind::Polygon) {
-            polygon.Set(fixture.vertices.data(), static_cast<int32>(fixture.vertices.size()));
-            def.shape = &polygon;
-        } else {
-            circle.m_radius = fixture.radius;
-            circle.m_p = fixture.center;
-            def.shape = &circle;
-        }
+        def.shape = ShapeOf(fixture, polygon, circle);
         body->CreateFixture(&def);
     }
     return true;

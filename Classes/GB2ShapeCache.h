@@ -47,6 +47,8 @@ private:
     };
 
     GB2ShapeCache() = default;
+    // The Box2D shape of a fixture, built in one of the two given.
+    static const b2Shape* ShapeOf(const FixtureData& fixture, b2PolygonShape& polygon, b2CircleShape& circle);
 
     std::map<std::string, BodyData> bodies_;
     float ptm_ratio_ = 32.0f;

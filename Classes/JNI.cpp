@@ -7,6 +7,8 @@
 #include "Platform/java_bridge.h"
 
 void JNI::openUmengShareJni() {
+    // The board shares the file: the screen's picture must be on disk first.
+    engine::RenderTarget::waitForSavedFiles();
     javabridge::callStaticVoid("com/corvalid/tumblefold/Tumblefold", "openShareBoard", "()V");
 }
 

@@ -72,6 +72,11 @@ void MainMap::onEnter() {
     JNI::getScreenPic();
 }
 
+void MainMap::onExit() {
+    top_bar_.Exit();
+    engine::Layer::onExit();
+}
+
 void MainMap::UpdateRemainTime(float) { top_bar_.Tick(); }
 
 void MainMap::ClickChapter(engine::Ref* sender) {

@@ -17,6 +17,7 @@ public:
     static MainMap* create();
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     void keyBackClicked() override { GoBack(nullptr); }
 
     void AddMenu();

@@ -64,6 +64,11 @@ void MapPage::onEnter() {
     JNI::getScreenPic();
 }
 
+void MapPage::onExit() {
+    top_bar_.Exit();
+    engine::Layer::onExit();
+}
+
 void MapPage::registerWithTouchDispatcher() {
     engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
 }

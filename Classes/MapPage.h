@@ -23,6 +23,7 @@ public:
     virtual bool init(Chapter* chapter);
 
     void onEnter() override;
+    void onExit() override;
     void registerWithTouchDispatcher() override;
     bool touchBegan(engine::Touch* touch) override;
     void keyBackClicked() override { GoBack(nullptr); }

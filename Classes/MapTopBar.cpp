@@ -6,6 +6,8 @@
 #include "Util/timeutil.h"
 #include "Util/windowutil.h"
 #include "datamanager.h"
+#include "engine/clock.h"
+#include "engine/notification_center.h"
 #include "engine/sprite.h"
 
 using datamanager::EnergyManager;
@@ -63,20 +65,45 @@ void MapTopBar::Build(engine::Layer* page, engine::MenuItem::Callback goBack,
 }
 
 void MapTopBar::Enter(const std::function<void(float)>& tick) {
-    coin_label_->setString(std::to_string(datamanager::CoinManager::GetCurCoinNumber()));
-    const bool short_of_energy = EnergyManager::CatchUpEnergy();
-    ShowEnergy();
-    if (!short_of_energy) {
-        StopCountdown();
-        return;
-    }
-    remain_time_label_->setVisible(true);
-    ShowRemainTime();
+    ShowCoins();
+    // The Java side grants coins whatever screen is up: the label follows them.
+    engine::NotificationCenter::instance().addObserver(page_, datamanager::CoinManager::kDiamondChangeName_,
+                                                       [this](engine::Ref*) { ShowCoins(); });
+    if (!CatchUp()) return;
     // A key that is already scheduled is only changed: never a second countdown.
     page_->schedule(kCountdownKey, tick, 1.0f);
 }
 
+void MapTopBar::Exit() {
+    engine::NotificationCenter::instance().removeObserver(page_, datamanager::CoinManager::kDiamondChangeName_);
+}
+
+void MapTopBar::ShowCoins() {
+    coin_label_->setString(std::to_string(datamanager::CoinManager::GetCurCoinNumber()));
+}
+
+bool MapTopBar::CatchUp() {
+    last_tick_at_ = engine::Clock::instance().now();
+    const bool short_of_energy = EnergyManager::CatchUpEnergy();
+    ShowEnergy();
+    if (!short_of_energy) {
+        StopCountdown();
+        return false;
+    }
+    remain_time_label_->setVisible(true);
+    ShowRemainTime();
+    return true;
+}
+
 void MapTopBar::Tick() {
+    // Ticks stop with the frame loop while the app is in the background; counting on
+    // from where they stopped would hand out the time away to nobody.
+    constexpr double kMissedTicks = 2.0;
+    if (engine::Clock::instance().now() - last_tick_at_ >= kMissedTicks) {
+        CatchUp();
+        return;
+    }
+    last_tick_at_ = engine::Clock::instance().now();
     const int remaining = EnergyManager::GetRemainTime() - 1;
     if (remaining > 0) {
         EnergyManager::SetRemainTime(remaining);

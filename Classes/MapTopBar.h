@@ -18,7 +18,11 @@ public:
     // passed and, while energy is short, runs the countdown on page every second
     // through tick. Entering again never starts a second countdown.
     void Enter(const std::function<void(float)>& tick);
+    // On leaving the page: the coin label stops following the balance.
+    void Exit();
     // One second of the countdown; a finished period gives a unit, full energy stops it.
+    // After seconds without ticks (the app was in the background) it catches up with
+    // the clock as entering does.
     void Tick();
 
     engine::Label* coin_label_ = nullptr;
@@ -28,9 +32,13 @@ public:
     static constexpr const char* kCountdownKey = "UpdateRemainTime";
 
 private:
+    void ShowCoins();
     void ShowEnergy();
     void ShowRemainTime();
     void StopCountdown();
+    // Energy caught up with the clock, bar and countdown shown; false at full energy.
+    bool CatchUp();
 
     engine::Layer* page_ = nullptr;
+    double last_tick_at_ = 0;  // clock time of the last countdown step or entry
 };

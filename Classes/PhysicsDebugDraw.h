@@ -1,7 +1,12 @@
 #pragma once
 // Draws a Box2D world's shapes as outlines through the engine renderer, at a fixed
 // number of pixels per metre, under whatever transform the owning layer is drawn with.
+// The shapes of one frame are collected in metres and handed to the renderer in one
+// call; every circle is one unit wheel (circle and radius), worked out once, turned,
+// scaled and moved.
 #include <box2d/box2d.h>
+
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/renderer.h"
@@ -23,12 +28,15 @@ public:
     void DrawPoint(const b2Vec2& p, float size, const b2Color& color) override;
 
 private:
-    engine::Vec2 toScreen(const b2Vec2& p) const;
-    engine::Color4B toColor(const b2Color& color) const;
-    void circle(const b2Vec2& center, float radius, const b2Color& color);
+    engine::Color4B toColor(const b2Color& color);
+    void outline(int first, int count, bool closed, const b2Color& color, const b2Vec2& offset, const b2Vec2& axis);
 
     float ptm_;
-    engine::Renderer* renderer_ = nullptr;
-    engine::AffineTransform transform_;
+    bool drawing_ = false;
     float opacity_ = 1.f;
+    b2Color last_color_{-1.f, -1.f, -1.f, -1.f};
+    engine::Color4B last_converted_;
+    // This frame's shapes, in metres; kept between frames so nothing is allocated.
+    std::vector<engine::Vec2> points_;
+    std::vector<engine::Outline> outlines_;
 };

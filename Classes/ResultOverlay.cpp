@@ -48,13 +48,14 @@ engine::Menu* Build(ModalDialog* overlay, const Layout& layout, const GameConfig
         items.push_back(item);
         return item;
     };
-    button("scorepage/backmenu.png", kBackTag, layout.back);
-    button("scorepage/retry.png", kRetryTag, layout.retry);
+    // The last level of a chapter has no next level to lead to: its button is hidden and
+    // the two left of it move over by half a place, so the row stays centred.
+    const bool next_hidden = layout.has_next && info.level >= Chapter::kLastLevel;
+    const engine::Vec2 shift = next_hidden ? engine::Vec2((layout.next.x - layout.retry.x) / 2, 0) : engine::Vec2(0, 0);
+    button("scorepage/backmenu.png", kBackTag, layout.back + shift);
+    button("scorepage/retry.png", kRetryTag, layout.retry + shift);
     button("scorepage/sharetoweixin.png", kShareTag, layout.share);
-    if (layout.has_next) {
-        // The last level of a chapter has no next level to lead to.
-        button("scorepage/nextlevel.png", kNextLevelTag, layout.next)->setVisible(info.level < Chapter::kLastLevel);
-    }
+    if (layout.has_next) button("scorepage/nextlevel.png", kNextLevelTag, layout.next)->setVisible(!next_hidden);
     engine::Menu* menu = engine::Menu::createWithArray(items);
     menu->setPosition(0, 0);
     overlay->addChild(menu);

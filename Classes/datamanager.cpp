@@ -263,16 +263,29 @@ std::string UserManager::GetTheUserName() { return user_name_; }
 
 int ProNumManager::ProNum[kPropKinds] = {};
 
+namespace {
+
+// The shop buys with GetProNum() + 1: a count never reaches the top of the range, so
+// that sum cannot overflow (no player gets near it).
+int boundedPropCount(int index, int count) {
+    constexpr int kMaxPropCount = INT_MAX - 1;
+    if (count <= kMaxPropCount) return count;
+    engine::log("ProNumManager: prop %d count %d saturated", index, count);
+    return kMaxPropCount;
+}
+
+}  // namespace
+
 void ProNumManager::DoInit() {
-    for (int i = 0; i < kPropKinds; ++i) ProNum[i] = ReaderWriter::LoadIntegerFromXML(propKey(i), 0);
+    for (int i = 0; i < kPropKinds; ++i) ProNum[i] = boundedPropCount(i, ReaderWriter::LoadIntegerFromXML(propKey(i), 0));
 }
 
 int ProNumManager::GetProNum(int index) { return validPropIndex(index) ? ProNum[index] : 0; }
 
 void ProNumManager::SetProNum(int index, int count) {
     if (!validPropIndex(index)) return;
-    ProNum[index] = count;
-    ReaderWriter::SaveIntegerToXML(propKey(index), count);
+    ProNum[index] = boundedPropCount(index, count);
+    ReaderWriter::SaveIntegerToXML(propKey(index), ProNum[index]);
 }
 
 // --- EnergyManager ----------------------------------------------------------------

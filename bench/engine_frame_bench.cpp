@@ -18,7 +18,6 @@ public:
     void drawSolidQuad(const Vec2[4], const Color4B&) override {}
     void drawPolyline(const Vec2*, int, bool, const Color4B&) override {}
     void drawSolidPolygon(const Vec2*, int, const Color4B&) override {}
-    bool savePNG(const std::string&) override { return false; }
     long quads = 0;
 };
 

@@ -157,8 +157,8 @@ bool isIntegerKey(const std::string& key) {
 }
 
 // "key=value" lines set the store the player data loads from (integer keys read with
-// strtoll, saturated); then a start-up, a coin grant and a start count as the game
-// makes them.
+// strtoll, saturated); then a start-up, a coin grant, a start count and a purchase of
+// each prop as the game makes them.
 std::string storedProgress(const uint8_t* data, size_t size) {
     InScratch scratch;
     auto& store = engine::UserStore::instance();
@@ -192,6 +192,11 @@ std::string storedProgress(const uint8_t* data, size_t size) {
     const int starts = datamanager::GuideDataManage::GetTimePlayGame();
     datamanager::GuideDataManage::SetTimePlayGame(starts + 1);  // as the splash screen counts a start
     if (datamanager::GuideDataManage::GetTimePlayGame() < starts) return "the start count wrapped";
+    for (int prop = 0; prop < datamanager::kPropKinds; ++prop) {
+        const int count = datamanager::ProNumManager::GetProNum(prop);
+        datamanager::ProNumManager::SetProNum(prop, count + 1);  // as the shop sells one
+        if (datamanager::ProNumManager::GetProNum(prop) < count) return "a purchase lowered a prop count";
+    }
     (void)datamanager::EnergyManager::CatchUpEnergy();
     store.close();
     return {};

@@ -231,14 +231,19 @@ TEST(DataManagerTest, CoinBalancesSaturateInsteadOfWrapping) {
     }
 }
 
-TEST(DataManagerTest, StartCountStaysAtTheTopOfTheRange) {
+// Counts that callers raise by one (the splash screen a start, the shop a purchase)
+// stop at the top of the range instead of overflowing.
+TEST(DataManagerTest, CountsRaisedByOneStayAtTheTopOfTheRange) {
     for (int stored : {INT_MAX, INT_MAX - 1}) {
         TestEnv env;
         ReaderWriter::SaveIntegerToXML("kTimeOfPlay", stored);
+        ReaderWriter::SaveIntegerToXML("kProBombNumKey", stored);
         DoInit();
-        // What the splash screen does for every start.
         GuideDataManage::SetTimePlayGame(GuideDataManage::GetTimePlayGame() + 1);
         EXPECT_EQ(ReaderWriter::LoadIntegerFromXML("kTimeOfPlay", 0), INT_MAX);
+        for (int purchase = 0; purchase < 2; ++purchase)
+            ProNumManager::SetProNum(0, ProNumManager::GetProNum(0) + 1);
+        EXPECT_EQ(ProNumManager::GetProNum(0), INT_MAX - 1);
     }
 }
 
@@ -333,64 +338,51 @@ TEST(DataManagerTest, SignInRunLengths) {
     }
 }
 
-TEST(DataManagerTest, SignInRecordsTodayOncePerDay) {
+// What a start does to the stored sign-in records, and that a second start later the
+// same day changes nothing.
+TEST(DataManagerTest, SignInAtStartUp) {
+    const struct {
+        const char* name;
+        const char* stored;  // nullptr: never signed in
+        int today;           // day of 2015
+        const char* after;
+        int run;
+        int damaged;  // "damaged sign-in" lines
+    } cases[] = {
+        {"a run over the new year grows to five", "2014_300|2014_363|2014_364|2015_0|2015_1", 2,
+         "2014_363|2014_364|2015_0|2015_1|2015_2", 5, 0},
+        {"the first start has the default records", nullptr, 40, "0_2|0_4|0_6|0_8|2015_40", 1, 0},
+        {"fields damaged text cannot supply come from the defaults", "2015_38|2015_3x|junk", 40,
+         "2015_3|0_4|0_6|0_8|2015_40", 1, 1},
+        {"the same day of another year is a new day", "2013_364|2014_0|2014_1|2014_2|2014_2", 2,
+         "2014_0|2014_1|2014_2|2014_2|2015_2", 1, 0},
+        // Cut to 32 bits, 4294969311 would read as 2015 and make a run of five.
+        {"numbers beyond int are damage", "2015_36|2015_37|4294969311_38|2015_39|2015_40", 40,
+         "2015_37|0_4|0_6|0_8|2015_40", 1, 1},
+    };
     UtcZone utc;
-    TestEnv env(noonIn2015(2));
-    ReaderWriter::SaveStringToXML("kSignInKey", "2014_300|2014_363|2014_364|2015_0|2015_1");
-    ReaderWriter::Flush();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEnv env(noonIn2015(c.today));
+        if (c.stored) ReaderWriter::SaveStringToXML("kSignInKey", c.stored);
+        ReaderWriter::Flush();
+        LogCapture log;
+        DoInit();
+        EXPECT_EQ(log.count("damaged sign-in"), c.damaged);
+        EXPECT_EQ(log.lines().size(), size_t(c.damaged)) << "nothing else to say";
+        EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), c.after);
+        EXPECT_EQ(SignManager::sign_index_, c.run);
+        EXPECT_TRUE(SignManager::IsFirstTimeToday());
+        EXPECT_FALSE(SignManager::IsFirstTimeToday());
 
-    DoInit();
-    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "2014_363|2014_364|2015_0|2015_1|2015_2");
-    EXPECT_EQ(SignManager::sign_index_, 5);
-    EXPECT_TRUE(SignManager::IsFirstTimeToday());
-    EXPECT_FALSE(SignManager::IsFirstTimeToday());
-
-    // A second start later the same day changes nothing.
-    engine::Clock::instance().advance(3600);
-    env.reopenStore();
-    DoInit();
-    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "2014_363|2014_364|2015_0|2015_1|2015_2");
-    EXPECT_FALSE(SignManager::IsFirstTimeToday());
-    EXPECT_EQ(SignManager::sign_index_, 5);
-}
-
-TEST(DataManagerTest, SignInDefaultsAndDamagedText) {
-    UtcZone utc;
-    TestEnv env(noonIn2015(40));
-    DoInit();
-    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "0_2|0_4|0_6|0_8|2015_40");
-    EXPECT_EQ(SignManager::sign_index_, 1);
-
-    // Fields the damaged text cannot supply come from the default records.
-    ReaderWriter::SaveStringToXML("kSignInKey", "2015_38|2015_3x|junk");
-    LogCapture log;
-    DoInit();
-    EXPECT_EQ(log.count("damaged sign-in"), 1);
-    EXPECT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "2015_3|0_4|0_6|0_8|2015_40");
-    EXPECT_EQ(SignManager::sign_index_, 1);
-}
-
-TEST(DataManagerTest, SignInSameDayOfAnotherYearIsANewDay) {
-    UtcZone utc;
-    TestEnv env(noonIn2015(2));
-    ReaderWriter::SaveStringToXML("kSignInKey", "2013_364|2014_0|2014_1|2014_2|2014_2");
-    DoInit();
-    EXPECT_TRUE(SignManager::IsFirstTimeToday());
-    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "2014_0|2014_1|2014_2|2014_2|2015_2");
-    EXPECT_EQ(SignManager::sign_index_, 1);
-}
-
-TEST(DataManagerTest, SignInNumbersBeyondIntAreDamage) {
-    UtcZone utc;
-    TestEnv env(noonIn2015(40));
-    // Cut to 32 bits, 4294969311 would read as 2015 and make a run of five.
-    ReaderWriter::SaveStringToXML("kSignInKey", "2015_36|2015_37|4294969311_38|2015_39|2015_40");
-    LogCapture log;
-    DoInit();
-    EXPECT_EQ(log.count("damaged sign-in"), 1);
-    EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), "2015_37|0_4|0_6|0_8|2015_40");
-    EXPECT_EQ(SignManager::sign_index_, 1);
+        engine::Clock::instance().advance(3600);
+        env.reopenStore();
+        DoInit();
+        EXPECT_EQ(ReaderWriter::LoadStringFromXML("kSignInKey", ""), c.after);
+        EXPECT_EQ(SignManager::sign_index_, c.run);
+        EXPECT_FALSE(SignManager::IsFirstTimeToday());
+        EXPECT_EQ(log.count("damaged sign-in"), c.damaged);
+    }
 }
 
 TEST(DataManagerTest, UserNameIsGeneratedOnceAndKept) {

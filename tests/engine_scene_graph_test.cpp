@@ -1,6 +1,8 @@
 // The director's scene stack, stage lifecycle, z-order and ownership.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "harness.h"
 
 using namespace engine;
@@ -156,6 +158,27 @@ TEST(SceneGraph, TransformAppliesAnchorScaleClockwiseRotationAndParents) {
     Rect box = child->boundingBox();
     EXPECT_NEAR(box.size.width, 20.f, 1e-3);
     EXPECT_NEAR(box.size.height, 10.f, 1e-3);
+
+    // Every change after a transform was used shows in the next one.
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Vec2 at;  // where the child's point (5, 10) lands afterwards
+    };
+    const Change changes[] = {
+        {"position", [&] { child->setPosition(20, 0); }, {140, 200}},
+        {"rotation", [&] { child->setRotation(0); }, {140, 200}},
+        {"size", [&] { child->setContentSize(Size(20, 20)); }, {130, 200}},
+        {"anchor", [&] { child->setAnchorPoint(Vec2(0, 0)); }, {150, 220}},
+        {"scale", [&] { child->setScaleX(3.f); }, {170, 220}},
+        {"parent", [&] { parent->setPosition(0, 0); }, {70, 20}},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        Vec2 at = child->convertToWorldSpace({5, 10});
+        EXPECT_NEAR(at.x, change.at.x, 1e-3) << change.what;
+        EXPECT_NEAR(at.y, change.at.y, 1e-3) << change.what;
+    }
 }
 
 TEST(Ownership, ReplacedScenesAndRemovedNodesAreFreedByTheNextDrain) {

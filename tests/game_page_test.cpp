@@ -481,7 +481,6 @@ TEST_F(GamePageTest, DrawsTheWorldsShapesAt32PixelsPerMetre) {
             lines.emplace_back(points, points + count);
         }
         void drawSolidPolygon(const engine::Vec2*, int, const engine::Color4B&) override {}
-        bool savePNG(const std::string&) override { return false; }
     } lines;
     page_->draw(&lines, engine::AffineTransform::identity(), 1.f);
     int edges = 0, circles = 0;
@@ -490,7 +489,10 @@ TEST_F(GamePageTest, DrawsTheWorldsShapesAt32PixelsPerMetre) {
         if (line.size() == 2 && line[0].y == line[1].y && (line[0].y == 52 || line[0].y == 680)) ++edges;
         if (line.size() > 8) {
             ++circles;
-            for (const engine::Vec2& p : line) EXPECT_NEAR(p.distance(engine::Vec2(200, 300)), 37.121f, 0.01f);
+            // The circle and its radius in one line: from the centre, then round.
+            EXPECT_NEAR(line.front().distance(engine::Vec2(200, 300)), 0.f, 0.01f);
+            for (size_t i = 1; i < line.size(); ++i)
+                EXPECT_NEAR(line[i].distance(engine::Vec2(200, 300)), 37.121f, 0.01f);
         }
     }
     EXPECT_EQ(edges, 4);

@@ -144,6 +144,7 @@ TEST_F(GlesRenderTest, ARenderTargetIsDrawnByTheScreensContextWithTheScreensPict
     h_.running()->visit();
     target->end();
     ASSERT_TRUE(target->saveToFile("share.jpg"));
+    engine::RenderTarget::waitForSavedFiles();  // written off the game thread
     Picture shot = testing_support::loadPicture(h_.dataDir() + "/share.jpg");
     testing_support::PictureDifference d = comparePictures(shot, screen);
     ASSERT_TRUE(d.sameSize);

@@ -10,6 +10,7 @@
 #include "MainPage.h"
 #include "MapPage.h"
 #include "MessageDialog.h"
+#include "Platform/platform_natives.h"
 #include "Util/readerwriter.h"
 #include "Util/timeutil.h"
 #include "engine/engine.h"
@@ -331,5 +332,49 @@ TEST(MapTopBar, ComingBackToAMapRunsOneCountdownAndShowsCoinsAsTheyAreNow) {
         EXPECT_EQ(label->getString(), "09:30");
         h.seconds(10);
         EXPECT_EQ(label->getString(), "09:20") << "one tick a second, not two";
+    }
+}
+
+TEST(MapTopBar, TimeAwayInTheBackgroundCountsWhenTheCountdownRunsAgain) {
+    struct Case {
+        double away;
+        int energy;
+        const char* countdown;  // nullptr: hidden and stopped
+    };
+    // Energy 3, 250 s into its period; the frame loop stops for the time away.
+    const Case cases[] = {{1300, 5, "04:10"}, {6000, 7, nullptr}, {100, 3, "04:10"}};
+    for (const Page& page : kPages) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(page.name) + ", away " + std::to_string(int(c.away)) + " s");
+            Harness h;
+            testing_support::loadGameData();
+            storeEnergy(3, 250);
+            h.start(page.make());
+            engine::Clock::instance().advance(c.away);
+            h.seconds(1);
+            EXPECT_EQ(EnergyManager::GetEnergyNum(), c.energy);
+            EXPECT_FLOAT_EQ(energyPercent(h), 100.f * c.energy / 7);
+            engine::Label* label = countdown(h);
+            EXPECT_EQ(label->isVisible(), c.countdown != nullptr);
+            if (c.countdown) EXPECT_EQ(label->getString(), c.countdown);
+            EXPECT_EQ(h.running()->getChildren()[0]->isScheduled(MapTopBar::kCountdownKey), c.countdown != nullptr);
+        }
+    }
+}
+
+TEST(MapTopBar, CoinsGrantedWhileAMapIsUpShowAtOnce) {
+    for (const Page& page : kPages) {
+        SCOPED_TRACE(page.name);
+        Harness h;
+        testing_support::loadGameData();
+        h.start(page.make());
+        engine::Label* coins = h.findText("0");
+        ASSERT_NE(coins, nullptr);
+        natives::addCoins();  // the Java side's grant, on whatever screen is up
+        EXPECT_EQ(coins->getString(), "2000");
+        auto& centre = engine::NotificationCenter::instance();
+        engine::Director::instance().replaceScene(engine::Scene::create());
+        h.frames(1);
+        EXPECT_EQ(centre.observerCount(datamanager::CoinManager::kDiamondChangeName_), 0) << "left: no longer following";
     }
 }

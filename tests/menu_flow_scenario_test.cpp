@@ -118,16 +118,31 @@ TEST(MenuFlow, WithoutEnergyTheChapterMapSaysSoAndStays) {
     EXPECT_EQ(scenes(run.snapshots[1]).back(), "MapPage");
 }
 
-TEST(MenuFlow, AFreshStartReachesTheTutorialOnlyThroughTaps) {
+TEST(MenuFlow, AFreshStartReachesTheTutorialOnlyThroughTapsAndItHandsOverToLevel1) {
     TestEnv env;
+    // The tutorial's three equal pieces lie side by side at the bottom of the box.
     const std::string script = std::string(kLaunchToTitle) + kTitleToWorldMap + kWorldMapToChapter1 +
-                               "tap 242 760\nseconds 0.5\ndump\n" + kChapterMapToLevel1 + "seconds 2\ndump\n";
+                               "tap 242 760\nseconds 0.5\ndump\n" + kChapterMapToLevel1 + "seconds 2\ndump\n" +
+                               "path 194 89 268 89 342 89\nseconds 2.5\ndump\n" + kIntroOk + "seconds 6\ndump\n";
     auto run = runScenarioScript(script, env.dataDir());
     ASSERT_EQ(run.status, 0) << run.errors;
-    ASSERT_EQ(run.snapshots.size(), 2u);
+    ASSERT_EQ(run.snapshots.size(), 4u);
     EXPECT_EQ(scenes(run.snapshots[0]).back(), "MapPage") << "level 2 is still locked";
     const json& tutorial = run.snapshots[1];
     EXPECT_EQ(scenes(tutorial), (std::vector<std::string>{"SplashLayer", "MainPage", "GuidePage"}));
     EXPECT_GT(piecesInBox(tutorial["tree"]), 0) << "its batch has fallen";
     EXPECT_FALSE(tutorial["store"].contains("TotalEnergyNum")) << "the tutorial costs no energy";
+
+    const json& handedOver = run.snapshots[2];
+    EXPECT_EQ(scenes(handedOver).back(), "GamePage");
+    EXPECT_TRUE(hasClass(handedOver, "NeedScore")) << "level 1 starts from its intro";
+    EXPECT_EQ(handedOver["store"].value("TotalEnergyNum", -100), 6) << "the real level spends a unit";
+    const json& running = run.snapshots[3];
+    EXPECT_FALSE(hasClass(running, "NeedScore"));
+    const auto clock = nodesOf(running, [](const json& n) {
+        return n.value("class", "") == "engine::Label" && n.value("x", 0.f) == 560 && n.value("y", 0.f) == 915;
+    });
+    ASSERT_EQ(clock.size(), 1u);
+    EXPECT_LT(std::stoi(clock[0]["text"].get<std::string>()), 60) << "the clock runs";
+    EXPECT_GT(piecesInBox(running["tree"]), 6) << "batches fall";
 }

@@ -8,6 +8,7 @@
 #include "MessageDialog.h"
 #include "Util/ModalDialog.h"
 #include "Util/windowutil.h"
+#include "engine/render_target.h"
 #include "engine/engine.h"
 #include "harness.h"
 
@@ -153,6 +154,7 @@ TEST_F(ModalDialogTest, EnteringRefreshesTheShareScreenshot) {
     std::string shot = engine::FileUtils::instance().writablePath() + "share.jpg";
     std::remove(shot.c_str());
     show();
+    engine::RenderTarget::waitForSavedFiles();  // written off the game thread
     FILE* file = std::fopen(shot.c_str(), "rb");
     ASSERT_NE(file, nullptr);
     unsigned char magic[4] = {};

@@ -149,6 +149,46 @@ TEST_F(RenderTest, DecodedPictureKnowsWhetherItIsOpaque) {
     TextureCache::instance().removeAll();
 }
 
+TEST_F(RenderTest, APngIsDecodedWhenItsPixelsAreFirstWanted) {
+    std::string whole = env.dataDir() + "/whole.png";
+    std::string cut = env.dataDir() + "/cut.png";
+    SDL_Surface* s = solidSurface(40, 30, {0, 0, 255, 255});
+    ASSERT_EQ(IMG_SavePNG(s, whole.c_str()), 0);
+    SDL_FreeSurface(s);
+    // The header and the start of the data only: a file damaged past its header.
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(cut, std::ios::binary).write(bytes.data(), 60);
+
+    RefPtr<Texture> blue = Texture::createFromFile(whole, "whole.png");
+    EXPECT_FALSE(blue->isDecoded());
+    EXPECT_EQ(blue->size(), Size(40, 30)) << "the size comes from the header";
+    ASSERT_NE(blue->pixels(), nullptr);
+    EXPECT_TRUE(blue->isDecoded());
+    EXPECT_EQ(blue->pixels()[2], 255);
+    EXPECT_FALSE(blue->hasAlpha());
+
+    auto renderer = offscreen(8, 12);
+    Vec2 corners[4];
+    rectCorners(0, 0, 640, 960, corners);
+    testing_support::LogCapture log;
+    RefPtr<Texture> damaged = Texture::createFromFile(cut, "cut.png");
+    EXPECT_FALSE(damaged->isEmpty());
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer->beginFrame(Color4B(0, 0, 0, 255));
+        renderer->drawQuad(damaged.get(), corners, Rect(0, 0, 40, 30), Color4B());
+        renderer->endFrame();
+    }
+    EXPECT_TRUE(damaged->isEmpty()) << "an empty picture from its first draw on";
+    EXPECT_EQ(damaged->pixels(), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u) << "one line for the damaged picture, however often it is drawn";
+    EXPECT_EQ(log.count("cut.png"), 1);
+    EXPECT_EQ(FileUtils::instance().missingAssetCount(), 1);
+}
+
 TEST_F(RenderTest, OpaquePictureAsFullFrameQuadFillsTheSavedPng) {
     std::string file = env.dataDir() + "/red.png";
     SDL_Surface* s = solidSurface(2, 2, {255, 0, 0, 255});
@@ -305,6 +345,10 @@ TEST_F(RenderTest, SavingTwiceToOnePathLeavesOneValidPng) {
         renderer->endFrame();
         ASSERT_TRUE(renderer->savePNG(path));
     }
+    std::ifstream file(path, std::ios::binary);
+    char header[26] = {};
+    file.read(header, sizeof header);
+    EXPECT_EQ(header[25], 2) << "an opaque picture is stored as RGB";
     Picture shot(path);
     ASSERT_TRUE(shot.valid());
     expectPixel(shot, 8, 12, {0, 0, 255, 255});
@@ -323,10 +367,11 @@ TEST_F(RenderTest, DeviceCopiesGoAwayWithTheirRenderer) {
     RefPtr<Texture> red = picture({255, 0, 0, 255});
     Vec2 corners[4];
     rectCorners(0, 0, 640, 960, corners);
-    const void* first = nullptr;
+    const TextureDevice* first = nullptr;
     {
         auto renderer = offscreen(8, 12);
-        first = renderer.get();
+        first = dynamic_cast<const TextureDevice*>(renderer.get());  // the software renderer keeps its own copies
+        ASSERT_NE(first, nullptr);
         renderer->beginFrame(Color4B(0, 0, 0, 255));
         renderer->drawQuad(red.get(), corners, kWhole2x2, Color4B());
         renderer->endFrame();
@@ -381,10 +426,80 @@ TEST_F(RenderTest, RenderTargetDrawsOffScreenWithATransparentBackground) {
     EXPECT_EQ(director.renderer(), before);
 
     ASSERT_TRUE(target->saveToFile("share.jpg"));
+    RenderTarget::waitForSavedFiles();
     Picture shot(env.dataDir() + "/share.jpg");
     ASSERT_TRUE(shot.valid());
     expectPixel(shot, 10, 80, {0, 255, 0, 255});
     EXPECT_EQ(shot.at(50, 10).a, 0);
+}
+
+TEST_F(RenderTest, RenderTargetsOfOneSizeShareARendererUnlessBothAreInUse) {
+    Director& director = Director::instance();
+    auto drawingRenderer = [&](RenderTarget* target) {
+        target->begin();
+        Renderer* drawing = director.renderer();
+        target->end();
+        return drawing;
+    };
+    Renderer* first = drawingRenderer(RenderTarget::create(32, 48));
+    AutoreleasePool::instance().drain();
+    RefPtr<RenderTarget> again = RenderTarget::create(32, 48);
+    EXPECT_EQ(drawingRenderer(again.get()), first) << "the renderer and its texture copies are kept";
+    RefPtr<RenderTarget> meanwhile = RenderTarget::create(32, 48);
+    EXPECT_NE(drawingRenderer(meanwhile.get()), first);
+    // Once saved, the picture is taken: the next target may have the renderer, and the
+    // one that gave it up has nothing left to save.
+    ASSERT_TRUE(again->saveToFile("first.png"));
+    RefPtr<RenderTarget> next = RenderTarget::create(32, 48);
+    EXPECT_EQ(drawingRenderer(next.get()), first);
+    testing_support::LogCapture log;
+    EXPECT_FALSE(again->saveToFile("again.png"));
+    EXPECT_EQ(log.count("nothing drawn"), 1);
+}
+
+TEST_F(RenderTest, SavedFilesAreWholeAndFailuresAreLoggedWhenWaitedFor) {
+    RefPtr<RenderTarget> target = RenderTarget::create(40, 60);
+    Vec2 corners[4];
+    rectCorners(0, 0, 40, 60, corners);
+    target->begin();
+    Director::instance().renderer()->drawSolidQuad(corners, Color4B(0, 0, 255, 255));
+    target->end();
+    testing_support::LogCapture log;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(target->saveToFile("share.jpg"));
+    ASSERT_TRUE(target->saveToFile(env.dataDir() + "/no/such/folder/share.jpg"));
+    RenderTarget::waitForSavedFiles();
+    EXPECT_EQ(log.count("no/such/folder/share.jpg: cannot open the file"), 1);
+    Picture shot(env.dataDir() + "/share.jpg");
+    ASSERT_TRUE(shot.valid());
+    expectPixel(shot, 20, 30, {0, 0, 255, 255});
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(env.dataDir())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1) << "no temporary files left";
+}
+
+TEST_F(RenderTest, OutlinesInOneCallLandOnTheirPixels) {
+    auto renderer = offscreen(64, 96);
+    // A unit square made three times as large, turned a quarter and moved to the lower
+    // left, and a line above it, in units of ten design units, on pixel centres.
+    const Vec2 points[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0.5f, 9.5f}, {6.5f, 9.5f}};
+    Outline square{0, 4, true, Color4B(255, 0, 0, 255), Vec2(4.5f, 1.5f), Vec2(0.f, 3.f)};
+    Outline line{4, 2, false, Color4B(0, 255, 0, 255), Vec2(), Vec2(1.f, 0.f)};
+    const Outline outlines[] = {square, line};
+    AffineTransform tens;
+    tens.a = tens.d = 10.f;
+    renderer->beginFrame(Color4B(0, 0, 0, 255));
+    renderer->drawOutlines(points, 6, outlines, 2, tens);
+    renderer->endFrame();
+    Picture shot = save(*renderer);
+    ASSERT_TRUE(shot.valid());
+    // The square's corners are pixels (1, 94) and (4, 91) of the 64 x 96 picture.
+    expectPixel(shot, 1, 93, kRed);    // left edge
+    expectPixel(shot, 3, 91, kRed);    // top edge
+    expectPixel(shot, 4, 92, kRed);    // right edge
+    expectPixel(shot, 2, 94, kRed);    // bottom edge, closing the outline
+    expectPixel(shot, 2, 93, kBlack);  // inside stays clear
+    expectPixel(shot, 3, 86, {0, 255, 0, 255});
+    expectPixel(shot, 7, 86, kBlack);  // the open line ends at x = 6
 }
 
 class RecordingTouches : public TouchDelegate {

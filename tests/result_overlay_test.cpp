@@ -167,6 +167,9 @@ TEST_F(ResultOverlayTest, NoNextLevelOnTheLostOverlayNorAfterAChaptersLastLevel)
     engine::MenuItem* next = item(last, kNextLevelTag);
     ASSERT_TRUE(next);
     EXPECT_FALSE(next->isVisible());
+    // Back and again stand centred under the panel instead of beside a gap.
+    EXPECT_EQ(item(last, kBackTag)->getPosition(), engine::Vec2(245, 250));
+    EXPECT_EQ(item(last, kRetryTag)->getPosition(), engine::Vec2(395, 250));
     press(next);
     EXPECT_EQ(h_.running()->getChildren().front(), board_);
     EXPECT_EQ(chapter(0)->Current_level(), 19);

@@ -176,10 +176,10 @@ std::string OneFixtureFile(const std::string& fixture, const std::string& ptm = 
            "<key>ptm_ratio</key><real>" + ptm + "</real></dict></dict></plist>";
 }
 
-std::string Circle(const char* radius, const char* density = "1") {
+std::string Circle(const char* radius, const char* density = "1", const char* centre = "{0,0}") {
     return std::string("<key>density</key><real>") + density +
            "</real><key>fixture_type</key><string>CIRCLE</string><key>circle</key><dict><key>radius</key><real>" +
-           radius + "</real><key>position</key><string>{0,0}</string></dict>";
+           radius + "</real><key>position</key><string>" + centre + "</string></dict>";
 }
 
 std::string Polygon(const char* points) {
@@ -202,6 +202,9 @@ TEST_F(ShapeCacheTest, ValuesBox2DCannotTakeAreRefused) {
         {"infinite density", OneFixtureFile(Circle("16", "1e39")), "out of range"},
         {"negative density", OneFixtureFile(Circle("16", "-1")), "out of range"},
         {"tiny ptm_ratio", OneFixtureFile(Circle("16"), "1e-38"), "no usable ptm_ratio"},
+        // Box2D's inertia about the centre of mass rounds to nothing and it asserts.
+        {"small circle far from the origin", OneFixtureFile(Circle("0.2", "1", "{31990,31990}")),
+         "without a usable mass"},
         {"infinite ptm_ratio", OneFixtureFile(Circle("16"), "1e39"), "no usable ptm_ratio"},
         {"flat from its first corner",
          OneFixtureFile(Polygon("<string>{0,0}</string><string>{1,0}</string><string>{1e20,1e20}</string>")),

@@ -178,8 +178,30 @@ TEST(Shop, BackKeyAndBackButtonBothReturnToTheMapWhichShowsTheNewBalance) {
             EXPECT_NE(h.findText("100"), nullptr);
             auto& centre = engine::NotificationCenter::instance();
             EXPECT_EQ(centre.observerCount(CShopLayer::kUpdatePropName), 0);
-            EXPECT_EQ(centre.observerCount(CoinManager::kDiamondChangeName_), 0);
+            EXPECT_EQ(centre.observerCount(CoinManager::kDiamondChangeName_), 1) << "the map's coin label only";
         }
+    }
+}
+
+TEST(Shop, ACountOfSeveralDigitsStaysOnItsBadge) {
+    // The badge ends about 35 points right of where its count starts; the price follows.
+    for (int count : {5, 12, 105, 99999}) {
+        SCOPED_TRACE(count);
+        Harness h;
+        testing_support::loadGameData();
+        ProNumManager::SetProNum(0, count);
+        CoinManager::AddCoin(900);
+        h.start(CShopLayer::scene());
+        engine::Label* label = h.findText(std::to_string(count));
+        ASSERT_NE(label, nullptr);
+        EXPECT_LE(label->getContentSize().width * label->getScale(), 34.f);
+        if (count < 10) EXPECT_EQ(label->getScale(), 1.f) << "one digit at full size";
+        h.tap(kBuy[0].x, kBuy[0].y);
+        h.seconds(0.3);
+        h.tap(kSure.x, kSure.y);
+        label = h.findText(std::to_string(count + 1));
+        ASSERT_NE(label, nullptr) << "bought one more";
+        EXPECT_LE(label->getContentSize().width * label->getScale(), 34.f);
     }
 }
 

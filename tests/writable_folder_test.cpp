@@ -7,6 +7,7 @@
 
 #include "JNI.h"
 #include "engine/file_utils.h"
+#include "engine/render_target.h"
 #include "harness.h"
 
 using testing_support::Harness;
@@ -40,6 +41,7 @@ TEST(WritableFolder, ARelativeNameIsResolvedOnceAndTheShareScreenshotLandsInIt) 
         }
         EXPECT_EQ(files.writablePath(), expected.string() + "/");
         JNI::getScreenPic();
+        engine::RenderTarget::waitForSavedFiles();  // written off the game thread
         EXPECT_TRUE(std::filesystem::is_regular_file(expected / "share.jpg"));
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(h.dataDir()) / "data" / "data"));

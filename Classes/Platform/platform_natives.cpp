@@ -6,6 +6,7 @@
 #include "Pay.h"
 #include "datamanager.h"
 #include "engine/log.h"
+#include "engine/render_target.h"
 
 namespace natives {
 
@@ -18,6 +19,10 @@ void payFail(int result) { Pay::getInstance()->payFail(result); }
 
 void addCoins() { datamanager::CoinManager::AddCoin(2000); }
 
-void getScreenPic() { JNI::getScreenPic(); }
+// The Java side reads the file as soon as this returns.
+void getScreenPic() {
+    JNI::getScreenPic();
+    engine::RenderTarget::waitForSavedFiles();
+}
 
 }  // namespace natives

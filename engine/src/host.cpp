@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/render_target.h"
 #include "engine/renderer.h"
 #include "engine/touch.h"
 #include "engine/view.h"
@@ -120,6 +121,7 @@ bool Host::saveScreenshot(const std::string& fullPath) {
 }
 
 void Host::shutdown() {
+    RenderTarget::waitForSavedFiles();
     Director& director = Director::instance();
     if (renderer_ && director.renderer() == renderer_.get()) director.setRenderer(nullptr);
     if (options_.audio) AudioEngine::instance().setBackend(nullptr);

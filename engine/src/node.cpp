@@ -23,13 +23,15 @@ Node::~Node() {
     }
 }
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
-void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
-void Node::setContentSize(const Size& size) { content_size_ = size; }
-void Node::setScaleX(float scale) { scale_x_ = scale; }
-void Node::setScaleY(float scale) { scale_y_ = scale; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
-void Node::ignoreAnchorPointForPosition(bool ignore) { ignore_anchor_ = ignore; }
+// Every change of the geometry goes through these, so the local transform is worked out
+// again only after one.
+void Node::setPosition(const Vec2& position) { changeGeometry(position_, position); }
+void Node::setAnchorPoint(const Vec2& anchor) { changeGeometry(anchor_, anchor); }
+void Node::setContentSize(const Size& size) { changeGeometry(content_size_, size); }
+void Node::setScaleX(float scale) { changeGeometry(scale_x_, scale); }
+void Node::setScaleY(float scale) { changeGeometry(scale_y_, scale); }
+void Node::setRotation(float degrees) { changeGeometry(rotation_, degrees); }
+void Node::ignoreAnchorPointForPosition(bool ignore) { changeGeometry(ignore_anchor_, ignore); }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->z_order_ : 0); }
 void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : -1); }
@@ -47,8 +49,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     child->z_order_ = zOrder;
     child->tag_ = tag;
     child->arrival_ = next_arrival_++;
-    children_.push_back(child);
-    children_sorted_ = false;
+    insertInOrder(child);
     if (running_) child->onEnter();
 }
 
@@ -83,9 +84,10 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 
 void Node::reorderChild(Node* child, int zOrder) {
     if (!child || child->parent_ != this) return;
+    children_.erase(std::find(children_.begin(), children_.end(), child));
     child->z_order_ = zOrder;
     child->arrival_ = next_arrival_++;
-    children_sorted_ = false;
+    insertInOrder(child);
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -94,19 +96,15 @@ Node* Node::getChildByTag(int tag) const {
     return nullptr;
 }
 
-void Node::sortChildren() const {
-    if (children_sorted_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-        if (a->z_order_ != b->z_order_) return a->z_order_ < b->z_order_;
-        return a->arrival_ < b->arrival_;
-    });
-    children_sorted_ = true;
+void Node::insertInOrder(Node* child) {
+    // The newest arrival goes after every child of its z: the list stays in drawing
+    // order without sorting it each frame.
+    auto at = std::upper_bound(children_.begin(), children_.end(), child->z_order_,
+                               [](int z, const Node* other) { return z < other->z_order_; });
+    children_.insert(at, child);
 }
 
-const std::vector<Node*>& Node::getChildren() const {
-    sortChildren();
-    return children_;
-}
+const std::vector<Node*>& Node::getChildren() const { return children_; }
 
 void Node::onEnter() {
     running_ = true;
@@ -158,10 +156,15 @@ void Node::scheduleUpdate() { Director::instance().scheduler().scheduleUpdate(th
 void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
 
 AffineTransform Node::nodeToParentTransform() const {
+    if (!transform_dirty_) return transform_;
     // Scale and rotate about the anchor point, then move the anchor to the position.
     Vec2 anchor_points(anchor_.x * content_size_.width, anchor_.y * content_size_.height);
-    float radians = -rotation_ * kDegreesToRadians;  // clockwise on screen
-    float cs = std::cos(radians), sn = std::sin(radians);
+    float cs = 1.f, sn = 0.f;
+    if (rotation_ != 0.f) {
+        float radians = -rotation_ * kDegreesToRadians;  // clockwise on screen
+        cs = std::cos(radians);
+        sn = std::sin(radians);
+    }
     AffineTransform t;
     t.a = cs * scale_x_;
     t.b = sn * scale_x_;
@@ -175,6 +178,8 @@ AffineTransform Node::nodeToParentTransform() const {
         t.tx = origin.x;
         t.ty = origin.y;
     }
+    transform_ = t;
+    transform_dirty_ = false;
     return t;
 }
 
@@ -215,7 +220,6 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, flo
     if (!visible_) return;
     AffineTransform world = parentTransform.concat(nodeToParentTransform());
     float opacity = parentOpacity * (float(opacity_) / 255.f);
-    sortChildren();
     // Children below zero first, then the node, then the rest.
     size_t i = 0;
     for (; i < children_.size() && children_[i]->z_order_ < 0; ++i)

@@ -7,29 +7,80 @@
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/renderer.h"
+#include "png_write_queue.h"
+#include "target_renderers.h"
 
 namespace engine {
 
+namespace {
+
+// The shared off-screen renderer: one, of the size last asked for, made by the screen's
+// renderer so that it draws the way the screen does (a GL renderer's target is a
+// framebuffer of its context). The pool itself is never destroyed, so it outlives every
+// texture released at exit; the renderer goes when the screen's renderer goes.
+struct SharedRenderer {
+    std::unique_ptr<Renderer> renderer;
+    const Renderer* screen = nullptr;  // the renderer that made it
+    int width = 0, height = 0;
+    RenderTarget* user = nullptr;
+};
+
+std::unique_ptr<Renderer> makeTargetRenderer(Renderer* screen, int width, int height) {
+    std::unique_ptr<Renderer> made;
+    if (screen) made = screen->createTarget(width, height);
+    if (!made) made = createOffscreenRenderer(width, height);
+    return made;
+}
+
+SharedRenderer& shared() {
+    static auto* made = new SharedRenderer();
+    return *made;
+}
+
+}  // namespace
+
 RenderTarget* RenderTarget::create(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
     auto* target = createAutoreleased<RenderTarget>();
-    // One design unit per pixel of the picture. Drawn the way the screen is drawn (a GL
-    // renderer's target is a framebuffer of its context), in software otherwise.
-    int w = std::max(width, 1), h = std::max(height, 1);
-    if (Renderer* screen = Director::instance().renderer()) target->renderer_ = screen->createTarget(w, h);
-    if (!target->renderer_) target->renderer_ = createOffscreenRenderer(w, h);
-    if (target->renderer_) target->renderer_->setDesignSize(Size(float(w), float(h)));
+    SharedRenderer& pool = shared();
+    // A target whose picture was saved gives the renderer up: screenshots taken one after
+    // the other in one frame all share it. It cannot save again once it has lost it.
+    if (pool.user && pool.user->saved_ && !pool.user->drawing_) {
+        pool.user->renderer_ = nullptr;
+        pool.user->drawn_ = false;
+        pool.user = nullptr;
+    }
+    Renderer* screen = Director::instance().renderer();
+    if (screen == pool.renderer.get()) screen = const_cast<Renderer*>(pool.screen);  // made while one draws
+    if (!pool.user) {
+        if (!pool.renderer || pool.screen != screen || pool.width != width || pool.height != height) {
+            pool.renderer = makeTargetRenderer(screen, width, height);
+            pool.screen = screen;
+            pool.width = width;
+            pool.height = height;
+        }
+        if (pool.renderer) pool.user = target;
+        target->renderer_ = pool.renderer.get();
+    } else {
+        target->own_renderer_ = makeTargetRenderer(screen, width, height);
+        target->renderer_ = target->own_renderer_.get();
+    }
+    // One design unit per pixel of the picture.
+    if (target->renderer_) target->renderer_->setDesignSize(Size(float(width), float(height)));
     return target;
 }
 
 RenderTarget::~RenderTarget() {
     if (drawing_) end();
+    if (shared().user == this) shared().user = nullptr;
 }
 
 void RenderTarget::begin() {
     if (drawing_ || !renderer_) return;
     Director& director = Director::instance();
     previous_ = director.renderer();
-    director.setRenderer(renderer_.get());
+    director.setRenderer(renderer_);
     renderer_->beginFrame(Color4B(0, 0, 0, 0));
     drawing_ = true;
 }
@@ -40,17 +91,39 @@ void RenderTarget::end() {
     Director::instance().setRenderer(previous_);
     previous_ = nullptr;
     drawing_ = false;
+    drawn_ = true;
 }
 
 bool RenderTarget::saveToFile(const std::string& fullPath) {
-    if (!renderer_) {
-        log("render target: nothing to save to %s", fullPath.c_str());
+    if (!renderer_ || !drawn_) {
+        log("render target: nothing drawn to save to %s", fullPath.c_str());
         return false;
     }
-    // A bare name goes to the writable folder.
     std::string path = fullPath;
     if (!path.empty() && path.front() != '/') path = FileUtils::instance().writablePath() + path;
-    return renderer_->savePNG(path);
+    PngWriteQueue& queue = PngWriteQueue::instance();
+    PixelBuffer pixels = queue.takeBuffer();
+    if (!renderer_->readPixels(pixels)) return false;
+    queue.write(path, std::move(pixels));
+    saved_ = true;
+    return true;
+}
+
+void RenderTarget::waitForSavedFiles() { PngWriteQueue::instance().wait(); }
+
+void forgetTargetRenderersOf(const Renderer* screen) {
+    if (screen && shared().screen == screen) RenderTarget::releaseSharedRenderer();
+}
+
+void RenderTarget::releaseSharedRenderer() {
+    SharedRenderer& pool = shared();
+    if (pool.user) {
+        pool.user->renderer_ = nullptr;
+        pool.user->drawn_ = false;
+        pool.user = nullptr;
+    }
+    pool.renderer.reset();
+    pool.screen = nullptr;
 }
 
 }  // namespace engine

@@ -12,12 +12,13 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "png_reader.h"
 
 namespace engine {
 
 namespace {
 
-// Every texture that holds a device copy, so a renderer going away can drop its copies
+// Every texture that holds a device copy, so a device going away can drop its copies
 // from textures outside the cache (text, pictures kept only by a node). Never destroyed:
 // textures may outlive other statics at process exit.
 std::set<Texture*>& texturesWithDevices() {
@@ -106,6 +107,17 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<unsigned c
 }
 
 Texture* Texture::createFromFile(const std::string& fullPath, const std::string& name) {
+    // A PNG is decoded when it is first drawn: screens build sprites (effect sheets,
+    // overlays) long before they show, if ever.
+    int width = 0, height = 0;
+    if (readPngSize(fullPath, width, height)) {
+        auto* texture = createAutoreleased<Texture>();
+        texture->name_ = name;
+        texture->width_ = width;
+        texture->height_ = height;
+        texture->undecoded_path_ = fullPath;
+        return texture;
+    }
     SDL_Surface* decoded = fullPath.empty() ? nullptr : IMG_Load(fullPath.c_str());
     if (!decoded) {
         FileUtils::instance().reportMissingAsset(fullPath, "image");
@@ -141,35 +153,53 @@ Texture* Texture::createFromText(const std::string& text, const std::string& fon
     return fromSurface(rendered, "");
 }
 
+void Texture::decode() const {
+    std::string path;
+    path.swap(undecoded_path_);
+    int width = 0, height = 0;
+    std::string error;
+    if (readPngPixels(path, pixels_, width, height, error) && width == width_ && height == height_) {
+        has_alpha_ = anyTranslucentPixel(pixels_);
+        return;
+    }
+    // Damaged after its header: from now on an empty texture.
+    pixels_.clear();
+    width_ = height_ = 0;
+    FileUtils::instance().reportMissingAsset(path, ("image, " + error).c_str());
+}
+
 Texture::~Texture() {
-    for (auto& entry : devices_) entry.second.destroy(entry.second.texture);
+    for (auto& [device, handle] : devices_) device->releaseDeviceTexture(handle);
     devices_.clear();
     texturesWithDevices().erase(this);
 }
 
-void* Texture::deviceTexture(const void* renderer) const {
-    auto found = devices_.find(renderer);
-    return found == devices_.end() ? nullptr : found->second.texture;
+void* Texture::deviceTexture(const TextureDevice* device) const {
+    for (const auto& [owner, handle] : devices_)
+        if (owner == device) return handle;
+    return nullptr;
 }
 
-void Texture::setDeviceTexture(const void* renderer, void* texture, void (*destroy)(void*)) {
-    dropDeviceTexture(renderer);
-    if (!texture) return;
-    devices_[renderer] = Device{texture, destroy};
+void Texture::setDeviceTexture(TextureDevice* device, void* handle) {
+    dropDeviceTexture(device);
+    if (!handle) return;
+    devices_.emplace_back(device, handle);
     texturesWithDevices().insert(this);
 }
 
-void Texture::dropDeviceTexture(const void* renderer) {
-    auto found = devices_.find(renderer);
-    if (found == devices_.end()) return;
-    Device device = found->second;
-    devices_.erase(found);
-    if (device.destroy) device.destroy(device.texture);
+void Texture::dropDeviceTexture(TextureDevice* device) {
+    for (auto it = devices_.begin(); it != devices_.end(); ++it) {
+        if (it->first != device) continue;
+        void* handle = it->second;
+        devices_.erase(it);
+        device->releaseDeviceTexture(handle);
+        break;
+    }
     if (devices_.empty()) texturesWithDevices().erase(this);
 }
 
 TextureCache& TextureCache::instance() {
-    // Never destroyed, so cached textures outlive any renderer torn down at exit.
+    // Never destroyed, so cached textures outlive any device torn down at exit.
     static auto* cache = new TextureCache();
     return *cache;
 }
@@ -185,9 +215,9 @@ Texture* TextureCache::addImage(const std::string& name) {
 
 void TextureCache::removeAll() { textures_.clear(); }
 
-void TextureCache::dropDeviceTextures(const void* renderer) {
+void TextureCache::dropDeviceTextures(TextureDevice* device) {
     std::vector<Texture*> holders(texturesWithDevices().begin(), texturesWithDevices().end());
-    for (Texture* texture : holders) texture->dropDeviceTexture(renderer);
+    for (Texture* texture : holders) texture->dropDeviceTexture(device);
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ void Harness::frames(int n) {
         engine::Clock::instance().advance(director.animationInterval());
         director.mainLoop(float(director.animationInterval()));
     }
+    // Screenshots saved during the frames are on disk when the test looks.
+    engine::RenderTarget::waitForSavedFiles();
 }
 
 void Harness::seconds(double s) { frames(int(inputscript::framesForSeconds(s, INT32_MAX))); }
@@ -105,3 +107,4 @@ engine::Vec2 Harness::centreOf(const engine::Node* node) {
 
 
 }  // namespace testing_support
+#include "engine/render_target.h"

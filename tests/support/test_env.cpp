@@ -8,6 +8,7 @@
 #include "engine/clock.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/render_target.h"
 #include "engine/user_store.h"
 
 namespace testing_support {
@@ -42,6 +43,7 @@ TestEnv::TestEnv(double clockStart) {
 
 TestEnv::~TestEnv() {
     engine::UserStore::instance().close();
+    engine::RenderTarget::waitForSavedFiles();  // no screenshot still on its way into the folder
     removeTree(data_dir_);
 }
 

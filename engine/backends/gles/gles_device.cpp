@@ -67,7 +67,10 @@ GLuint GlesDevice::textureFor(Texture* texture) {
     }
     clearGlErrors();
     // Smooth when scaled, like the software path.
-    GLuint name = newTexture(GL_LINEAR, texture->width(), texture->height(), texture->pixels());
+    // Decoded first: a picture damaged past its header turns empty here (and says so).
+    const unsigned char* pixels = texture->pixels();
+    if (!pixels) return remember(texture, 0);
+    GLuint name = newTexture(GL_LINEAR, texture->width(), texture->height(), pixels);
     if (glGetError() != GL_NO_ERROR) {
         log("gles: cannot upload %s", texture->name().empty() ? "a texture" : texture->name().c_str());
         glDeleteTextures(1, &name);
@@ -79,14 +82,14 @@ GLuint GlesDevice::textureFor(Texture* texture) {
 GLuint GlesDevice::remember(Texture* texture, GLuint name) {
     auto* made = new DeviceTexture{name, this};
     textures_.insert(made);
-    texture->setDeviceTexture(this, made, destroyDeviceTexture);
+    texture->setDeviceTexture(this, made);
     return name;
 }
 
-void GlesDevice::destroyDeviceTexture(void* texture) {
-    auto* device = static_cast<DeviceTexture*>(texture);
-    if (device->device) device->device->release(device);
-    delete device;
+void GlesDevice::releaseDeviceTexture(void* handle) {
+    auto* copy = static_cast<DeviceTexture*>(handle);
+    if (copy->device) copy->device->release(copy);
+    delete copy;
 }
 
 void GlesDevice::release(DeviceTexture* texture) {

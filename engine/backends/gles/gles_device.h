@@ -9,12 +9,12 @@
 #include <set>
 #include <vector>
 
+#include "engine/texture.h"
 #include "gles/gles_program.h"
 
 namespace engine {
 
 class GlesRenderer;
-class Texture;
 
 // GL errors are flags that stay set until read: cleared before a call whose own error
 // is wanted.
@@ -23,11 +23,11 @@ inline void clearGlErrors() {
     }
 }
 
-class GlesDevice {
+class GlesDevice : public TextureDevice {
 public:
     // nullptr after one log line when the program cannot be built.
     static std::shared_ptr<GlesDevice> create();
-    ~GlesDevice();
+    ~GlesDevice() override;
 
     const GlesProgram& program() const { return program_; }
     GLuint vertexBuffer() const { return vertex_buffer_; }
@@ -53,7 +53,7 @@ private:
         GlesDevice* device;  // nullptr once the device has gone
     };
     GlesDevice() = default;
-    static void destroyDeviceTexture(void* texture);
+    void releaseDeviceTexture(void* handle) override;
     GLuint remember(Texture* texture, GLuint name);
     void release(DeviceTexture* texture);
 

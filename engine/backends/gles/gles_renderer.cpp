@@ -8,7 +8,6 @@
 #include "engine/log.h"
 #include "engine/texture.h"
 #include "gles/gles_device.h"
-#include "sdl/png_file.h"
 #include "gles/pixel_snap.h"
 
 namespace engine {
@@ -233,7 +232,11 @@ bool GlesRenderer::uses(GLuint texture) const {
     return false;
 }
 
-bool GlesRenderer::readPixels(std::vector<unsigned char>& rgba) {
+bool GlesRenderer::readPixels(PixelBuffer& into) {
+    into.width = width_;
+    into.height = height_;
+    into.opaque = opaque_frame_;
+    std::vector<unsigned char>& rgba = into.rgba;
     flush();
     bindTarget();
     size_t row = size_t(width_) * 4;
@@ -254,16 +257,6 @@ bool GlesRenderer::readPixels(std::vector<unsigned char>& rgba) {
         for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     }
     return true;
-}
-
-bool GlesRenderer::savePNG(const std::string& fullPath) {
-    if (fullPath.empty()) {
-        log("screenshot: no file name");
-        return false;
-    }
-    std::vector<unsigned char> rgba;
-    if (!readPixels(rgba)) return false;
-    return replaceWithPng(fullPath, rgba.data(), width_, height_, width_ * 4);
 }
 
 }  // namespace engine

@@ -36,12 +36,10 @@ public:
     void drawSolidPolygon(const Vec2* points, int count, const Color4B& color) override;
     // Sends the batches and waits for the GPU, so a benchmark times the whole frame.
     void finishFrame() override;
-    bool savePNG(const std::string& fullPath) override;
+    bool readPixels(PixelBuffer& into) override;
     // A framebuffer object of this context; nullptr when the driver refuses one.
     std::unique_ptr<Renderer> createTarget(int width, int height) override;
 
-    // The picture drawn so far, RGBA, top row first.
-    bool readPixels(std::vector<unsigned char>& rgba);
     // A pending batch samples this texture.
     bool uses(GLuint texture) const;
     void flush();

@@ -1,11 +1,7 @@
 #include "sdl/sdl_renderer.h"
 
-#include "sdl/png_file.h"
-
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/log.h"
 #include "engine/texture.h"
@@ -17,16 +13,16 @@ namespace {
 constexpr float kEdgeTolerance = 0.01f;  // pixels
 
 bool near(float a, float b) { return std::fabs(a - b) <= kEdgeTolerance; }
-bool isWhole(float v) { return std::fabs(v - std::round(v)) <= 1e-3f; }
+// Halves away from zero, as std::lround, but inline: quads are rounded on every draw.
+// Pixel and texture coordinates are far inside int's range.
+int roundToInt(float v) { return int(v + (v < 0.f ? -0.5f : 0.5f)); }
+float roundPixel(float v) { return float(roundToInt(v)); }
+bool isWhole(float v) { return std::fabs(v - roundPixel(v)) <= 1e-3f; }
 
 SDL_BlendMode blendFor(bool translucent) { return translucent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE; }
 
-// Off-screen renderers with a frame waiting to be rasterised. Never destroyed: device
-// textures may be released during exit.
-std::vector<SdlRenderer*>& deferringRenderers() {
-    static auto* renderers = new std::vector<SdlRenderer*>();
-    return *renderers;
-}
+// Debug outlines are one pixel wide.
+constexpr float kHalfLineWidth = 0.5f;
 
 }  // namespace
 
@@ -60,13 +56,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Windo
     : renderer_(renderer), surface_(surface), window_(window), deferred_(surface != nullptr) {
     refreshOutputSize();
     design_height_ = float(height_);
-    if (deferred_) deferringRenderers().push_back(this);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
     discardPending();
-    auto& deferring = deferringRenderers();
-    deferring.erase(std::remove(deferring.begin(), deferring.end(), this), deferring.end());
     // Device copies die with the SDL renderer, so the textures must forget them first.
     TextureCache::instance().dropDeviceTextures(this);
     if (frame_) SDL_DestroyTexture(frame_);
@@ -74,12 +69,11 @@ SdlRenderer::~SdlRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void SdlRenderer::destroyDeviceTexture(void* texture) {
-    auto* device = static_cast<SDL_Texture*>(texture);
-    // A kept frame that still draws this texture is rasterised while it exists.
-    for (SdlRenderer* renderer : deferringRenderers())
-        if (renderer->uses(device)) renderer->flush();
-    SDL_DestroyTexture(device);
+void SdlRenderer::releaseDeviceTexture(void* handle) {
+    auto* device = static_cast<SDL_Texture*>(handle);
+    // A kept frame may still draw it: it goes when that frame is drawn or dropped.
+    if (!pending_.empty()) retired_.push_back(device);
+    else SDL_DestroyTexture(device);
 }
 
 void SdlRenderer::refreshOutputSize() {
@@ -152,8 +146,11 @@ void SdlRenderer::endFrame() {
 
 SDL_Texture* SdlRenderer::deviceCopy(Texture* texture) {
     if (void* existing = texture->deviceTexture(this)) return static_cast<SDL_Texture*>(existing);
+    // A picture damaged past its header has just said so, and is empty from now on.
+    const unsigned char* pixels = texture->pixels();
+    if (!pixels) return nullptr;
     // A view of the texture's bytes; SDL copies them into its own texture.
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(texture->pixels()),
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels),
                                                            texture->width(), texture->height(), 32,
                                                            texture->width() * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* made = view ? SDL_CreateTextureFromSurface(renderer_, view) : nullptr;
@@ -165,7 +162,7 @@ SDL_Texture* SdlRenderer::deviceCopy(Texture* texture) {
     }
     // Smooth when scaled.
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-    texture->setDeviceTexture(this, made, destroyDeviceTexture);
+    texture->setDeviceTexture(this, made);
     return made;
 }
 
@@ -185,32 +182,21 @@ void SdlRenderer::run(const Command& c) {
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderClear(renderer_);
             break;
-        case Command::Kind::Copy:
-            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-            SDL_SetTextureAlphaMod(c.texture, c.color.a);
-            SDL_SetTextureBlendMode(c.texture, c.blend);
-            SDL_RenderCopyF(renderer_, c.texture, &c.source, &c.area);
+        case Command::Kind::Quad:
+            drawQuadNow(quads_[size_t(c.first)]);
             break;
         case Command::Kind::Triangles:
-            if (c.texture) {
-                // The colour is in the vertices.
-                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-                SDL_SetTextureAlphaMod(c.texture, 255);
-                SDL_SetTextureBlendMode(c.texture, c.blend);
-            } else {
-                SDL_SetRenderDrawBlendMode(renderer_, c.blend);
-            }
-            if (SDL_RenderGeometry(renderer_, c.texture, &vertices_[c.first], c.count, &indices_[c.firstIndex],
-                                   c.indexCount) != 0) {
-                static bool logged = false;
-                if (!logged) log("renderer: geometry not drawn: %s", SDL_GetError());
-                logged = true;
-            }
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            renderGeometry(nullptr, &vertices_[size_t(c.first)], c.count, &indices_[size_t(c.firstIndex)],
+                           c.indexCount);
             break;
         case Command::Kind::FillRect:
             SDL_SetRenderDrawBlendMode(renderer_, c.blend);
             SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderFillRectF(renderer_, &c.area);
+            break;
+        case Command::Kind::Outlines:
+            drawOutlineBatch(c);
             break;
         case Command::Kind::Lines:
             SDL_SetRenderDrawBlendMode(renderer_, c.blend);
@@ -222,6 +208,8 @@ void SdlRenderer::run(const Command& c) {
 
 void SdlRenderer::flush() {
     for (const Command& command : pending_) run(command);
+    // SDL may batch the calls; the pixels are drawn now.
+    if (!pending_.empty()) SDL_RenderFlush(renderer_);
     discardPending();
 }
 
@@ -230,56 +218,76 @@ void SdlRenderer::discardPending() {
     vertices_.clear();
     indices_.clear();
     points_.clear();
-}
-
-bool SdlRenderer::uses(const SDL_Texture* texture) const {
-    for (const Command& command : pending_)
-        if (command.texture == texture) return true;
-    return false;
+    quads_.clear();
+    outlines_.clear();
+    outline_points_.clear();
+    outline_transforms_.clear();
+    for (SDL_Texture* texture : retired_) SDL_DestroyTexture(texture);
+    retired_.clear();
 }
 
 void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& source, const Color4B& color) {
     if (!texture || texture->isEmpty() || color.a == 0) return;
     SDL_Texture* device = deviceCopy(texture);
     if (!device) return;
-    SDL_FPoint p[4];
-    for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
+    // Kept as given: the pixels are worked out when the frame is rasterised, which off
+    // screen is seldom.
+    Quad quad;
+    quad.texture = device;
+    for (int i = 0; i < 4; ++i) quad.corners[i] = corners[i];
+    quad.source = source;
+    quad.color = color;
+    quad.textureWidth = float(texture->width());
+    quad.textureHeight = float(texture->height());
+    quad.blend = blendFor(texture->hasAlpha() || color.a < 255);
     Command command{};
-    command.texture = device;
-    command.blend = blendFor(texture->hasAlpha() || color.a < 255);
+    command.kind = Command::Kind::Quad;
+    command.first = int(quads_.size());
+    quads_.push_back(quad);
+    submit(command);
+}
 
+void SdlRenderer::drawQuadNow(const Quad& quad) {
+    SDL_FPoint p[4];
+    for (int i = 0; i < 4; ++i) p[i] = toPixels(quad.corners[i]);
+    const Rect& source = quad.source;
+    const Color4B& color = quad.color;
     bool wholeSource = isWhole(source.origin.x) && isWhole(source.origin.y) && isWhole(source.size.width) &&
                        isWhole(source.size.height);
     if (wholeSource && isUprightRect(p)) {
         // Rounded edges: neighbouring quads meet without gaps or overlaps.
-        float left = std::round(p[0].x), right = std::round(p[1].x);
-        float top = std::round(p[3].y), bottom = std::round(p[0].y);
+        float left = roundPixel(p[0].x), right = roundPixel(p[1].x);
+        float top = roundPixel(p[3].y), bottom = roundPixel(p[0].y);
         if (right <= left || bottom <= top) return;
-        command.kind = Command::Kind::Copy;
-        command.color = color;
-        command.source = SDL_Rect{int(std::lround(source.origin.x)), int(std::lround(source.origin.y)),
-                                  int(std::lround(source.size.width)), int(std::lround(source.size.height))};
-        command.area = SDL_FRect{left, top, right - left, bottom - top};
-        submit(command);
+        SDL_Rect from{roundToInt(source.origin.x), roundToInt(source.origin.y), roundToInt(source.size.width),
+                      roundToInt(source.size.height)};
+        SDL_FRect to{left, top, right - left, bottom - top};
+        SDL_SetTextureColorMod(quad.texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(quad.texture, color.a);
+        SDL_SetTextureBlendMode(quad.texture, quad.blend);
+        SDL_RenderCopyF(renderer_, quad.texture, &from, &to);
         return;
     }
-
     // Any affine shape: two textured triangles, the colour per vertex.
-    float tw = float(texture->width()), th = float(texture->height());
-    float u0 = source.minX() / tw, u1 = source.maxX() / tw;
-    float vTop = source.minY() / th, vBottom = source.maxY() / th;
+    float u0 = source.minX() / quad.textureWidth, u1 = source.maxX() / quad.textureWidth;
+    float vTop = source.minY() / quad.textureHeight, vBottom = source.maxY() / quad.textureHeight;
     SDL_Color c{color.r, color.g, color.b, color.a};
-    command.kind = Command::Kind::Triangles;
-    command.first = int(vertices_.size());
-    command.count = 4;
-    command.firstIndex = int(indices_.size());
-    command.indexCount = 6;
-    vertices_.push_back({p[0], c, {u0, vBottom}});
-    vertices_.push_back({p[1], c, {u1, vBottom}});
-    vertices_.push_back({p[2], c, {u1, vTop}});
-    vertices_.push_back({p[3], c, {u0, vTop}});
-    for (int index : {0, 1, 2, 0, 2, 3}) indices_.push_back(index);
-    submit(command);
+    const SDL_Vertex vertices[4] = {
+        {p[0], c, {u0, vBottom}}, {p[1], c, {u1, vBottom}}, {p[2], c, {u1, vTop}}, {p[3], c, {u0, vTop}}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(quad.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(quad.texture, 255);
+    SDL_SetTextureBlendMode(quad.texture, quad.blend);
+    renderGeometry(quad.texture, vertices, 4, kIndices, 6);
+}
+
+void SdlRenderer::renderGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                 int indexCount) {
+    if (SDL_RenderGeometry(renderer_, texture, vertices, vertexCount, indices, indexCount) != 0) {
+        static bool logged = false;
+        if (!logged) log("renderer: geometry not drawn: %s", SDL_GetError());
+        logged = true;
+    }
 }
 
 void SdlRenderer::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {
@@ -290,8 +298,8 @@ void SdlRenderer::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {
         drawSolidPolygon(corners, 4, color);
         return;
     }
-    float left = std::round(p[0].x), right = std::round(p[1].x);
-    float top = std::round(p[3].y), bottom = std::round(p[0].y);
+    float left = roundPixel(p[0].x), right = roundPixel(p[1].x);
+    float top = roundPixel(p[3].y), bottom = roundPixel(p[0].y);
     if (right <= left || bottom <= top) return;
     Command command{};
     command.kind = Command::Kind::FillRect;
@@ -334,11 +342,84 @@ void SdlRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B&
     submit(command);
 }
 
-bool SdlRenderer::readPixels(SDL_Surface* into) {
+void SdlRenderer::drawOutlines(const Vec2* points, int pointCount, const Outline* outlines, int outlineCount,
+                               const AffineTransform& transform) {
+    if (!points || pointCount <= 0 || !outlines || outlineCount <= 0) return;
+    // Kept as given, with their transform: the lines are only worked out when the frame
+    // is rasterised, and a circle costs one record here, not a point per segment.
+    Command command{};
+    command.kind = Command::Kind::Outlines;
+    command.first = int(outlines_.size());
+    command.firstIndex = int(outline_points_.size());
+    command.indexCount = int(outline_transforms_.size());
+    outline_points_.insert(outline_points_.end(), points, points + pointCount);
+    outline_transforms_.push_back(transform);
+    for (int i = 0; i < outlineCount; ++i) {
+        const Outline& outline = outlines[i];
+        if (outline.count < 2 || outline.color.a == 0 || outline.first < 0 || outline.first + outline.count > pointCount)
+            continue;
+        outlines_.push_back(outline);
+    }
+    command.count = int(outlines_.size()) - command.first;
+    if (command.count > 0) submit(command);
+}
+
+void SdlRenderer::drawOutlineBatch(const Command& command) {
+    // On a GPU every segment is a one-pixel quad, lengthened by half a pixel at both ends
+    // so corners close, all of them in one geometry call. SDL's software rasteriser draws
+    // a line strip per outline faster than it fills that many thin triangles.
+    geometry_.clear();
+    geometry_indices_.clear();
+    auto segment = [this](SDL_FPoint p, SDL_FPoint q, SDL_Color color) {
+        float dx = q.x - p.x, dy = q.y - p.y;
+        float length = std::sqrt(dx * dx + dy * dy);
+        if (length <= 0.f) dx = 1.f, dy = 0.f, length = 1.f;
+        float ux = dx / length * kHalfLineWidth, uy = dy / length * kHalfLineWidth;
+        int base = int(geometry_.size());
+        geometry_.push_back({{p.x - ux - uy, p.y - uy + ux}, color, {0, 0}});
+        geometry_.push_back({{p.x - ux + uy, p.y - uy - ux}, color, {0, 0}});
+        geometry_.push_back({{q.x + ux + uy, q.y + uy - ux}, color, {0, 0}});
+        geometry_.push_back({{q.x + ux - uy, q.y + uy + ux}, color, {0, 0}});
+        for (int index : {0, 1, 2, 0, 2, 3}) geometry_indices_.push_back(base + index);
+    };
+    bool translucent = false;
+    const AffineTransform& t = outline_transforms_[size_t(command.indexCount)];
+    const Vec2* points = &outline_points_[size_t(command.firstIndex)];
+    std::vector<SDL_FPoint>& mapped = outline_pixels_;
+    for (int i = command.first; i < command.first + command.count; ++i) {
+        const Outline& outline = outlines_[size_t(i)];
+        SDL_Color color{outline.color.r, outline.color.g, outline.color.b, outline.color.a};
+        translucent = translucent || color.a < 255;
+        mapped.clear();
+        for (int k = 0; k < outline.count; ++k)
+            mapped.push_back(toPixels(t.apply(outline.place(points[outline.first + k]))));
+        if (software_) {
+            if (outline.closed) mapped.push_back(mapped.front());
+            SDL_SetRenderDrawBlendMode(renderer_, blendFor(color.a < 255));
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+            SDL_RenderDrawLinesF(renderer_, mapped.data(), int(mapped.size()));
+            continue;
+        }
+        for (int k = 0; k + 1 < outline.count; ++k) segment(mapped[size_t(k)], mapped[size_t(k) + 1], color);
+        if (outline.closed && outline.count > 2) segment(mapped.back(), mapped.front(), color);
+    }
+    if (geometry_.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, blendFor(translucent));
+    renderGeometry(nullptr, geometry_.data(), int(geometry_.size()), geometry_indices_.data(),
+                   int(geometry_indices_.size()));
+}
+
+bool SdlRenderer::readPixels(PixelBuffer& into) {
+    int w = width_, h = height_;
+    if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &w, &h);
+    into.width = w;
+    into.height = h;
+    into.rgba.resize(size_t(w) * size_t(h) * 4);
+    into.opaque = opaque_frame_;
     flush();
     bool switchTarget = frame_ && !in_frame_;
     if (switchTarget) SDL_SetRenderTarget(renderer_, frame_);
-    int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, into->pixels, into->pitch);
+    int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, into.rgba.data(), w * 4);
     if (switchTarget) SDL_SetRenderTarget(renderer_, nullptr);
     if (result != 0) {
         log("renderer: cannot read the picture back: %s", SDL_GetError());
@@ -346,30 +427,9 @@ bool SdlRenderer::readPixels(SDL_Surface* into) {
     }
     if (opaque_frame_) {
         // Blending over an opaque frame can leave alpha a step short of 255.
-        for (int y = 0; y < into->h; ++y) {
-            Uint8* row = static_cast<Uint8*>(into->pixels) + size_t(y) * into->pitch;
-            for (int x = 0; x < into->w; ++x) row[x * 4 + 3] = 255;
-        }
+        for (size_t i = 3; i < into.rgba.size(); i += 4) into.rgba[i] = 255;
     }
     return true;
-}
-
-bool SdlRenderer::savePNG(const std::string& fullPath) {
-    if (fullPath.empty()) {
-        log("screenshot: no file name");
-        return false;
-    }
-    int w = width_, h = height_;
-    if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &w, &h);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) {
-        log("screenshot %s: %s", fullPath.c_str(), SDL_GetError());
-        return false;
-    }
-    bool ok = readPixels(shot) &&
-              replaceWithPng(fullPath, static_cast<const unsigned char*>(shot->pixels), shot->w, shot->h, shot->pitch);
-    SDL_FreeSurface(shot);
-    return ok;
 }
 
 }  // namespace engine

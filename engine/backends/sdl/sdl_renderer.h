@@ -2,9 +2,9 @@
 // The one renderer over SDL_Renderer, for the window and off screen alike.
 //
 // Off screen, a frame is kept as a list of SDL draw calls and rasterised only when its
-// pixels are read (savePNG), or when a texture it uses is about to go away: a
-// headless run draws every frame but looks at few of them, and SDL's software
-// rotation is slow. The window draws at once.
+// pixels are read: a headless run draws every frame but looks at few of them, and SDL's
+// software rotation is slow. Device textures released meanwhile are kept until the kept
+// frame is drawn or dropped. The window draws at once.
 #include <SDL.h>
 
 #include <memory>
@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "engine/renderer.h"
+#include "engine/texture.h"
 
 namespace engine {
 
-class SdlRenderer : public Renderer {
+class SdlRenderer : public Renderer, public TextureDevice {
 public:
     // Draws into a surface it owns; needs no display.
     static std::unique_ptr<SdlRenderer> forSurface(SDL_Surface* surface);
@@ -30,24 +31,33 @@ public:
     void drawSolidQuad(const Vec2 corners[4], const Color4B& color) override;
     void drawPolyline(const Vec2* points, int count, bool closed, const Color4B& color) override;
     void drawSolidPolygon(const Vec2* points, int count, const Color4B& color) override;
-    bool savePNG(const std::string& fullPath) override;
+    void drawOutlines(const Vec2* points, int pointCount, const Outline* outlines, int outlineCount,
+                      const AffineTransform& transform) override;
+    bool readPixels(PixelBuffer& into) override;
+    void releaseDeviceTexture(void* handle) override;
 
     void finishFrame() override { flush(); }
 
 private:
     struct Command {
-        enum class Kind : unsigned char { Clear, Copy, Triangles, FillRect, Lines } kind;
+        enum class Kind : unsigned char { Clear, Quad, Triangles, FillRect, Lines, Outlines } kind;
         SDL_BlendMode blend;
-        Color4B color;  // clear, fill or line colour; a copy's modulation
-        SDL_Texture* texture;
-        SDL_Rect source;
+        Color4B color;  // clear, fill or line colour
         SDL_FRect area;
-        int first, count;            // vertices_ (triangles) or points_ (lines)
-        int firstIndex, indexCount;  // indices_
+        int first, count;            // quads_, vertices_ (triangles), points_ (lines) or outlines_
+        int firstIndex, indexCount;  // indices_; outlines: outline_points_, outline_transforms_
+    };
+    // A textured quad as drawQuad was given it, in design units.
+    struct Quad {
+        SDL_Texture* texture;
+        Vec2 corners[4];
+        Rect source;
+        Color4B color;
+        float textureWidth, textureHeight;
+        SDL_BlendMode blend;
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
-    static void destroyDeviceTexture(void* texture);
     void refreshOutputSize();
     SDL_FPoint toPixels(const Vec2& point) const;
     SDL_Texture* deviceCopy(Texture* texture);
@@ -57,8 +67,10 @@ private:
     void run(const Command& command);
     void flush();
     void discardPending();
-    bool uses(const SDL_Texture* texture) const;
-    bool readPixels(SDL_Surface* into);
+    void drawOutlineBatch(const Command& command);
+    void drawQuadNow(const Quad& quad);
+    void renderGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                        int indexCount);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off screen: the picture, owned
@@ -71,11 +83,22 @@ private:
     float design_height_ = 0.f, to_pixels_x_ = 1.f, to_pixels_y_ = 1.f;
     bool in_frame_ = false;
     bool deferred_ = false;
+    bool software_ = false;  // SDL's own rasteriser, not a GPU
     bool opaque_frame_ = true;  // cleared with an opaque colour
     std::vector<Command> pending_;
+    std::vector<Quad> quads_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<SDL_FPoint> points_;
+    // Outlines as given: their points and one transform per call.
+    std::vector<Outline> outlines_;
+    std::vector<Vec2> outline_points_;
+    std::vector<AffineTransform> outline_transforms_;
+    std::vector<SDL_Texture*> retired_;  // released while a kept frame may draw them
+    // Scratch for rasterising outlines, kept between frames.
+    std::vector<SDL_FPoint> outline_pixels_;
+    std::vector<SDL_Vertex> geometry_;
+    std::vector<int> geometry_indices_;
 };
 
 }  // namespace engine

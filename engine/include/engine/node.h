@@ -63,7 +63,7 @@ public:
     void removeFromParentAndCleanup(bool cleanup);
     void reorderChild(Node* child, int zOrder);
     Node* getChildByTag(int tag) const;
-    // In drawing order (z, then arrival); sorted lazily.
+    // In drawing order: z, then arrival.
     const std::vector<Node*>& getChildren() const;
     Node* getParent() const { return parent_; }
 
@@ -111,7 +111,12 @@ public:
 protected:
     friend struct Construction;
     Node() = default;
-    void sortChildren() const;
+    template <class T>
+    void changeGeometry(T& field, const T& value) {
+        field = value;
+        transform_dirty_ = true;
+    }
+    void insertInOrder(Node* child);
     void setZOrderForParent(int z) { z_order_ = z; }
 
     Vec2 position_;
@@ -127,8 +132,10 @@ protected:
     unsigned arrival_ = 0;
     bool running_ = false;
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
-    mutable bool children_sorted_ = true;
+    std::vector<Node*> children_;
+    // nodeToParentTransform() of the geometry above, until one of its setters runs.
+    mutable AffineTransform transform_;
+    mutable bool transform_dirty_ = true;
     unsigned next_arrival_ = 0;
 };
 

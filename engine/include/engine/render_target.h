@@ -1,6 +1,13 @@
 #pragma once
 // Draws nodes off screen and saves the picture as a PNG file. Between begin() and end()
 // every visit() draws into the target.
+//
+// Targets of one size share one off-screen renderer, kept for the life of the process
+// with its copies of the textures, so a screenshot costs a frame's drawing and not a
+// renderer's set-up. A target keeps the shared renderer until it is gone, or until it
+// has saved its picture and a new target wants the renderer; a target made while the
+// shared one is taken gets a renderer of its own. Saving reads the pixels at once and writes the file on a helper
+// thread; waitForSavedFiles() is for whoever reads the file next.
 #include <memory>
 #include <string>
 
@@ -17,12 +24,24 @@ public:
     ~RenderTarget() override;
     void begin();
     void end();
+    // A bare name goes to the writable folder. The file is always a whole PNG: written
+    // beside the name and renamed over it. False (one log line) when nothing was drawn.
     bool saveToFile(const std::string& fullPath);
 
+    // Blocks until every file saved so far is on disk; logs those that failed.
+    static void waitForSavedFiles();
+    // Drops the shared renderer: for a host whose renderer (and GL context) is going.
+    static void releaseSharedRenderer();
+
 private:
-    std::unique_ptr<Renderer> renderer_;
+    friend struct Construction;
+    RenderTarget() = default;
+    Renderer* renderer_ = nullptr;
+    std::unique_ptr<Renderer> own_renderer_;  // when the shared one is busy
     Renderer* previous_ = nullptr;
     bool drawing_ = false;
+    bool drawn_ = false;
+    bool saved_ = false;
 };
 
 }  // namespace engine

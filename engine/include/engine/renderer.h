@@ -2,8 +2,12 @@
 // Draws textured and solid quads and lines in design units (origin bottom-left); the
 // back end maps design units to its pixels. The director sets the design size from the
 // view before each frame; unset, a design unit is a pixel.
+//
+// A back end keeps its own copy of each texture it draws (see TextureDevice in
+// engine/texture.h).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -22,14 +26,37 @@ std::unique_ptr<Renderer> createCurrentContextRenderer(int width, int height);
 // An EGL context is current on this thread.
 bool hasCurrentGlContext();
 
+// One outline of drawOutlines: count points from first, each turned and scaled by axis
+// (as a complex number: (x, y) becomes (ax·x − ay·y, ay·x + ax·y)) and moved by offset,
+// joined in order, and back to the first when closed. Outlines may share points: every
+// circle can be the one unit circle, turned, scaled and moved.
+struct Outline {
+    int first = 0;
+    int count = 0;
+    bool closed = false;
+    Color4B color;
+    Vec2 offset;
+    Vec2 axis{1.f, 0.f};
+
+    Vec2 place(const Vec2& p) const {
+        return Vec2(offset.x + axis.x * p.x - axis.y * p.y, offset.y + axis.y * p.x + axis.x * p.y);
+    }
+};
+
+// A picture read back from a renderer: RGBA bytes, rows top to bottom, no padding.
+struct PixelBuffer {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    bool opaque = false;  // every alpha is 255
+};
+
 class Renderer {
 public:
-    virtual ~Renderer() = default;
+    // Render targets this renderer made go with it (see RenderTarget).
+    virtual ~Renderer();
 
     void setDesignSize(const Size& size) { design_size_ = size; }
-    Size designSize() const {
-        return design_size_.width > 0 && design_size_.height > 0 ? design_size_ : pixelSize();
-    }
+    Size designSize() const { return design_size_.width > 0 && design_size_.height > 0 ? design_size_ : pixelSize(); }
     virtual Size pixelSize() const = 0;
 
     virtual void beginFrame(const Color4B& clear) = 0;
@@ -41,13 +68,21 @@ public:
     virtual void drawSolidQuad(const Vec2 corners[4], const Color4B& color) = 0;
     virtual void drawPolyline(const Vec2* points, int count, bool closed, const Color4B& color) = 0;
     virtual void drawSolidPolygon(const Vec2* points, int count, const Color4B& color) = 0;
+    // Many one-pixel outlines in one call (debug drawing); transform maps the outlines'
+    // points to design units. The arrays are read during the call only. This default
+    // draws them one polyline at a time.
+    virtual void drawOutlines(const Vec2* points, int pointCount, const Outline* outlines, int outlineCount,
+                              const AffineTransform& transform);
 
     // Off-screen frames are rasterised only when read; this draws the last one now
     // (benchmarks measure the drawing with it).
     virtual void finishFrame() {}
 
-    // The pixels of the last frame as a PNG file.
-    virtual bool savePNG(const std::string& fullPath) = 0;
+    // The pixels of the last frame. False (after one log line) when they cannot be read;
+    // renderers that keep no pixels (recorders in tests) have none to give.
+    virtual bool readPixels(PixelBuffer& into);
+    // The last frame written now as a whole PNG file; false after one log line.
+    bool savePNG(const std::string& fullPath);
 
     // An off-screen renderer for render targets that can draw what this one draws
     // (the same GL context); nullptr when it cannot make one.

@@ -1,7 +1,9 @@
 #pragma once
-// Decoded pictures. A texture keeps its pixels in memory as RGBA bytes; each renderer
-// makes its own device copy when it first draws it (an SDL texture, a GL texture) and
-// the texture destroys that copy through the renderer's callback when either goes.
+// Decoded pictures. A texture keeps its pixels in memory as RGBA bytes; each device that
+// draws it (an SDL renderer, a GL context shared by its renderers) makes its own copy
+// when it first draws it. When the texture goes, each copy is handed back to its
+// device's releaseDeviceTexture; when a device goes, it drops its copies from every
+// texture first.
 #include <map>
 #include <string>
 #include <vector>
@@ -11,9 +13,21 @@
 
 namespace engine {
 
+// Keeps device copies of textures.
+class TextureDevice {
+public:
+    virtual ~TextureDevice() = default;
+    // A texture no longer wants its copy (handle, as given to Texture::setDeviceTexture).
+    // A device whose pending frame still draws the copy may keep it until that frame is
+    // drawn or dropped.
+    virtual void releaseDeviceTexture(void* handle) = 0;
+};
+
 class Texture : public Ref {
 public:
-    // An empty texture (size 0, draws nothing) when the file cannot be decoded.
+    // An empty texture (size 0, draws nothing) when the file cannot be decoded. A PNG
+    // file's size is read now and its pixels when they are first asked for; a file
+    // damaged past its header then turns the texture empty, with one log line.
     static Texture* createFromFile(const std::string& fullPath, const std::string& name);
     // White text, lines broken at '\n' and centred; tinted when drawn.
     // rightToLeft shapes the text right to left in Arabic script (see engine/bidi_text.h for
@@ -22,36 +36,44 @@ public:
                                    bool rightToLeft = false);
     // rgba: width × height pixels, four bytes each (R, G, B, A), rows top to bottom
     // without padding. Sizes that do not match the bytes give an empty texture.
-    static Texture* createFromPixels(int width, int height, std::vector<unsigned char> rgba,
-                                     const std::string& name);
+    static Texture* createFromPixels(int width, int height, std::vector<unsigned char> rgba, const std::string& name);
 
     ~Texture() override;
 
     int width() const { return width_; }
     int height() const { return height_; }
     Size size() const { return Size(float(width_), float(height_)); }
-    bool isEmpty() const { return pixels_.empty(); }
+    bool isEmpty() const { return width_ == 0; }
     const std::string& name() const { return name_; }  // the asset name it came from
     // width() * 4 bytes a row; nullptr when empty.
-    const unsigned char* pixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
+    const unsigned char* pixels() const {
+        if (!isDecoded()) decode();
+        return pixels_.empty() ? nullptr : pixels_.data();
+    }
     // Some pixel is not fully opaque, so drawing it must blend.
-    bool hasAlpha() const { return has_alpha_; }
+    bool hasAlpha() const {
+        if (!isDecoded()) decode();
+        return has_alpha_;
+    }
+    // The pixels are in memory (a PNG not yet drawn is not).
+    bool isDecoded() const { return undecoded_path_.empty(); }
 
-    // Device copies, keyed by the renderer that made them.
-    void* deviceTexture(const void* renderer) const;
-    void setDeviceTexture(const void* renderer, void* texture, void (*destroy)(void*));
-    void dropDeviceTexture(const void* renderer);
+    // Device copies, keyed by the device that made them.
+    void* deviceTexture(const TextureDevice* device) const;
+    void setDeviceTexture(TextureDevice* device, void* handle);
+    void dropDeviceTexture(TextureDevice* device);
 
 private:
-    std::vector<unsigned char> pixels_;
-    int width_ = 0, height_ = 0;
-    bool has_alpha_ = true;
+    void decode() const;  // the first use of a PNG's pixels
+
+    // Filled in by decode(): the texture stays the same picture to every caller.
+    mutable std::vector<unsigned char> pixels_;
+    mutable int width_ = 0, height_ = 0;
+    mutable bool has_alpha_ = true;
+    mutable std::string undecoded_path_;
     std::string name_;
-    struct Device {
-        void* texture;
-        void (*destroy)(void*);
-    };
-    std::map<const void*, Device> devices_;
+    // Few devices draw a texture (the screen, the screenshot's), so a short list.
+    std::vector<std::pair<TextureDevice*, void*>> devices_;
 };
 
 // Pictures by asset name, decoded once.
@@ -61,8 +83,8 @@ public:
     // Never nullptr: a missing picture gives an empty texture, one log line and a count.
     Texture* addImage(const std::string& name);
     void removeAll();
-    // Renderers going away drop their device copies.
-    void dropDeviceTextures(const void* renderer);
+    // Devices going away drop their copies (of every texture, cached or not).
+    void dropDeviceTextures(TextureDevice* device);
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;

@@ -1,0 +1,189 @@
+// Cold start to the first board frame. The game probe starts the headless host, runs the
+// launch and the splash's counted frames as fast as they go (they are waits, not work),
+// opens the first level from the title screen as the maps would, and stops after the
+// first frame that draws the level screen; with --phases it says where its time went.
+// The bare probe decodes the pictures those screens showed, as listed by the game probe.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AppDelegate.h"
+#include "Chapter.h"
+#include "ChapterManager.h"
+#include "GamePage.h"
+#include "budget_table.h"
+#include "cold_start.h"
+#include "engine/engine.h"
+#include "engine/host.h"
+#include "frame_capture.h"
+#include "test_env.h"
+
+extern char** environ;
+
+namespace budget {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+bool showsBoard(engine::Node* node) {
+    if (!node) return false;
+    if (dynamic_cast<GamePage*>(node)) return true;
+    for (engine::Node* child : node->getChildren())
+        if (showsBoard(child)) return true;
+    return false;
+}
+
+// The pictures a scene shows now, by asset name.
+void addShownPictures(engine::Scene* scene, std::set<std::string>& names) {
+    if (!scene) return;
+    FrameCapture captured;
+    scene->visit(&captured, engine::AffineTransform::identity(), 1.f);
+    for (const CapturedSprite& sprite : captured.sprites)
+        if (!sprite.texture->name().empty()) names.insert(sprite.texture->name());
+}
+
+int gameProbe(const std::string& dataDir, const std::string& listFile, bool phases) {
+    Clock::time_point start = Clock::now();
+    std::vector<std::pair<std::string, double>> marks;
+    auto mark = [&](const char* what) { marks.emplace_back(what, since(start)); };
+
+    engine::HostOptions options;
+    options.assetsDir = testing_support::TestEnv::assetsDir();
+    options.dataDir = dataDir;
+    options.width = 640;
+    options.height = 960;
+    options.fixedClock = true;
+    options.clockStart = 1767225600.0;
+    engine::Host& host = engine::Host::instance();
+    if (!host.start(options)) return 2;
+    mark("host started");
+    auto* app = new AppDelegate();  // never deleted: the probe ends at the first board frame
+    app->run();
+    mark("launched");
+    engine::Director& director = engine::Director::instance();
+    engine::Scene* splash = director.runningScene();
+    std::set<std::string> names;  // shown on the way: the bare program decodes these
+    int frames = 0;
+    double splash_seconds = 0;
+    while (frames < 2000 && !showsBoard(director.runningScene())) {
+        engine::Scene* before = director.runningScene();
+        Clock::time_point frame = Clock::now();
+        host.frame();
+        ++frames;
+        if (before == splash && director.runningScene() == splash) splash_seconds += since(frame);
+        if (!splash) splash = director.runningScene();
+        if (director.runningScene() != before) addShownPictures(director.runningScene(), names);
+        // A launch that no longer goes straight to the board: open the first level as the
+        // chapter map would.
+        if (splash && before == splash && director.runningScene() != splash && !showsBoard(director.runningScene())) {
+            Chapter* chapter = ChapterManager::SharedInstance()->GetChapter(0);
+            chapter->set_level(1);
+            director.replaceScene(GamePage::scene(chapter));
+        }
+    }
+    if (!showsBoard(director.runningScene())) return 3;
+    mark("first board frame");
+
+    std::ofstream list(listFile);
+    for (const std::string& name : names) list << engine::FileUtils::instance().fullPathForFilename(name) << "\n";
+    list.close();
+    if (phases) {
+        double last = 0;
+        for (const auto& [what, at] : marks) {
+            std::fprintf(stderr, "cold start: %-18s %7.2f ms (+%.2f)\n", what.c_str(), at * 1e3, (at - last) * 1e3);
+            last = at;
+        }
+        std::fprintf(stderr, "cold start: %d frames, of which the splash's own %.2f ms\n", frames,
+                     splash_seconds * 1e3);
+    }
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+int bareProbe(const std::string& listFile) {
+    std::ifstream list(listFile);
+    std::string path;
+    int decoded = 0;
+    while (std::getline(list, path)) {
+        SDL_Surface* picture = IMG_Load(path.c_str());
+        if (!picture) continue;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(picture);
+        if (rgba) ++decoded;
+        SDL_FreeSurface(rgba);
+    }
+    std::fflush(nullptr);
+    _exit(decoded > 0 ? 0 : 4);
+}
+
+// Seconds from spawning the probe to its exit; negative when it failed.
+double timeProbe(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    static std::string self = "/proc/self/exe";
+    argv.push_back(self.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double seconds = since(start);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void ColdStart(benchmark::State& state) {
+    testing_support::TestEnv env;
+    std::string list = env.dataDir() + "/pictures.txt";
+    std::vector<double> game, bare;
+    for (auto _ : state) {
+        // A fresh writable folder each time: a first start, with no store yet.
+        std::string data = testing_support::makeTempDir("tumblefold-cold-");
+        double g = timeProbe({"--probe=game", data, list});
+        double b = g > 0 ? timeProbe({"--probe=bare", list}) : -1;
+        testing_support::removeTree(data);
+        if (g < 0 || b < 0) {
+            state.SkipWithError("a cold-start probe failed");
+            return;
+        }
+        game.push_back(g);
+        bare.push_back(b);
+    }
+    reportFigures(state, median(game), median(bare), 1.5);
+}
+BENCHMARK(ColdStart)->Iterations(9)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int runProbe(int argc, char** argv) {
+    if (argc < 2 || std::strncmp(argv[1], "--probe=", 8) != 0) return -1;
+    std::string which = argv[1] + 8;
+    bool phases = argc > 4 && std::strcmp(argv[4], "--phases") == 0;
+    if (which == "game" && argc >= 4) return gameProbe(argv[2], argv[3], phases);
+    if (which == "bare" && argc >= 3) return bareProbe(argv[2]);
+    std::fprintf(stderr, "usage: %s --probe=game DATA_DIR LIST_FILE [--phases] | --probe=bare LIST_FILE\n", argv[0]);
+    return 2;
+}
+
+}  // namespace budget

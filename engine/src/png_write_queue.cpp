@@ -1,0 +1,96 @@
+#include "png_write_queue.h"
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "engine/log.h"
+#include "png_writer.h"
+
+namespace engine {
+
+namespace {
+constexpr int kHelperNiceness = 10;
+}  // namespace
+
+PngWriteQueue& PngWriteQueue::instance() {
+    static PngWriteQueue queue;
+    return queue;
+}
+
+PngWriteQueue::~PngWriteQueue() {
+    if (!worker_.joinable()) return;
+    // A forked child has no helper thread of its own: nothing to wait for.
+    if (long(::getpid()) != owner_pid_) {
+        worker_.detach();
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        stopping_ = true;  // the queue is finished first, so no saved file is lost at exit
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void PngWriteQueue::write(const std::string& path, PixelBuffer pixels) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    logFailures();
+    if (!worker_.joinable()) {
+        owner_pid_ = long(::getpid());
+        worker_ = std::thread([this] { run(); });
+    }
+    // A picture for a file whose last picture is still waiting replaces it: nobody could
+    // have read the older one.
+    for (Job& waiting : jobs_) {
+        if (waiting.path != path) continue;
+        std::swap(waiting.pixels, pixels);
+        if (spare_.empty()) spare_.push_back(std::move(pixels));
+        return;
+    }
+    jobs_.push_back(Job{path, std::move(pixels)});
+    changed_.notify_all();
+}
+
+void PngWriteQueue::wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    logFailures();
+}
+
+PixelBuffer PngWriteQueue::takeBuffer() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (spare_.empty()) return PixelBuffer();
+    PixelBuffer buffer = std::move(spare_.back());
+    spare_.pop_back();
+    return buffer;
+}
+
+void PngWriteQueue::logFailures() {
+    for (const std::string& failure : failures_) log("%s", failure.c_str());
+    failures_.clear();
+}
+
+void PngWriteQueue::run() {
+    // Below the game thread, so that encoding never takes a core from a frame.
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kHelperNiceness);
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return !jobs_.empty() || stopping_; });
+        if (jobs_.empty()) return;  // stopping, and everything written
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        std::string error;
+        bool ok = writePngAtomically(job.path, job.pixels, error);
+        lock.lock();
+        busy_ = false;
+        if (!ok) failures_.push_back("screenshot " + job.path + ": " + error);
+        // One spare is enough: screenshots come one at a time.
+        if (spare_.empty()) spare_.push_back(std::move(job.pixels));
+        changed_.notify_all();
+    }
+}
+
+}  // namespace engine
