@@ -20,8 +20,8 @@ void FrameCapture::drawQuad(engine::Texture* texture, const engine::Vec2 corners
     float cross = (br.x - bl.x) * (tl.y - bl.y) - (br.y - bl.y) * (tl.x - bl.x);
     CapturedSprite sprite;
     sprite.texture = texture;
-    sprite.source = SDL_Rect{int(source.origin.x), int(source.origin.y), int(source.size.width),
-                             int(source.size.height)};
+    sprite.source =
+        SDL_Rect{int(source.origin.x), int(source.origin.y), int(source.size.width), int(source.size.height)};
     sprite.area = SDL_FRect{cx - width / 2, cy - height / 2, width, height};
     sprite.mirrored = cross > 0;
     float dx = br.x - bl.x, dy = br.y - bl.y;
@@ -45,9 +45,9 @@ BareSdlDraw::BareSdlDraw(SDL_Renderer* renderer, const FrameCapture& capture) : 
         SDL_Texture*& device = uploaded[sprite.texture];
         if (!device) {
             engine::Texture* t = sprite.texture;
-            SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(t->pixels()), t->width(),
-                                                                   t->height(), 32, t->width() * 4,
-                                                                   SDL_PIXELFORMAT_RGBA32);
+            SDL_Surface* view =
+                SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(t->pixels()), t->width(), t->height(), 32,
+                                                   t->width() * 4, SDL_PIXELFORMAT_RGBA32);
             device = SDL_CreateTextureFromSurface(renderer, view);
             SDL_FreeSurface(view);
             SDL_SetTextureBlendMode(device, t->hasAlpha() ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

@@ -171,11 +171,20 @@ TEST_F(RenderTest, APngIsDecodedWhenItsPixelsAreFirstWanted) {
     EXPECT_EQ(blue->pixels()[2], 255);
     EXPECT_FALSE(blue->hasAlpha());
 
+    auto renderer = offscreen(8, 12);
+    Vec2 corners[4];
+    rectCorners(0, 0, 640, 960, corners);
     testing_support::LogCapture log;
     RefPtr<Texture> damaged = Texture::createFromFile(cut, "cut.png");
     EXPECT_FALSE(damaged->isEmpty());
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer->beginFrame(Color4B(0, 0, 0, 255));
+        renderer->drawQuad(damaged.get(), corners, Rect(0, 0, 40, 30), Color4B());
+        renderer->endFrame();
+    }
+    EXPECT_TRUE(damaged->isEmpty()) << "an empty picture from its first draw on";
     EXPECT_EQ(damaged->pixels(), nullptr);
-    EXPECT_TRUE(damaged->isEmpty()) << "an empty picture from then on";
+    EXPECT_EQ(log.lines().size(), 1u) << "one line for the damaged picture, however often it is drawn";
     EXPECT_EQ(log.count("cut.png"), 1);
     EXPECT_EQ(FileUtils::instance().missingAssetCount(), 1);
 }

@@ -32,8 +32,8 @@ bool writePng(FILE* file, const PixelBuffer& pixels, std::string& error) {
         const bool rgb = pixels.opaque || everyPixelOpaque(pixels);
         png_init_io(png, file);
         png_set_IHDR(png, info, png_uint_32(pixels.width), png_uint_32(pixels.height), 8,
-                     rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                     rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
         // The fastest deflate level with one cheap filter: several times quicker than the
         // defaults for a screenful of flat cartoon colours, at a modest cost in size.
         png_set_compression_level(png, 1);

@@ -67,7 +67,10 @@ GLuint GlesDevice::textureFor(Texture* texture) {
     }
     clearGlErrors();
     // Smooth when scaled, like the software path.
-    GLuint name = newTexture(GL_LINEAR, texture->width(), texture->height(), texture->pixels());
+    // Decoded first: a picture damaged past its header turns empty here (and says so).
+    const unsigned char* pixels = texture->pixels();
+    if (!pixels) return remember(texture, 0);
+    GLuint name = newTexture(GL_LINEAR, texture->width(), texture->height(), pixels);
     if (glGetError() != GL_NO_ERROR) {
         log("gles: cannot upload %s", texture->name().empty() ? "a texture" : texture->name().c_str());
         glDeleteTextures(1, &name);

@@ -146,8 +146,11 @@ void SdlRenderer::endFrame() {
 
 SDL_Texture* SdlRenderer::deviceCopy(Texture* texture) {
     if (void* existing = texture->deviceTexture(this)) return static_cast<SDL_Texture*>(existing);
+    // A picture damaged past its header has just said so, and is empty from now on.
+    const unsigned char* pixels = texture->pixels();
+    if (!pixels) return nullptr;
     // A view of the texture's bytes; SDL copies them into its own texture.
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(texture->pixels()),
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(pixels),
                                                            texture->width(), texture->height(), 32,
                                                            texture->width() * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* made = view ? SDL_CreateTextureFromSurface(renderer_, view) : nullptr;

@@ -38,7 +38,9 @@ struct Outline {
     Vec2 offset;
     Vec2 axis{1.f, 0.f};
 
-    Vec2 place(const Vec2& p) const { return Vec2(offset.x + axis.x * p.x - axis.y * p.y, offset.y + axis.y * p.x + axis.x * p.y); }
+    Vec2 place(const Vec2& p) const {
+        return Vec2(offset.x + axis.x * p.x - axis.y * p.y, offset.y + axis.y * p.x + axis.x * p.y);
+    }
 };
 
 // A picture read back from a renderer: RGBA bytes, rows top to bottom, no padding.
@@ -54,9 +56,7 @@ public:
     virtual ~Renderer();
 
     void setDesignSize(const Size& size) { design_size_ = size; }
-    Size designSize() const {
-        return design_size_.width > 0 && design_size_.height > 0 ? design_size_ : pixelSize();
-    }
+    Size designSize() const { return design_size_.width > 0 && design_size_.height > 0 ? design_size_ : pixelSize(); }
     virtual Size pixelSize() const = 0;
 
     virtual void beginFrame(const Color4B& clear) = 0;

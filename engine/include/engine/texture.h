@@ -36,8 +36,7 @@ public:
                                    bool rightToLeft = false);
     // rgba: width × height pixels, four bytes each (R, G, B, A), rows top to bottom
     // without padding. Sizes that do not match the bytes give an empty texture.
-    static Texture* createFromPixels(int width, int height, std::vector<unsigned char> rgba,
-                                     const std::string& name);
+    static Texture* createFromPixels(int width, int height, std::vector<unsigned char> rgba, const std::string& name);
 
     ~Texture() override;
 
