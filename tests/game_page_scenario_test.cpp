@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "GameConfig.h"
+#include "LevelConfig.h"
 #include "Util/stringutil.h"
 #include "engine/engine.h"
 #include "game_page_board_reading.h"
@@ -53,10 +54,11 @@ TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresInProcess) {
         return label && isScoreText(label->getString());
     }));
     ASSERT_NE(score, nullptr);
-    EXPECT_EQ(score->getString(), "0/170");
+    const std::string target = std::to_string(LevelConfig::GetLevelInfo(0, 1).target_score);
+    EXPECT_EQ(score->getString(), "0/" + target);
     h.drag({{triple[0].x, triple[0].y}, {triple[1].x, triple[1].y}, {triple[2].x, triple[2].y}});
     h.seconds(0.5);
-    EXPECT_EQ(score->getString(), "30/170");
+    EXPECT_EQ(score->getString(), "30/" + target);
 }
 
 // The walk from the launch to level 2 of chapter 1 with its intro dismissed, on a

@@ -213,18 +213,11 @@ TEST_F(LevelConfigTest, PackagedTableIsCompleteAndWinnable) {
             }
             EXPECT_GE(level.need_nums.size(), 1u);
             EXPECT_LE(level.need_nums.size(), 5u);
-            int goal_pieces = 0;
+            // How winnable each level is, is measured by the level bot (tools/levelbot/sweep).
             for (const NeedNum& goal : level.need_nums) {
                 EXPECT_NE(GameConfig::GetAnimalFileName(goal.type), "") << goal.type;
                 EXPECT_GT(goal.num, 0);
-                goal_pieces += goal.num;
             }
-            // A good player makes about 9 points and clears about 0.9 pieces a second,
-            // and the box stays below 45 pieces for about 75 s at that pace.
-            const double win_time = level.target_score / 9.0;
-            EXPECT_LE(win_time, 0.7 * level.time_limit);
-            EXPECT_LE(win_time, 60.0);
-            EXPECT_LE(goal_pieces, 0.9 * win_time);
         }
     }
     const LevelInfo tutorial = LevelConfig::GetLevelInfo(0, 0);

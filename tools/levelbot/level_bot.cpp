@@ -169,6 +169,7 @@ RunResult playLevel(const SessionSetup& setup, const Profile& profile, std::FILE
     }
     // What the intro showed: the goals' kinds, and how long the level can last.
     const LevelConfig::LevelInfo level = LevelConfig::GetLevelInfo(setup.chapter_id, setup.level_index);
+    const long first_frame = session.frames();
     const long last_frame = session.frames() + long(std::max(level.time_limit, 0) + kSpareSeconds) * kFramesPerSecond;
 
     Player player(session, profile, level, trace);
@@ -183,6 +184,7 @@ RunResult playLevel(const SessionSetup& setup, const Profile& profile, std::FILE
         tracker.update(view.pieces);
         if (view.outcome != Outcome::kPlaying) {
             finish(view, setup, result);
+            result.frames = session.frames() - first_frame;
             return result;
         }
         player.act(view, result);

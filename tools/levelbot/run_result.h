@@ -16,6 +16,7 @@ struct RunResult {
     std::string loss_cause;     // "time", "box" (more than 44 pieces) or empty for a win
     int chains = 0;             // chains drawn
     int longest_run = 0;        // pieces in the longest chain linked (each chain is of one kind)
+    long frames = 0;            // frames from the level's start to its result (not in the CSV)
     std::string problem;        // why the run could not be played; empty when it was
 };
 
