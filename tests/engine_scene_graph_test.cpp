@@ -100,8 +100,8 @@ TEST(SceneStack, EndStopsAtTheNextFrameEvenWithScenesBeneath) {
 }
 
 TEST(SceneStack, FrameEndWorkRunsOnceAfterDrawingTheLastAskWinning) {
+    std::vector<std::string> journal;  // outlives the harness, whose end exits the screen
     Harness h(true);
-    std::vector<std::string> journal;
     auto& director = Director::instance();
     auto ask = [&](const std::string& key, const std::string& entry) {
         director.runAtFrameEnd(key, [&journal, entry] { journal.push_back(entry); });
