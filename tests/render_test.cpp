@@ -149,11 +149,13 @@ TEST_F(RenderTest, DecodedPictureKnowsWhetherItIsOpaque) {
     TextureCache::instance().removeAll();
 }
 
-TEST_F(RenderTest, APngIsDecodedWhenItsPixelsAreFirstWanted) {
+TEST_F(RenderTest, APngOrJpegIsDecodedWhenItsPixelsAreFirstWanted) {
     std::string whole = env.dataDir() + "/whole.png";
+    std::string photo = env.dataDir() + "/whole.jpg";
     std::string cut = env.dataDir() + "/cut.png";
     SDL_Surface* s = solidSurface(40, 30, {0, 0, 255, 255});
     ASSERT_EQ(IMG_SavePNG(s, whole.c_str()), 0);
+    ASSERT_EQ(IMG_SaveJPG(s, photo.c_str(), 95), 0);
     SDL_FreeSurface(s);
     // The header and the start of the data only: a file damaged past its header.
     std::string bytes;
@@ -163,13 +165,18 @@ TEST_F(RenderTest, APngIsDecodedWhenItsPixelsAreFirstWanted) {
     }
     std::ofstream(cut, std::ios::binary).write(bytes.data(), 60);
 
-    RefPtr<Texture> blue = Texture::createFromFile(whole, "whole.png");
-    EXPECT_FALSE(blue->isDecoded());
-    EXPECT_EQ(blue->size(), Size(40, 30)) << "the size comes from the header";
-    ASSERT_NE(blue->pixels(), nullptr);
-    EXPECT_TRUE(blue->isDecoded());
-    EXPECT_EQ(blue->pixels()[2], 255);
-    EXPECT_FALSE(blue->hasAlpha());
+    for (const std::string& file : {whole, photo}) {
+        SCOPED_TRACE(file);
+        RefPtr<Texture> blue = Texture::createFromFile(file, "whole");
+        EXPECT_FALSE(blue->isDecoded());
+        EXPECT_EQ(blue->size(), Size(40, 30)) << "the size comes from the header";
+        ASSERT_NE(blue->pixels(), nullptr);
+        EXPECT_TRUE(blue->isDecoded());
+        EXPECT_NEAR(blue->pixels()[2], 255, 4);  // blue, in RGBA order
+        EXPECT_NEAR(blue->pixels()[0], 0, 4);
+        EXPECT_EQ(blue->pixels()[3], 255);
+        EXPECT_FALSE(blue->hasAlpha());
+    }
 
     auto renderer = offscreen(8, 12);
     Vec2 corners[4];

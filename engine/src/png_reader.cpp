@@ -1,4 +1,4 @@
-#include "png_reader.h"
+#include "picture_reader.h"
 
 #include <png.h>
 

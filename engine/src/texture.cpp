@@ -12,7 +12,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
-#include "png_reader.h"
+#include "picture_reader.h"
 
 namespace engine {
 
@@ -107,15 +107,22 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<unsigned c
 }
 
 Texture* Texture::createFromFile(const std::string& fullPath, const std::string& name) {
-    // A PNG is decoded when it is first drawn: screens build sprites (effect sheets,
-    // overlays) long before they show, if ever.
+    // PNG and JPEG pictures are decoded when first drawn: screens build sprites (effect
+    // sheets, overlays) long before they show, if ever. Other formats go through SDL_image.
     int width = 0, height = 0;
-    if (readPngSize(fullPath, width, height)) {
+    Format format = Format::Png;
+    bool known = readPngSize(fullPath, width, height);
+    if (!known) {
+        format = Format::Jpeg;
+        known = readJpegSize(fullPath, width, height);
+    }
+    if (known) {
         auto* texture = createAutoreleased<Texture>();
         texture->name_ = name;
         texture->width_ = width;
         texture->height_ = height;
         texture->undecoded_path_ = fullPath;
+        texture->undecoded_format_ = format;
         return texture;
     }
     SDL_Surface* decoded = fullPath.empty() ? nullptr : IMG_Load(fullPath.c_str());
@@ -158,7 +165,9 @@ void Texture::decode() const {
     path.swap(undecoded_path_);
     int width = 0, height = 0;
     std::string error;
-    if (readPngPixels(path, pixels_, width, height, error) && width == width_ && height == height_) {
+    bool read = undecoded_format_ == Format::Png ? readPngPixels(path, pixels_, width, height, error)
+                                                 : readJpegPixels(path, pixels_, width, height, error);
+    if (read && width == width_ && height == height_) {
         has_alpha_ = anyTranslucentPixel(pixels_);
         return;
     }

@@ -25,8 +25,8 @@ public:
 
 class Texture : public Ref {
 public:
-    // An empty texture (size 0, draws nothing) when the file cannot be decoded. A PNG
-    // file's size is read now and its pixels when they are first asked for; a file
+    // An empty texture (size 0, draws nothing) when the file cannot be decoded. A PNG or
+    // JPEG file's size is read now and its pixels when they are first asked for; a file
     // damaged past its header then turns the texture empty, with one log line.
     static Texture* createFromFile(const std::string& fullPath, const std::string& name);
     // White text, lines broken at '\n' and centred; tinted when drawn.
@@ -55,7 +55,7 @@ public:
         if (!isDecoded()) decode();
         return has_alpha_;
     }
-    // The pixels are in memory (a PNG not yet drawn is not).
+    // The pixels are in memory (a PNG or JPEG not yet drawn is not).
     bool isDecoded() const { return undecoded_path_.empty(); }
 
     // Device copies, keyed by the device that made them.
@@ -64,13 +64,15 @@ public:
     void dropDeviceTexture(TextureDevice* device);
 
 private:
-    void decode() const;  // the first use of a PNG's pixels
+    enum class Format { Png, Jpeg };
+    void decode() const;  // the first use of the pixels of a file read lazily
 
     // Filled in by decode(): the texture stays the same picture to every caller.
     mutable std::vector<unsigned char> pixels_;
     mutable int width_ = 0, height_ = 0;
     mutable bool has_alpha_ = true;
     mutable std::string undecoded_path_;
+    Format undecoded_format_ = Format::Png;
     std::string name_;
     // Few devices draw a texture (the screen, the screenshot's), so a short list.
     std::vector<std::pair<TextureDevice*, void*>> devices_;

@@ -1,0 +1,85 @@
+#include "picture_reader.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+namespace engine {
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+// libjpeg reports errors by calling error_exit, which must not return: it jumps back.
+struct ErrorJump {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void onJpegError(j_common_ptr info) {
+    auto* error = reinterpret_cast<ErrorJump*>(info->err);
+    info->err->format_message(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+void ignoreJpegMessage(j_common_ptr, int) {}
+
+// Reads the header (and, with rgba, the pixels) of path; false on any error.
+bool readJpeg(const std::string& path, std::vector<unsigned char>* rgba, int& width, int& height,
+              std::string& error) {
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        error = "cannot open the file";
+        return false;
+    }
+    jpeg_decompress_struct info;
+    ErrorJump jumps;
+    info.err = jpeg_std_error(&jumps.manager);
+    jumps.manager.error_exit = onJpegError;
+    jumps.manager.emit_message = ignoreJpegMessage;
+    jumps.message[0] = '\0';
+    if (setjmp(jumps.jump) != 0) {
+        error = jumps.message;
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file.get());
+    jpeg_read_header(&info, TRUE);
+    if (rgba) {
+        info.out_color_space = JCS_EXT_RGBA;
+        jpeg_start_decompress(&info);
+        const size_t row = size_t(info.output_width) * 4;
+        rgba->resize(row * size_t(info.output_height));
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW line = rgba->data() + row * info.output_scanline;
+            jpeg_read_scanlines(&info, &line, 1);
+        }
+        jpeg_finish_decompress(&info);
+    }
+    width = int(info.image_width);
+    height = int(info.image_height);
+    jpeg_destroy_decompress(&info);
+    return width > 0 && height > 0;
+}
+
+}  // namespace
+
+bool readJpegSize(const std::string& path, int& width, int& height) {
+    std::string error;
+    return readJpeg(path, nullptr, width, height, error);
+}
+
+bool readJpegPixels(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height,
+                    std::string& error) {
+    if (readJpeg(path, &rgba, width, height, error)) return true;
+    rgba.clear();
+    return false;
+}
+
+}  // namespace engine
