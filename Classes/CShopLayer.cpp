@@ -95,6 +95,7 @@ bool CShopLayer::init() {
     background->addChild(coin_icon);
     coin_label_ = MakeLabel(background, std::to_string(datamanager::CoinManager::GetCurCoinNumber()), 30, {90, 50});
     coin_label_->setAnchorPoint(engine::Vec2(0, 0.5f));
+    UpdateDiamond(nullptr);
 
     setKeypadEnabled(true);
     return true;
@@ -149,6 +150,8 @@ void CShopLayer::ShowCount(int prop, int count) {
 
 void CShopLayer::UpdateDiamond(engine::Ref*) {
     coin_label_->setString(std::to_string(datamanager::CoinManager::GetCurCoinNumber()));
+    // A balance too long for its pill is drawn smaller rather than past its end.
+    ModalDialog::ScaleToFit(coin_label_, 1.f, kCoinRoom);
 }
 
 void CShopLayer::ClickToRmbButton(engine::Ref*) {

@@ -19,6 +19,7 @@ class CShopLayer : public engine::Layer {
 public:
     static constexpr const char* kUpdatePropName = "UpdateProp";
     static constexpr int kPanelZ = 10;
+    static constexpr float kCoinRoom = 100;  // on the pill right of the coin icon, bottom left
 
     static engine::Scene* scene();
     static CShopLayer* create();

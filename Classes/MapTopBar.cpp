@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Util/ModalDialog.h"
 #include "Util/buttonutil.h"
 #include "Util/timeutil.h"
 #include "Util/windowutil.h"
@@ -80,6 +81,8 @@ void MapTopBar::Exit() {
 
 void MapTopBar::ShowCoins() {
     coin_label_->setString(std::to_string(datamanager::CoinManager::GetCurCoinNumber()));
+    // A balance too long for the bar's pill is drawn smaller rather than past its end.
+    ModalDialog::ScaleToFit(coin_label_, 1.f, kCoinRoom);
 }
 
 bool MapTopBar::CatchUp() {

@@ -30,6 +30,7 @@ public:
     engine::ProgressBar* energy_bar_ = nullptr;
 
     static constexpr const char* kCountdownKey = "UpdateRemainTime";
+    static constexpr float kCoinRoom = 100;  // on the pill right of the coin icon
 
 private:
     void ShowCoins();

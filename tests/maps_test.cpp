@@ -372,6 +372,10 @@ TEST(MapTopBar, CoinsGrantedWhileAMapIsUpShowAtOnce) {
         ASSERT_NE(coins, nullptr);
         natives::addCoins();  // the Java side's grant, on whatever screen is up
         EXPECT_EQ(coins->getString(), "2000");
+        EXPECT_EQ(coins->getScale(), 1.f);
+        datamanager::CoinManager::AddCoin(99998000);
+        EXPECT_EQ(coins->getString(), "100000000");
+        EXPECT_LE(coins->getContentSize().width * coins->getScale(), MapTopBar::kCoinRoom) << "stays on its pill";
         auto& centre = engine::NotificationCenter::instance();
         engine::Director::instance().replaceScene(engine::Scene::create());
         h.frames(1);

@@ -136,6 +136,10 @@ TEST(Shop, TheCoinPackPanelHasOneRowPerPackAndAPaidPackShowsInTheBalance) {
     EXPECT_EQ(shown(h).coins, "600");
     natives::addCoins();
     EXPECT_EQ(shown(h).coins, "2600");
+    CoinManager::AddCoin(99997400);
+    EXPECT_EQ(shown(h).coins, "100000000");
+    engine::Label* balance = h.findText("100000000");
+    EXPECT_LE(balance->getContentSize().width * balance->getScale(), CShopLayer::kCoinRoom) << "stays on its pill";
 
     // The panel hides the shop's buttons; a tap beside a row must not reach them.
     for (const engine::Vec2& beneath : {kBuy[0] + engine::Vec2(65, 0), kBuy[1] + engine::Vec2(65, 0), kBack}) {

@@ -181,6 +181,11 @@ RunResult playLevel(const SessionSetup& setup, const Profile& profile, std::FILE
             return result;
         }
         BoardView view = readBoard(*page);
+        if (view.goal_counters.size() != level.need_nums.size() || view.target_score != level.target_score) {
+            // The screen's labels are not where the bot reads them: it would play blind.
+            result.problem = "the level screen's goal counters or score label are not where the bot looks";
+            return result;
+        }
         tracker.update(view.pieces);
         if (view.outcome != Outcome::kPlaying) {
             finish(view, setup, result);
