@@ -382,6 +382,8 @@ TEST_F(RenderTest, DeviceCopiesGoAwayWithTheirRenderer) {
         renderer->beginFrame(Color4B(0, 0, 0, 255));
         renderer->drawQuad(red.get(), corners, kWhole2x2, Color4B());
         renderer->endFrame();
+        EXPECT_EQ(red->deviceTexture(first), nullptr) << "a frame nobody rasterised copies no picture";
+        renderer->finishFrame();
         EXPECT_NE(red->deviceTexture(first), nullptr);
     }
     EXPECT_EQ(red->deviceTexture(first), nullptr);

@@ -3,6 +3,8 @@
 // library all draw this way.
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/log.h"
 #include "sdl/sdl_renderer.h"
 
@@ -13,12 +15,21 @@ std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height) {
         log("renderer: no off-screen picture of %d x %d pixels", width, height);
         return nullptr;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    // Over calloc'd memory: fresh pages come zeroed from the system and cost nothing until
+    // a frame is rasterised into them (SDL would write zeros over every byte at once, and a
+    // headless screen is seldom rasterised).
+    size_t pitch = size_t(width) * 4;
+    void* pixels = std::calloc(size_t(height), pitch);
+    SDL_Surface* surface = pixels ? SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, int(pitch),
+                                                                        SDL_PIXELFORMAT_RGBA32)
+                                  : nullptr;
     if (!surface) {
-        log("renderer: no off-screen picture of %d x %d pixels: %s", width, height, SDL_GetError());
+        log("renderer: no off-screen picture of %d x %d pixels: %s", width, height,
+            pixels ? SDL_GetError() : "out of memory");
+        std::free(pixels);
         return nullptr;
     }
-    return SdlRenderer::forSurface(surface);
+    return SdlRenderer::forSurface(surface, pixels);
 }
 
 }  // namespace engine

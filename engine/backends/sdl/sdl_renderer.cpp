@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/log.h"
 #include "engine/texture.h"
@@ -26,15 +27,21 @@ constexpr float kHalfLineWidth = 0.5f;
 
 }  // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(SDL_Surface* surface) {
-    if (!surface) return nullptr;
+std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(SDL_Surface* surface, void* ownedPixels) {
+    if (!surface) {
+        std::free(ownedPixels);
+        return nullptr;
+    }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
         log("renderer: cannot draw off screen: %s", SDL_GetError());
         SDL_FreeSurface(surface);
+        std::free(ownedPixels);
         return nullptr;
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, nullptr));
+    std::unique_ptr<SdlRenderer> made(new SdlRenderer(renderer, surface, nullptr));
+    made->surface_pixels_ = ownedPixels;
+    return made;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forWindow(SDL_Window* window) {
@@ -67,6 +74,7 @@ SdlRenderer::~SdlRenderer() {
     if (frame_) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
+    std::free(surface_pixels_);
 }
 
 void SdlRenderer::releaseDeviceTexture(void* handle) {
@@ -215,25 +223,31 @@ void SdlRenderer::flush() {
 
 void SdlRenderer::discardPending() {
     pending_.clear();
+    // Released last: a texture going now hands its copy back with no frame pending.
+    std::vector<Quad> dropped;
+    dropped.swap(quads_);
     vertices_.clear();
     indices_.clear();
     points_.clear();
-    quads_.clear();
     outlines_.clear();
     outline_points_.clear();
     outline_transforms_.clear();
     for (SDL_Texture* texture : retired_) SDL_DestroyTexture(texture);
     retired_.clear();
+    for (const Quad& quad : dropped) quad.texture->release();
+    dropped.clear();
+    dropped.swap(quads_);  // keeps the capacity for the next frame
 }
 
 void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& source, const Color4B& color) {
     if (!texture || texture->isEmpty() || color.a == 0) return;
-    SDL_Texture* device = deviceCopy(texture);
-    if (!device) return;
-    // Kept as given: the pixels are worked out when the frame is rasterised, which off
-    // screen is seldom.
+    // Decoded now, as any shown picture is; a damaged one is empty from here on.
+    if (!texture->pixels()) return;
+    // Kept as given: the pixels and the device copy are worked out when the frame is
+    // rasterised, which off screen is seldom.
     Quad quad;
-    quad.texture = device;
+    texture->retain();
+    quad.texture = texture;
     for (int i = 0; i < 4; ++i) quad.corners[i] = corners[i];
     quad.source = source;
     quad.color = color;
@@ -248,6 +262,8 @@ void SdlRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& 
 }
 
 void SdlRenderer::drawQuadNow(const Quad& quad) {
+    SDL_Texture* device = deviceCopy(quad.texture);
+    if (!device) return;
     SDL_FPoint p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels(quad.corners[i]);
     const Rect& source = quad.source;
@@ -262,10 +278,10 @@ void SdlRenderer::drawQuadNow(const Quad& quad) {
         SDL_Rect from{roundToInt(source.origin.x), roundToInt(source.origin.y), roundToInt(source.size.width),
                       roundToInt(source.size.height)};
         SDL_FRect to{left, top, right - left, bottom - top};
-        SDL_SetTextureColorMod(quad.texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(quad.texture, color.a);
-        SDL_SetTextureBlendMode(quad.texture, quad.blend);
-        SDL_RenderCopyF(renderer_, quad.texture, &from, &to);
+        SDL_SetTextureColorMod(device, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(device, color.a);
+        SDL_SetTextureBlendMode(device, quad.blend);
+        SDL_RenderCopyF(renderer_, device, &from, &to);
         return;
     }
     // Any affine shape: two textured triangles, the colour per vertex.
@@ -275,10 +291,10 @@ void SdlRenderer::drawQuadNow(const Quad& quad) {
     const SDL_Vertex vertices[4] = {
         {p[0], c, {u0, vBottom}}, {p[1], c, {u1, vBottom}}, {p[2], c, {u1, vTop}}, {p[3], c, {u0, vTop}}};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureColorMod(quad.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(quad.texture, 255);
-    SDL_SetTextureBlendMode(quad.texture, quad.blend);
-    renderGeometry(quad.texture, vertices, 4, kIndices, 6);
+    SDL_SetTextureColorMod(device, 255, 255, 255);
+    SDL_SetTextureAlphaMod(device, 255);
+    SDL_SetTextureBlendMode(device, quad.blend);
+    renderGeometry(device, vertices, 4, kIndices, 6);
 }
 
 void SdlRenderer::renderGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,

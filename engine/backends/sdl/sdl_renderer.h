@@ -3,8 +3,10 @@
 //
 // Off screen, a frame is kept as a list of SDL draw calls and rasterised only when its
 // pixels are read: a headless run draws every frame but looks at few of them, and SDL's
-// software rotation is slow. Device textures released meanwhile are kept until the kept
-// frame is drawn or dropped. The window draws at once.
+// software rotation is slow. The kept frame holds its textures, and their device copies
+// are made only when it is rasterised: frames nobody reads copy no picture. Device
+// textures released meanwhile are kept until the kept frame is drawn or dropped. The
+// window draws at once.
 #include <SDL.h>
 
 #include <memory>
@@ -18,8 +20,9 @@ namespace engine {
 
 class SdlRenderer : public Renderer, public TextureDevice {
 public:
-    // Draws into a surface it owns; needs no display.
-    static std::unique_ptr<SdlRenderer> forSurface(SDL_Surface* surface);
+    // Draws into a surface it owns; needs no display. ownedPixels: the surface's memory when
+    // the surface was made over memory of our own (malloc'd), freed after the surface.
+    static std::unique_ptr<SdlRenderer> forSurface(SDL_Surface* surface, void* ownedPixels = nullptr);
     // Draws into the window and presents at endFrame. nullptr when no renderer opens.
     static std::unique_ptr<SdlRenderer> forWindow(SDL_Window* window);
     ~SdlRenderer() override;
@@ -47,9 +50,10 @@ private:
         int first, count;            // quads_, vertices_ (triangles), points_ (lines) or outlines_
         int firstIndex, indexCount;  // indices_; outlines: outline_points_, outline_transforms_
     };
-    // A textured quad as drawQuad was given it, in design units.
+    // A textured quad as drawQuad was given it, in design units. The texture is retained
+    // until the quad is drawn or dropped.
     struct Quad {
-        SDL_Texture* texture;
+        Texture* texture;
         Vec2 corners[4];
         Rect source;
         Color4B color;
@@ -74,6 +78,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off screen: the picture, owned
+    void* surface_pixels_ = nullptr;  // its memory, when ours
     SDL_Window* window_ = nullptr;    // window mode: not owned
     // Window mode: frames are drawn here and copied to the window, so the last frame
     // can still be read after it was presented.
