@@ -150,6 +150,7 @@ void CShopLayer::ShowCount(int prop, int count) {
 
 void CShopLayer::UpdateDiamond(engine::Ref*) {
     coin_label_->setString(std::to_string(datamanager::CoinManager::GetCurCoinNumber()));
+    // A balance too long for its pill is drawn smaller rather than past its end.
     ModalDialog::ScaleToFit(coin_label_, 1.f, kCoinRoom);
 }
 

@@ -12,7 +12,8 @@ void JNI::openUmengShareJni() {
     javabridge::callStaticVoid("com/corvalid/tumblefold/Tumblefold", "openShareBoard", "()V");
 }
 
-void JNI::getScreenPic() {
+namespace {
+void drawAndSaveScreenPic() {
     auto& director = engine::Director::instance();
     engine::Size size = director.winSize();
     engine::RenderTarget* target = engine::RenderTarget::create(int(size.width), int(size.height));
@@ -20,4 +21,11 @@ void JNI::getScreenPic() {
     if (engine::Scene* scene = director.runningScene()) scene->visit();
     target->end();
     target->saveToFile(engine::FileUtils::instance().writablePath() + "share.jpg");
+}
+}  // namespace
+
+void JNI::getScreenPic() {
+    // A screen and its dialog entered in one frame both ask: one picture at the frame's
+    // end shows them both. Between frames (the Java side's request) it is drawn at once.
+    engine::Director::instance().runAtFrameEnd("share screenshot", drawAndSaveScreenPic);
 }

@@ -3,6 +3,8 @@
 class JNI {
 public:
     static void openUmengShareJni();
-    // Writes the running scene as "share.jpg" (PNG content) into the writable folder.
+    // Writes the running scene as "share.jpg" (PNG content) into the writable folder: at
+    // the end of the frame when asked during one (the last ask of a frame wins), at once
+    // between frames. The file itself is written off the game thread.
     static void getScreenPic();
 };

@@ -25,7 +25,7 @@ void LevelUpdateAwake(benchmark::State& state) {
     timer.report(state, 1.05);
     state.counters["awake"] = box.awakePieces();
 }
-BENCHMARK(LevelUpdateAwake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelUpdateAwake)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 void levelFrame(benchmark::State& state, Pieces pieces, double goal) {
     FullBox box(pieces);
@@ -40,10 +40,10 @@ void levelFrame(benchmark::State& state, Pieces pieces, double goal) {
 }
 
 void LevelFrameAwake(benchmark::State& state) { levelFrame(state, Pieces::Awake, 1.2); }
-BENCHMARK(LevelFrameAwake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelFrameAwake)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 void LevelFrameAtRest(benchmark::State& state) { levelFrame(state, Pieces::AtRest, 3.0); }
-BENCHMARK(LevelFrameAtRest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelFrameAtRest)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace budget

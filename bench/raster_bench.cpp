@@ -51,7 +51,7 @@ void LevelFrameRasterised(benchmark::State& state) {
     timer.report(state, 1.1);
     state.counters["sprites"] = double(captured.sprites.size());
 }
-BENCHMARK(LevelFrameRasterised)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LevelFrameRasterised)->MinTime(1.0)->Unit(benchmark::kMicrosecond);
 
 void ShareScreenshot(benchmark::State& state) {
     FullBox box(Pieces::AtRest);
@@ -78,7 +78,7 @@ void ShareScreenshot(benchmark::State& state) {
     timer.report(state, 1.1);
     state.counters["file_written_ms"] = written_seconds * 1e3 / double(state.iterations());
 }
-BENCHMARK(ShareScreenshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShareScreenshot)->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace budget

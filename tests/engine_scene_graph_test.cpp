@@ -99,6 +99,29 @@ TEST(SceneStack, EndStopsAtTheNextFrameEvenWithScenesBeneath) {
     EXPECT_EQ(director.frameCount(), frames) << "an ended director runs no more frames";
 }
 
+TEST(SceneStack, FrameEndWorkRunsOnceAfterDrawingTheLastAskWinning) {
+    std::vector<std::string> journal;  // outlives the harness, whose end exits the screen
+    Harness h(true);
+    auto& director = Director::instance();
+    auto ask = [&](const std::string& key, const std::string& entry) {
+        director.runAtFrameEnd(key, [&journal, entry] { journal.push_back(entry); });
+    };
+    Probe* screen = Probe::create(&journal, "screen");
+    screen->addChild(DrawProbe::create(&journal, "drawn"));
+    h.start(sceneWith(screen));
+    screen->scheduleOnce("ask", [&](float) {
+        ask("shot", "first shot");
+        ask("other", "other");
+        ask("shot", "second shot");
+    }, 0.f);
+    journal.clear();
+    h.frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"drawn", "second shot", "other"}));
+    journal.clear();
+    ask("shot", "between frames");
+    EXPECT_EQ(journal, (std::vector<std::string>{"between frames"})) << "no frame running: at once";
+}
+
 TEST(SceneStack, PoppingTheLastSceneEnds) {
     Harness h;
     h.start(Scene::create());

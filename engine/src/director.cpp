@@ -116,14 +116,36 @@ void Director::applyPendingChange() {
 void Director::mainLoop(float dt) {
     if (ended_ || !animating_) return;
     ++frames_;
+    in_frame_ = true;
     applyPendingChange();
     if (end_requested_) {
+        in_frame_ = false;
+        at_frame_end_.clear();
         purge();
         return;
     }
     scheduler().tick(dt);
     drawScene();
+    // Callbacks may ask for more: those run at once, the frame being over.
+    std::vector<std::pair<std::string, std::function<void()>>> due;
+    due.swap(at_frame_end_);
+    in_frame_ = false;
+    for (auto& [key, callback] : due) callback();
     AutoreleasePool::instance().drain();
+}
+
+void Director::runAtFrameEnd(const std::string& key, std::function<void()> callback) {
+    if (!callback) return;
+    if (!in_frame_) {
+        callback();
+        return;
+    }
+    for (auto& entry : at_frame_end_)
+        if (entry.first == key) {
+            entry.second = std::move(callback);
+            return;
+        }
+    at_frame_end_.emplace_back(key, std::move(callback));
 }
 
 void Director::drawScene() {
@@ -151,6 +173,7 @@ void Director::purge() {
 }
 
 void Director::reset() {
+    at_frame_end_.clear();
     purge();
     scheduler().removeAll();
     touchDispatcher().removeAll();

@@ -4,7 +4,9 @@
 // run / push / replace / pop / end take effect at the start of the next frame: the
 // leaving scene's exit and the arriving scene's enter are called then. A frame is:
 // scene change, timers and actions, drawing, autorelease drain.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -54,6 +56,10 @@ public:
 
     // One frame of dt seconds; does nothing while the animation is stopped or after end.
     void mainLoop(float dt);
+    // Runs callback once at the end of the frame being run, after drawing (at once when no
+    // frame is running). Asking again with the same key in one frame replaces the callback,
+    // so work asked for several times in a frame is done once, as of the frame's end.
+    void runAtFrameEnd(const std::string& key, std::function<void()> callback);
     // Draws the running scene with the current renderer (also used by render targets).
     void drawScene();
     unsigned long frameCount() const { return frames_; }
@@ -82,6 +88,8 @@ private:
     bool ended_ = false;
     bool end_requested_ = false;
     unsigned long frames_ = 0;
+    bool in_frame_ = false;
+    std::vector<std::pair<std::string, std::function<void()>>> at_frame_end_;
 };
 
 }  // namespace engine
