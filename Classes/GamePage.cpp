@@ -19,6 +19,7 @@
 #include "Rules/LevelClock.h"
 #include "Rules/LevelEnd.h"
 #include "Rules/Saturating.h"
+#include "Util/ModalDialog.h"
 #include "Util/musicutil.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
@@ -43,6 +44,8 @@ const char* const kClockTick = "flushTime";
 const char* const kResetEnd = "DelayRestartAllTime";
 const int kBombTag = 1, kAddTimeTag = 0, kResetTag = 2, kPauseTag = 4;
 const int kBombProp = 0, kAddTimeProp = 1, kResetProp = 2;
+// Width a prop count may take on its badge of the prop bar: two digits fit at full size.
+const float kPropCountRoom = 34;
 
 float sx() { return util::WindowUtil::scale_x; }
 float sy() { return util::WindowUtil::scale_y; }
@@ -963,9 +966,12 @@ bool GamePage::UserPro(int index) {
 }
 
 void GamePage::FlushProNum() {
-    for (int i = 0; i < 3; ++i)
-        if (prop_labels_[i])
-            prop_labels_[i]->setString(format("%d", rules::shownCount(datamanager::ProNumManager::GetProNum(i))));
+    for (int i = 0; i < 3; ++i) {
+        if (!prop_labels_[i]) continue;
+        prop_labels_[i]->setString(format("%d", rules::shownCount(datamanager::ProNumManager::GetProNum(i))));
+        // Longer counts are drawn smaller rather than past the badge's ends.
+        ModalDialog::ScaleToFit(prop_labels_[i], bs(), kPropCountRoom * bs());
+    }
 }
 
 void GamePage::ProButtonClick(engine::Ref* object) {

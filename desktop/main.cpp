@@ -9,6 +9,7 @@
 #include "engine/host.h"
 #include "options.h"
 #include "scenario_driver.h"
+#include "window_java_side.h"
 
 int main(int argc, char** argv) {
     Options options;
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
     engine::Host& host = engine::Host::instance();
     if (!host.start(host_options)) return 1;
 
+    // Headless runs only record the calls, as the snapshot shows them.
+    WindowJavaSide window_java_side;
+    if (!options.headless) javabridge::setJavaCaller(&window_java_side);
+
     int status = 0;
     {
         AppDelegate app;
@@ -51,6 +56,7 @@ int main(int argc, char** argv) {
         if (options.headless) status = runScenario(options.script == "-" ? std::cin : file);
         else status = host.runWindowLoop();
     }  // the delegate saves the audio settings as it goes
+    javabridge::setJavaCaller(nullptr);
     engine::Director::instance().reset();  // scenes still on the stack or waiting to run
     host.shutdown();
     return status;

@@ -13,6 +13,7 @@
 #include "Util/ModalDialog.h"
 #include "Util/readerwriter.h"
 #include "Util/stringutil.h"
+#include "Util/windowutil.h"
 #include "datamanager.h"
 #include "engine/engine.h"
 #include "game_page_probe.h"
@@ -265,6 +266,36 @@ TEST_F(LevelRoundTest, PropsSpendOneUnitOrShakeAndLog) {
     ProNumManager::SetProNum(0, 1);
     page_->ProButtonClick(item(1));
     EXPECT_EQ(ProNumManager::GetProNum(0), 0);
+}
+
+TEST_F(LevelRoundTest, APropCountTooWideForItsBadgeIsDrawnSmallerInItsPlace) {
+    // The add-time badge holds 34 points at full size: two digits.
+    struct Case {
+        int count;
+        bool full_size;  // before and after one is used
+        bool full_size_after;
+    };
+    const Case cases[] = {{5, true, true}, {12, true, true}, {100, false, true}, {105, false, false},
+                          {99999, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        GuideDataManage::SetIsFirstTimeLeft10(false);
+        ProNumManager::SetProNum(1, c.count);
+        open(level(1000, 60, "deer,5"));
+        const float bs = util::WindowUtil::button_scale;
+        const engine::Vec2 centre(355 * util::WindowUtil::scale_x, 900 * util::WindowUtil::scale_y);
+        engine::Label* label = page_->prop_labels_[1];
+        auto expectOnBadge = [&](const std::string& text, bool full_size) {
+            EXPECT_EQ(label->getString(), text);
+            EXPECT_LE(label->getContentSize().width * label->getScale(), 34 * bs + 1e-3f);
+            if (full_size) EXPECT_FLOAT_EQ(label->getScale(), bs);
+            else EXPECT_LT(label->getScale(), bs);
+            EXPECT_EQ(label->getPosition(), centre);
+        };
+        expectOnBadge(std::to_string(c.count), c.full_size);
+        page_->ProButtonClick(page_->prop_menu_->getChildByTag(0));
+        expectOnBadge(std::to_string(c.count - 1), c.full_size_after);
+    }
 }
 
 TEST_F(LevelRoundTest, PauseStopsTheClockUntilContinueHasSlidTheOverlayAway) {

@@ -69,7 +69,7 @@ bool wrongCount(const std::vector<std::string_view>& words, size_t count, std::s
 bool readArguments(const std::vector<std::string_view>& words, Command& command, std::string& problem) {
     const std::string name(words[0]);
     std::vector<double> n;
-    switch (command.spec->arguments) {
+    switch (command.entry->arguments) {
     case Arguments::None:
         return !wrongCount(words, 0, problem);
     case Arguments::File:
@@ -140,7 +140,7 @@ Outcome native(const Call& c, Native which) {
 Outcome checked(bool done) { return done ? Outcome::Next : Outcome::Error; }
 
 // Each handler runs its command; the input steps own the frame counts.
-const std::vector<CommandSpec> kCommands = {
+const std::vector<CommandEntry> kCommands = {
     {"frames", Arguments::FrameCount, [](const Call& c) { return runFrames(c.host, c.command.frames), Outcome::Next; }},
     {"seconds", Arguments::Seconds, [](const Call& c) { return runFrames(c.host, c.command.frames), Outcome::Next; }},
     {"down", Arguments::Point, [](const Call& c) { return touch(c, engine::TouchPhase::Began); }},
@@ -165,7 +165,7 @@ const std::vector<CommandSpec> kCommands = {
 
 }  // namespace
 
-const std::vector<CommandSpec>& commands() { return kCommands; }
+const std::vector<CommandEntry>& commands() { return kCommands; }
 
 LineKind parseLine(std::string_view line, Command& command, std::string& problem) {
     command = Command();
@@ -177,9 +177,9 @@ LineKind parseLine(std::string_view line, Command& command, std::string& problem
         return LineKind::Error;
     }
     const std::vector<std::string_view> words = splitWords(line);
-    for (const CommandSpec& spec : kCommands)
-        if (spec.name == words[0]) command.spec = &spec;
-    if (!command.spec) {
+    for (const CommandEntry& candidate : kCommands)
+        if (candidate.name == words[0]) command.entry = &candidate;
+    if (!command.entry) {
         problem = "unknown command " + quoted(words[0]);
         return LineKind::Error;
     }
@@ -187,7 +187,7 @@ LineKind parseLine(std::string_view line, Command& command, std::string& problem
 }
 
 Outcome run(ScenarioHost& host, const Command& command, std::string& problem) {
-    return command.spec->run(Call{host, command, problem});
+    return command.entry->run(Call{host, command, problem});
 }
 
 }  // namespace inputscript

@@ -45,7 +45,7 @@ struct Call {
     const Command& command;
     std::string& problem;
 };
-struct CommandSpec {
+struct CommandEntry {
     std::string_view name;
     Arguments arguments;
     Outcome (*run)(const Call& call);
@@ -53,7 +53,7 @@ struct CommandSpec {
 
 // One command with its arguments read and checked against the limits.
 struct Command {
-    const CommandSpec* spec = nullptr;
+    const CommandEntry* entry = nullptr;
     long frames = 0;            // frames, seconds
     double seconds = 0.0;       // advance
     std::vector<Point> points;  // one for a touch or tap, two or more for a path
@@ -61,7 +61,7 @@ struct Command {
 };
 
 // Every command of the language, in the order the scenario documentation lists them.
-const std::vector<CommandSpec>& commands();
+const std::vector<CommandEntry>& commands();
 
 enum class LineKind { Skip, Command, Error };
 // One line without its newline: blank and '#' lines are skipped; a line that cannot be

@@ -10,7 +10,6 @@
 #include "LoseLayer.h"
 #include "Util/ModalDialog.h"
 #include "WinLayer.h"
-#include "engine/director.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 
@@ -67,14 +66,6 @@ void readResult(const engine::Node& overlay, BoardView& view) {
 }
 
 }  // namespace
-
-GamePage* runningLevelScreen() {
-    engine::Scene* scene = engine::Director::instance().runningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* page = dynamic_cast<GamePage*>(child)) return page;
-    return nullptr;
-}
 
 BoardView readBoard(const GamePage& page) {
     BoardView view;

@@ -25,9 +25,6 @@ struct BoardView {
     int result_seconds_left = 0;
 };
 
-// The level screen of the running scene; nullptr when there is none.
-GamePage* runningLevelScreen();
-
 BoardView readBoard(const GamePage& page);
 
 // Screen points of the level screen's buttons (design units).
