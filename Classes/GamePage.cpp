@@ -46,6 +46,8 @@ const int kBombTag = 1, kAddTimeTag = 0, kResetTag = 2, kPauseTag = 4;
 const int kBombProp = 0, kAddTimeProp = 1, kResetProp = 2;
 // Width a prop count may take on its badge of the prop bar: two digits fit at full size.
 const float kPropCountRoom = 34;
+// Width a goal count may take on its pill, which is slim to clear the next goal's icon.
+const float kGoalCountRoom = 32;
 
 float sx() { return util::WindowUtil::scale_x; }
 float sy() { return util::WindowUtil::scale_y; }
@@ -58,6 +60,9 @@ template <class... Args>
 std::string format(const char* pattern, Args... args) {
     return util::str_format(pattern, args...);
 }
+
+// "OK" and counts wider than the pill's room are drawn smaller to stay on it.
+void fitGoalCount(engine::Label* counter) { ModalDialog::ScaleToFit(counter, bs(), kGoalCountRoom * bs()); }
 
 engine::Texture* texture(const std::string& image) { return engine::TextureCache::instance().addImage(image); }
 
@@ -335,7 +340,7 @@ void GamePage::initNeedClearNum() {
 
         engine::Label* counter = engine::Label::create(format("%d", std::max(goal.num, 0)), "", 30);
         counter->setColor(engine::Color3B(255, 255, 255));
-        counter->setScale(bs());
+        fitGoalCount(counter);
         counter->setPosition(x + 130 * sx(), 865 * sy());
         addChild(counter, 0);
         goal_labels_.push_back(counter);
@@ -684,6 +689,7 @@ void GamePage::reduceGoals(int kind, int n) {
         if (size_t(i) >= goal_labels_.size()) continue;
         const int left = goals_.left(i);
         goal_labels_[size_t(i)]->setString(left != 0 ? format("%d", left) : std::string("OK"));
+        fitGoalCount(goal_labels_[size_t(i)]);
     }
 }
 

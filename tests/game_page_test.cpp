@@ -279,6 +279,45 @@ TEST_F(GamePageTest, StoneCountsOutsideTheSlotsAreClampedAndLoggedOnce) {
     }
 }
 
+TEST_F(GamePageTest, FourGoalCountersStayOnTheirPillsAndThePillsClearTheNextIcon) {
+    open(level(100, 60, 0, 0, "cat,17,rabbit,5,chicken,1,pander,100"));
+    page_->reduceNeedClearNum("animal_06", 1);
+    page_->reduceNeedClearNum("animal_01", 1);
+    const float bs = util::WindowUtil::button_scale;
+    const float goal_row = 865 * util::WindowUtil::scale_y;
+    auto inGoalRow = [&](const char* prefix) {
+        return h_.findAll([&](engine::Node* n) {
+            auto* s = dynamic_cast<engine::Sprite*>(n);
+            return s && s->imageName().rfind(prefix, 0) == 0 && s->getPosition().y == goal_row;
+        });
+    };
+    std::vector<engine::Node*> pills = inGoalRow("gamepage/numbg.png");
+    std::vector<engine::Node*> icons = inGoalRow("gamerole/");
+    ASSERT_EQ(pills.size(), 4u);
+    ASSERT_EQ(icons.size(), 4u);
+    struct Case {
+        const char* text;
+        bool full_size;
+    };
+    // The pill holds 32 points of label: "OK" and long counts are drawn smaller.
+    const Case cases[] = {{"17", false}, {"5", true}, {"OK", false}, {"99", false}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].text);
+        engine::Label* label = page_->goal_labels_[i];
+        EXPECT_EQ(label->getString(), cases[i].text);
+        EXPECT_LE(label->getContentSize().width * label->getScale(), 32 * bs + 1e-3f);
+        if (cases[i].full_size) EXPECT_FLOAT_EQ(label->getScale(), bs);
+        else EXPECT_GT(label->getScale(), 0.7f * bs) << "still readable";
+        EXPECT_EQ(label->getPosition(), pills[i]->getPosition());
+        if (i + 1 == 4) continue;
+        // The animal's token fills 74 of its picture's 84 points.
+        const float pill_right = pills[i]->getPosition().x + pills[i]->getContentSize().width * pills[i]->getScale() / 2;
+        const float token_left =
+            icons[i + 1]->getPosition().x - 74.f / 84 * icons[i + 1]->getContentSize().width * icons[i + 1]->getScale() / 2;
+        EXPECT_LE(pill_right, token_left);
+    }
+}
+
 TEST_F(GamePageTest, GoalsBeyondSixAndUnknownKindsStayInsideTheGoalList) {
     GamePageProbe* page = offStage(level(100, 60, 0, 0,
                                          "pander,1,deer,1,monkey,1,cat,1,rabbit,1,tiger,4,chicken,1,cat,2"));

@@ -109,11 +109,12 @@ def task_bg():
 
 
 def num_bg():
-    """Goal counter background 56 x 34: holds "OK" or two digits of the size-30 label."""
-    cv = Canvas(56, 34)
-    m = rrect_mask(cv, (3, 3, 53, 31), 14)
+    """Goal counter background 40 x 34, centred between two goal icons 80 apart: any wider
+    and it covers the next icon's edge. The game draws "OK" a little smaller to fit it."""
+    cv = Canvas(40, 34)
+    m = rrect_mask(cv, (2.5, 3, 37.5, 31), 12)
     st.blob(cv, m, st.vgrad(cv, [(0, (246, 96, 72)), (1, (190, 44, 44))], 3, 31), width=2.2, shadow=False,
-            gloss_box=(9, 3, 47, 15))
+            gloss_box=(7, 3, 33, 15))
     return cv.result()
 
 
