@@ -46,11 +46,7 @@ RenderTarget* RenderTarget::create(int width, int height) {
     SharedRenderer& pool = shared();
     // A target whose picture was saved gives the renderer up: screenshots taken one after
     // the other in one frame all share it. It cannot save again once it has lost it.
-    if (pool.user && pool.user->saved_ && !pool.user->drawing_) {
-        pool.user->renderer_ = nullptr;
-        pool.user->drawn_ = false;
-        pool.user = nullptr;
-    }
+    if (pool.user && pool.user->saved_ && !pool.user->drawing_) pool.user->loseSharedRenderer();
     Renderer* screen = Director::instance().renderer();
     if (screen == pool.renderer.get()) screen = const_cast<Renderer*>(pool.screen);  // made while one draws
     if (!pool.user) {
@@ -109,6 +105,12 @@ bool RenderTarget::saveToFile(const std::string& fullPath) {
     return true;
 }
 
+void RenderTarget::loseSharedRenderer() {
+    renderer_ = nullptr;
+    drawn_ = false;
+    if (shared().user == this) shared().user = nullptr;
+}
+
 void RenderTarget::waitForSavedFiles() { PngWriteQueue::instance().wait(); }
 
 void forgetTargetRenderersOf(const Renderer* screen) {
@@ -117,11 +119,7 @@ void forgetTargetRenderersOf(const Renderer* screen) {
 
 void RenderTarget::releaseSharedRenderer() {
     SharedRenderer& pool = shared();
-    if (pool.user) {
-        pool.user->renderer_ = nullptr;
-        pool.user->drawn_ = false;
-        pool.user = nullptr;
-    }
+    if (pool.user) pool.user->loseSharedRenderer();
     pool.renderer.reset();
     pool.screen = nullptr;
 }

@@ -6,8 +6,9 @@
 // with its copies of the textures, so a screenshot costs a frame's drawing and not a
 // renderer's set-up. A target keeps the shared renderer until it is gone, or until it
 // has saved its picture and a new target wants the renderer; a target made while the
-// shared one is taken gets a renderer of its own. Saving reads the pixels at once and writes the file on a helper
-// thread; waitForSavedFiles() is for whoever reads the file next.
+// shared one is taken gets a renderer of its own. Saving reads the pixels at once and
+// writes the file on a helper thread; waitForSavedFiles() is for whoever reads the file
+// next.
 #include <memory>
 #include <string>
 
@@ -36,6 +37,7 @@ public:
 private:
     friend struct Construction;
     RenderTarget() = default;
+    void loseSharedRenderer();  // it cannot draw or save again
     Renderer* renderer_ = nullptr;
     std::unique_ptr<Renderer> own_renderer_;  // when the shared one is busy
     Renderer* previous_ = nullptr;
