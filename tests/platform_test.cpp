@@ -232,7 +232,8 @@ TEST(AudioEngine, MixerBackendPlaysAssetsAndReportsPausedMusicAsNotPlaying) {
     TestEnv env;
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");  // no sound card needed
     auto backend = engine::createMixerAudioBackend();
-    if (!backend) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    // Debian's SDL always has the dummy driver: no back end here is a fault of ours.
+    ASSERT_TRUE(backend) << "the mixer back end did not open on SDL's dummy audio driver";
     auto& files = FileUtils::instance();
     files.setAssetRoot(env.dataDir());
     writeFile(env.dataDir() + "/tone.wav", toneWav(22050));

@@ -332,7 +332,7 @@ TEST_F(RenderTest, MissingOrBrokenAssetsGiveEmptyTexturesAndCount) {
 
 TEST_F(RenderTest, TextTextureHasSizeAndLinesStack) {
     std::string font = fontForTests();
-    if (font.empty()) GTEST_SKIP() << "no TrueType font on this machine";
+    ASSERT_FALSE(font.empty()) << "the packaged font assets/fonts/en.ttf is missing";
     Texture* one = Texture::createFromText("Tumble", font, 32);
     Texture* two = Texture::createFromText("Tumble\nfold", font, 32);
     ASSERT_FALSE(one->isEmpty());
