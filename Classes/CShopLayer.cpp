@@ -74,11 +74,11 @@ bool CShopLayer::init() {
         MakeLabel(background, std::to_string(kPropPrice[prop]), 30, kBuyAt[prop] + engine::Vec2(-240, -14))
             ->setColor(kPriceColour);
         MakeLabel(background, "X", 35, kBuyAt[prop] + engine::Vec2(-370, -25));
-        engine::Label* count = MakeLabel(background, std::to_string(datamanager::ProNumManager::GetProNum(prop)), 43,
-                                         kBuyAt[prop] + kCountOffset);
-        count->setAnchorPoint(engine::Vec2(0, 0));
-        prop_count_labels_[prop] = count;
-        ShowCount(prop, datamanager::ProNumManager::GetProNum(prop));
+        const int count = datamanager::ProNumManager::GetProNum(prop);
+        engine::Label* label = MakeLabel(background, std::to_string(count), 43, kBuyAt[prop] + kCountOffset);
+        label->setAnchorPoint(engine::Vec2(0, 0));
+        prop_count_labels_[prop] = label;
+        ShowCount(prop, count);
     }
     engine::MenuItem* coin_packs =
         util::MakeShrinkingButton("shoppage/buy.png", 0.95f, [this](engine::Ref* s) { ClickToRmbButton(s); });

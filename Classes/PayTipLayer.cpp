@@ -45,9 +45,7 @@ bool PayTipLayer::init(int type) {
     message_->setPosition(size.width / 2, size.height / 2);
     message_->setColor(engine::Color3B(110, 62, 28));  // the dialog's picture is pale
     // A long translation is drawn smaller rather than over the panel's rim.
-    const float room = size.width - 2 * kMessageMargin;
-    const float text_width = message_->getContentSize().width;
-    if (text_width > room) message_->setScale(room / text_width);
+    ScaleToFit(message_, 1.f, size.width - 2 * kMessageMargin);
     background->addChild(message_);
 
     auto click = [this](engine::Ref* s) { ClickButton(s); };

@@ -356,7 +356,9 @@ TEST(MapTopBar, TimeAwayInTheBackgroundCountsWhenTheCountdownRunsAgain) {
             EXPECT_FLOAT_EQ(energyPercent(h), 100.f * c.energy / 7);
             engine::Label* label = countdown(h);
             EXPECT_EQ(label->isVisible(), c.countdown != nullptr);
-            if (c.countdown) EXPECT_EQ(label->getString(), c.countdown);
+            if (c.countdown) {
+                EXPECT_EQ(label->getString(), c.countdown);
+            }
             EXPECT_EQ(h.running()->getChildren()[0]->isScheduled(MapTopBar::kCountdownKey), c.countdown != nullptr);
         }
     }

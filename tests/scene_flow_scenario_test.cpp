@@ -58,7 +58,9 @@ TEST(SceneFlow, EveryWayOutOfEveryScreenLeadsWhereItShould) {
         ASSERT_FALSE(run.snapshots.empty());
         const nlohmann::json& last = run.snapshots.back();
         EXPECT_EQ(last["ended"], row.scenes.empty());
-        if (!row.scenes.empty()) EXPECT_EQ(last["scenes"].get<std::vector<std::string>>(), row.scenes);
+        if (!row.scenes.empty()) {
+            EXPECT_EQ(last["scenes"].get<std::vector<std::string>>(), row.scenes);
+        }
         if (row.javaCall) {
             std::vector<std::string> calls;
             for (const auto& snapshot : run.snapshots)

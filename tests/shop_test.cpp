@@ -199,7 +199,9 @@ TEST(Shop, ACountOfSeveralDigitsStaysOnItsBadge) {
         engine::Label* label = h.findText(std::to_string(count));
         ASSERT_NE(label, nullptr);
         EXPECT_LE(label->getContentSize().width * label->getScale(), 34.f);
-        if (count < 10) EXPECT_EQ(label->getScale(), 1.f) << "one digit at full size";
+        if (count < 10) {
+            EXPECT_EQ(label->getScale(), 1.f) << "one digit at full size";
+        }
         h.tap(kBuy[0].x, kBuy[0].y);
         h.seconds(0.3);
         h.tap(kSure.x, kSure.y);

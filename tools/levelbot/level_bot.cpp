@@ -41,9 +41,13 @@ std::vector<GoalLeft> goalsLeft(const LevelConfig::LevelInfo& level, const Board
 }
 
 bool levelMet(const BoardView& view) {
-    for (int left : view.goal_counters)
-        if (left > 0) return false;
-    return view.score >= view.target_score;
+    const bool goals_met =
+        std::all_of(view.goal_counters.begin(), view.goal_counters.end(), [](int left) { return left <= 0; });
+    return rules::LevelEnd::met(goals_met, view.score, view.target_score);
+}
+
+size_t restingCount(const BoardView& view) {
+    return size_t(std::count_if(view.pieces.begin(), view.pieces.end(), [](const SeenPiece& p) { return p.resting; }));
 }
 
 class Player {
@@ -66,11 +70,10 @@ public:
         if (profile_.use_props && reachForProp(view)) return;
         const Plan plan = planChain(view.pieces, goalsLeft(level_, view), profile_.planner);
         if (trace_) {
-            size_t resting = 0;
-            for (const SeenPiece& piece : view.pieces) resting += piece.resting;
             std::fprintf(trace_, "%7.2f s  clock %2d  pieces %2zu resting %2zu  score %d/%d  plan %zu of kind %d%s\n",
-                         double(session_.frames()) / kFramesPerSecond, view.clock_shown, view.pieces.size(), resting,
-                         view.score, view.target_score, plan.length(), plan.kind, plan.for_goal ? " for its goal" : "");
+                         double(session_.frames()) / kFramesPerSecond, view.clock_shown, view.pieces.size(),
+                         restingCount(view), view.score, view.target_score, plan.length(), plan.kind,
+                         plan.for_goal ? " for its goal" : "");
         }
         if (plan.empty()) {
             if (stuck_since_ < 0) stuck_since_ = session_.frames();
@@ -104,13 +107,11 @@ private:
 
     bool reachForProp(const BoardView& view) {
         int prop = -1;
-        size_t resting = 0;
-        for (const SeenPiece& piece : view.pieces) resting += piece.resting;
         if (view.pieces.size() >= kBombAtPieces && view.prop_counts[kBombProp] > 0) prop = kBombProp;
         else if (view.clock_shown <= kAddTimeAtSeconds && !levelMet(view) && view.prop_counts[kAddTimeProp] > 0)
             prop = kAddTimeProp;
         else if (stuck_since_ >= 0 && session_.frames() - stuck_since_ >= framesOf(kResetAfterSecondsStuck) &&
-                 resting >= kResetWithRestingPieces && view.prop_counts[kResetProp] > 0)
+                 restingCount(view) >= kResetWithRestingPieces && view.prop_counts[kResetProp] > 0)
             prop = kResetProp;
         if (prop < 0) return false;
         const ScreenPoint at = propButton(prop);
