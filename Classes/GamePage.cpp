@@ -882,8 +882,7 @@ void GamePage::showTip(rules::Tip tip) {
 
 void GamePage::fitPanelText(engine::Label* text, float panel_width, float scale) {
     // Long translations are shrunk to stay inside the panel.
-    const float room = panel_width * 0.92f, width = text->getContentSize().width;
-    text->setScale(width > room ? scale * room / width : scale);
+    ModalDialog::ScaleToFit(text, scale, panel_width * 0.92f * scale);
 }
 
 bool GamePage::pauseShown() const {

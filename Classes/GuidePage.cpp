@@ -141,10 +141,6 @@ bool GuidePage::touchBegan(engine::Touch* touch) {
     return true;
 }
 
-void GuidePage::touchMoved(engine::Touch* touch) { GamePage::touchMoved(touch); }
-
-void GuidePage::touchEnded(engine::Touch* touch) { GamePage::touchEnded(touch); }
-
 void GuidePage::applyRunEffects(const rules::Run& run) {
     for (int j = run.first; j <= run.last; ++j) {
         b2Body* body = chain_[size_t(j)];

@@ -16,8 +16,6 @@ public:
     void onEnter() override;
     void onExit() override;
     bool touchBegan(engine::Touch* touch) override;
-    void touchMoved(engine::Touch* touch) override;
-    void touchEnded(engine::Touch* touch) override;
 
     void SelectGuideModeBy(Chapter* chapter);
     void DealFirstLevel();

@@ -28,14 +28,7 @@ protected:
                       "<level id=\"1\" a=\"1000\" b=\"60\" c=\"0\" d=\"0\" e=\"0\"><goals>%s</goals></level>",
                       goals.c_str());
         useLevelTable(h_.dataDir(), text);
-        engine::Scene* scene = GamePageProbe::scene(&chapter_, &page_);
-        if (h_.running()) {
-            engine::Director::instance().replaceScene(scene);
-            h_.frames(1);
-        } else {
-            h_.start(scene);
-        }
-        page_->dismissIntro();
+        page_ = GamePageProbe::open(h_, &chapter_);
         engine::AudioEngine::instance().takeEffects();
     }
 

@@ -50,14 +50,7 @@ protected:
     void open(const std::string& one, int index = 1) {
         useLevelTable(h_.dataDir(), levels(20, one));
         chapter_->set_level(index);
-        engine::Scene* scene = GamePageProbe::scene(chapter_, &page_);
-        if (h_.running()) {
-            engine::Director::instance().replaceScene(scene);
-            h_.frames(1);
-        } else {
-            h_.start(scene);
-        }
-        page_->dismissIntro();
+        page_ = GamePageProbe::open(h_, chapter_);
     }
     void start() { util::post_notification(GameConfig::kGameStart); }
     // Moves the pieces out of the way: the board keeps only the count.

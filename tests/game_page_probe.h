@@ -10,6 +10,7 @@
 #include "Chapter.h"
 #include "GamePage.h"
 #include "NeedScore.h"
+#include "engine/director.h"
 #include "engine/file_utils.h"
 
 class GamePageProbe : public GamePage {
@@ -20,6 +21,21 @@ public:
         *page = create(chapter);
         scene->addChild(*page);
         return scene;
+    }
+    // A level screen on the harness's stage (first scene or replacing the one running),
+    // one frame run and its intro gone.
+    template <class Harness>
+    static GamePageProbe* open(Harness& harness, Chapter* chapter) {
+        GamePageProbe* page = nullptr;
+        engine::Scene* staged = scene(chapter, &page);
+        if (harness.running()) {
+            engine::Director::instance().replaceScene(staged);
+            harness.frames(1);
+        } else {
+            harness.start(staged);
+        }
+        page->dismissIntro();
+        return page;
     }
 
     using GamePage::batch_count_;
