@@ -486,6 +486,87 @@ TEST_F(RenderTest, SavedFilesAreWholeAndFailuresAreLoggedWhenWaitedFor) {
     EXPECT_EQ(files, 1) << "no temporary files left";
 }
 
+// Draws the same mix on any renderer of a 64 x 96 design: textured quads upright,
+// turned, tinted and faded, a fill, a polygon, a line and outlines.
+void drawMix(Renderer& renderer, Texture* red, Texture* checker) {
+    Vec2 corners[4];
+    rectCorners(4, 6, 60, 90, corners);
+    renderer.drawQuad(checker, corners, Rect(0, 0, 4, 4), Color4B());
+    const Vec2 turned[4] = {{32, 10}, {56, 40}, {30, 62}, {6, 32}};
+    renderer.drawQuad(red, turned, kWhole2x2, Color4B(255, 255, 255, 160));
+    rectCorners(10, 50, 30, 80, corners);
+    renderer.drawQuad(checker, corners, Rect(1, 1, 2, 2), Color4B(90, 200, 255, 200));
+    rectCorners(40, 70, 62, 94, corners);
+    renderer.drawSolidQuad(corners, Color4B(0, 128, 0, 128));
+    const Vec2 triangle[3] = {{2, 2}, {20, 4}, {9, 22}};
+    renderer.drawSolidPolygon(triangle, 3, Color4B(255, 255, 0, 255));
+    const Vec2 line[3] = {{1, 95}, {63, 2}, {63, 95}};
+    renderer.drawPolyline(line, 3, false, Color4B(255, 0, 255, 255));
+    const Vec2 unit[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Outline square{0, 4, true, Color4B(0, 255, 255, 255), Vec2(30, 30), Vec2(4.f, 3.f)};
+    renderer.drawOutlines(unit, 4, &square, 1, AffineTransform::identity());
+}
+
+TEST_F(RenderTest, AScreenshotFinishedOffTheGameThreadHasTheScreensPixels) {
+    RefPtr<Texture> red = picture({255, 0, 0, 255});
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {Uint8(i * 16), Uint8(255 - i * 16), 40, Uint8(i % 2 ? 255 : 90)});
+    RefPtr<Texture> checker = Texture::createFromPixels(4, 4, std::move(rgba), "checker");
+
+    auto screen = offscreen(64, 96);
+    screen->setDesignSize(Size(64, 96));  // as a render target's: a unit a pixel
+    screen->beginFrame(Color4B(0, 0, 0, 0));
+    drawMix(*screen, red.get(), checker.get());
+    screen->endFrame();
+    Picture expected = save(*screen, "screen.png");
+
+    RefPtr<RenderTarget> target = RenderTarget::create(64, 96);
+    target->begin();
+    drawMix(*Director::instance().renderer(), red.get(), checker.get());
+    target->end();
+    ASSERT_TRUE(target->saveToFile("share.jpg"));
+    RenderTarget::waitForSavedFiles();
+    Picture shot(env.dataDir() + "/share.jpg");
+    ASSERT_TRUE(expected.valid() && shot.valid());
+    ASSERT_EQ(shot.width(), 64);
+    ASSERT_EQ(shot.height(), 96);
+    int differing = 0, drawn = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 64; ++x) {
+            Pixel a = expected.at(x, y), b = shot.at(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+            drawn += b.a > 0;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(drawn, 64 * 96 * 3 / 4) << "the mix covers most of the picture";
+}
+
+TEST_F(RenderTest, EachScreenshotShowsItsOwnTexturesAndLetsThemGoOnceWritten) {
+    // Every shot draws a new texture where the last one may have lived: the helper's
+    // copies must follow the texture, not its address. Once written, nothing is kept.
+    const SDL_Color colours[] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+    Vec2 whole[4];
+    rectCorners(0, 0, 16, 16, whole);
+    AutoreleasePool::instance().drain();
+    long before = Ref::liveCount();
+    for (const SDL_Color& colour : colours) {
+        {
+            RefPtr<Texture> solid = picture(colour);
+            RefPtr<RenderTarget> target = RenderTarget::create(16, 16);
+            target->begin();
+            Director::instance().renderer()->drawQuad(solid.get(), whole, kWhole2x2, Color4B());
+            target->end();
+            ASSERT_TRUE(target->saveToFile("shot.png"));
+        }
+        AutoreleasePool::instance().drain();
+        RenderTarget::waitForSavedFiles();
+        EXPECT_EQ(Ref::liveCount(), before) << "the screenshot let go of its texture and target";
+        Picture shot(env.dataDir() + "/shot.png");
+        ASSERT_TRUE(shot.valid());
+        expectPixel(shot, 8, 8, {colour.r, colour.g, colour.b, 255});
+    }
+}
+
 TEST_F(RenderTest, OutlinesInOneCallLandOnTheirPixels) {
     auto renderer = offscreen(64, 96);
     // A unit square made three times as large, turned a quarter and moved to the lower

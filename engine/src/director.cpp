@@ -6,6 +6,7 @@
 #include "engine/scheduler.h"
 #include "engine/touch.h"
 #include "engine/view.h"
+#include "png_write_queue.h"
 
 namespace engine {
 
@@ -132,6 +133,8 @@ void Director::mainLoop(float dt) {
     in_frame_ = false;
     for (auto& [key, callback] : due) callback();
     AutoreleasePool::instance().drain();
+    // Screenshots the helper has finished let go of their textures here.
+    PngWriteQueue::instance().collect();
 }
 
 void Director::runAtFrameEnd(const std::string& key, std::function<void()> callback) {

@@ -33,9 +33,17 @@ PngWriteQueue::~PngWriteQueue() {
     worker_.join();
 }
 
-void PngWriteQueue::write(const std::string& path, PixelBuffer pixels) {
+void PngWriteQueue::write(const std::string& path, PixelBuffer pixels) { push(Job{path, std::move(pixels), nullptr}); }
+
+void PngWriteQueue::write(const std::string& path, std::shared_ptr<DeferredPicture> picture) {
+    if (picture) push(Job{path, PixelBuffer(), std::move(picture)});
+}
+
+void PngWriteQueue::push(Job job) {
+    std::vector<std::shared_ptr<DeferredPicture>> done;
     std::unique_lock<std::mutex> lock(mutex_);
     logFailures();
+    takeFinished(done);
     if (!worker_.joinable()) {
         owner_pid_ = long(::getpid());
         worker_ = std::thread([this] { run(); });
@@ -43,19 +51,31 @@ void PngWriteQueue::write(const std::string& path, PixelBuffer pixels) {
     // A picture for a file whose last picture is still waiting replaces it: nobody could
     // have read the older one.
     for (Job& waiting : jobs_) {
-        if (waiting.path != path) continue;
-        std::swap(waiting.pixels, pixels);
-        if (spare_.empty()) spare_.push_back(std::move(pixels));
-        return;
+        if (waiting.path != job.path) continue;
+        std::swap(waiting.pixels, job.pixels);
+        std::swap(waiting.picture, job.picture);
+        if (spare_.empty() && !job.pixels.rgba.empty()) spare_.push_back(std::move(job.pixels));
+        done.push_back(std::move(job.picture));
+        return;  // the replaced picture goes with done, after the lock
     }
-    jobs_.push_back(Job{path, std::move(pixels)});
+    jobs_.push_back(std::move(job));
     changed_.notify_all();
 }
 
 void PngWriteQueue::wait() {
+    std::vector<std::shared_ptr<DeferredPicture>> done;
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
     logFailures();
+    takeFinished(done);
+}
+
+void PngWriteQueue::collect() {
+    if (!has_finished_.load(std::memory_order_acquire)) return;
+    std::vector<std::shared_ptr<DeferredPicture>> done;
+    std::unique_lock<std::mutex> lock(mutex_);
+    logFailures();
+    takeFinished(done);
 }
 
 PixelBuffer PngWriteQueue::takeBuffer() {
@@ -71,8 +91,14 @@ void PngWriteQueue::logFailures() {
     failures_.clear();
 }
 
+void PngWriteQueue::takeFinished(std::vector<std::shared_ptr<DeferredPicture>>& done) {
+    for (auto& picture : finished_) done.push_back(std::move(picture));
+    finished_.clear();
+    has_finished_.store(false, std::memory_order_release);
+}
+
 void PngWriteQueue::run() {
-    // Below the game thread, so that encoding never takes a core from a frame.
+    // Below the game thread, so that finishing a screenshot never takes a core from a frame.
     setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kHelperNiceness);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -81,12 +107,22 @@ void PngWriteQueue::run() {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         busy_ = true;
+        if (job.picture && !spare_.empty()) {
+            job.pixels = std::move(spare_.back());
+            spare_.pop_back();
+        }
         lock.unlock();
         std::string error;
-        bool ok = writePngAtomically(job.path, job.pixels, error);
+        bool ok = !job.picture || job.picture->rasterise(job.pixels, error);
+        ok = ok && writePngAtomically(job.path, job.pixels, error);
         lock.lock();
         busy_ = false;
-        if (!ok) failures_.push_back("screenshot " + job.path + ": " + error);
+        // A picture drawn with a part missing is written all the same, and the reason said.
+        if (!ok || !error.empty()) failures_.push_back("screenshot " + job.path + ": " + error);
+        if (job.picture) {
+            finished_.push_back(std::move(job.picture));
+            has_finished_.store(true, std::memory_order_release);
+        }
         // One spare is enough: screenshots come one at a time.
         if (spare_.empty()) spare_.push_back(std::move(job.pixels));
         changed_.notify_all();

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/math.h"
 #include "engine/renderer.h"
+#include "deferred_picture.h"
 #include "png_write_queue.h"
 #include "target_renderers.h"
 
@@ -77,6 +78,7 @@ void RenderTarget::begin() {
     Director& director = Director::instance();
     previous_ = director.renderer();
     director.setRenderer(renderer_);
+    picture_.reset();
     renderer_->beginFrame(Color4B(0, 0, 0, 0));
     drawing_ = true;
 }
@@ -98,6 +100,14 @@ bool RenderTarget::saveToFile(const std::string& fullPath) {
     std::string path = fullPath;
     if (!path.empty() && path.front() != '/') path = FileUtils::instance().writablePath() + path;
     PngWriteQueue& queue = PngWriteQueue::instance();
+    // Rasterised on the helper thread when the renderer can hand its frame over; the
+    // same picture again when saved again.
+    if (!picture_) picture_ = std::shared_ptr<DeferredPicture>(renderer_->takeFrame());
+    if (picture_) {
+        queue.write(path, picture_);
+        saved_ = true;
+        return true;
+    }
     PixelBuffer pixels = queue.takeBuffer();
     if (!renderer_->readPixels(pixels)) return false;
     queue.write(path, std::move(pixels));
@@ -107,6 +117,7 @@ bool RenderTarget::saveToFile(const std::string& fullPath) {
 
 void RenderTarget::loseSharedRenderer() {
     renderer_ = nullptr;
+    picture_.reset();
     drawn_ = false;
     if (shared().user == this) shared().user = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "engine/renderer.h"
 
+#include "deferred_picture.h"
 #include "engine/log.h"
 #include "png_writer.h"
 #include "target_renderers.h"
@@ -25,6 +26,8 @@ bool Renderer::readPixels(PixelBuffer&) {
     log("renderer: this renderer keeps no pixels");
     return false;
 }
+
+std::unique_ptr<DeferredPicture> Renderer::takeFrame() { return nullptr; }
 
 bool Renderer::savePNG(const std::string& fullPath) {
     PixelBuffer pixels;

@@ -177,6 +177,11 @@ void Texture::decode() const {
     FileUtils::instance().reportMissingAsset(path, ("image, " + error).c_str());
 }
 
+std::uint64_t Texture::nextSerial() {
+    static std::uint64_t last = 0;  // textures are made on the game thread only
+    return ++last;
+}
+
 Texture::~Texture() {
     for (auto& [device, handle] : devices_) device->releaseDeviceTexture(handle);
     devices_.clear();

@@ -5,8 +5,9 @@
 // pixels are read: a headless run draws every frame but looks at few of them, and SDL's
 // software rotation is slow. The kept frame holds its textures, and their device copies
 // are made only when it is rasterised: frames nobody reads copy no picture. Device
-// textures released meanwhile are kept until the kept frame is drawn or dropped. The
-// window draws at once.
+// textures released meanwhile are kept until the kept frame is drawn or dropped. A
+// screenshot's kept frame is handed whole to the helper thread (takeFrame). The window
+// draws at once.
 #include <SDL.h>
 
 #include <memory>
@@ -15,6 +16,8 @@
 
 #include "engine/renderer.h"
 #include "engine/texture.h"
+#include "sdl/frame_recording.h"
+#include "sdl/sdl_rasteriser.h"
 
 namespace engine {
 
@@ -40,41 +43,18 @@ public:
     void releaseDeviceTexture(void* handle) override;
 
     void finishFrame() override { flush(); }
+    // Off screen, between frames: the kept frame, to be rasterised on the helper thread.
+    // This renderer is left without it (its pixels stay those of the frame before).
+    std::unique_ptr<DeferredPicture> takeFrame() override;
 
 private:
-    struct Command {
-        enum class Kind : unsigned char { Clear, Quad, Triangles, FillRect, Lines, Outlines } kind;
-        SDL_BlendMode blend;
-        Color4B color;  // clear, fill or line colour
-        SDL_FRect area;
-        int first, count;            // quads_, vertices_ (triangles), points_ (lines) or outlines_
-        int firstIndex, indexCount;  // indices_; outlines: outline_points_, outline_transforms_
-    };
-    // A textured quad as drawQuad was given it, in design units. The texture is retained
-    // until the quad is drawn or dropped.
-    struct Quad {
-        Texture* texture;
-        Vec2 corners[4];
-        Rect source;
-        Color4B color;
-        float textureWidth, textureHeight;
-        SDL_BlendMode blend;
-    };
-
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
     void refreshOutputSize();
-    SDL_FPoint toPixels(const Vec2& point) const;
+    SDL_FPoint toPixels(const Vec2& point) const { return kept_.toPixels(point); }
     SDL_Texture* deviceCopy(Texture* texture);
-    // corners in pixels; true when they form an upright rectangle, bottom edge first.
-    static bool isUprightRect(const SDL_FPoint pixels[4]);
-    void submit(const Command& command);
-    void run(const Command& command);
+    void submit(const FrameRecording::Command& command);
     void flush();
     void discardPending();
-    void drawOutlineBatch(const Command& command);
-    void drawQuadNow(const Quad& quad);
-    void renderGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                        int indexCount);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off screen: the picture, owned
@@ -84,26 +64,11 @@ private:
     // can still be read after it was presented.
     SDL_Texture* frame_ = nullptr;
     int width_ = 0, height_ = 0;
-    // The design-to-pixel mapping of the frame being drawn.
-    float design_height_ = 0.f, to_pixels_x_ = 1.f, to_pixels_y_ = 1.f;
     bool in_frame_ = false;
     bool deferred_ = false;
-    bool software_ = false;  // SDL's own rasteriser, not a GPU
-    bool opaque_frame_ = true;  // cleared with an opaque colour
-    std::vector<Command> pending_;
-    std::vector<Quad> quads_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    std::vector<SDL_FPoint> points_;
-    // Outlines as given: their points and one transform per call.
-    std::vector<Outline> outlines_;
-    std::vector<Vec2> outline_points_;
-    std::vector<AffineTransform> outline_transforms_;
+    FrameRecording kept_;  // the frame being drawn, or kept undrawn
+    SdlRasteriser rasteriser_;
     std::vector<SDL_Texture*> retired_;  // released while a kept frame may draw them
-    // Scratch for rasterising outlines, kept between frames.
-    std::vector<SDL_FPoint> outline_pixels_;
-    std::vector<SDL_Vertex> geometry_;
-    std::vector<int> geometry_indices_;
 };
 
 }  // namespace engine

@@ -6,9 +6,9 @@
 // with its copies of the textures, so a screenshot costs a frame's drawing and not a
 // renderer's set-up. A target keeps the shared renderer until it is gone, or until it
 // has saved its picture and a new target wants the renderer; a target made while the
-// shared one is taken gets a renderer of its own. Saving reads the pixels at once and
-// writes the file on a helper thread; waitForSavedFiles() is for whoever reads the file
-// next.
+// shared one is taken gets a renderer of its own. Saving hands the drawing to a helper
+// thread, which rasterises it (off screen) and writes the file; a GL target's pixels
+// are read at once. waitForSavedFiles() is for whoever reads the file next.
 #include <memory>
 #include <string>
 
@@ -16,6 +16,7 @@
 
 namespace engine {
 
+class DeferredPicture;
 class Renderer;
 
 class RenderTarget : public Ref {
@@ -40,6 +41,7 @@ private:
     void loseSharedRenderer();  // it cannot draw or save again
     Renderer* renderer_ = nullptr;
     std::unique_ptr<Renderer> own_renderer_;  // when the shared one is busy
+    std::shared_ptr<DeferredPicture> picture_;  // the drawing, handed to the helper
     Renderer* previous_ = nullptr;
     bool drawing_ = false;
     bool drawn_ = false;

@@ -15,6 +15,7 @@ namespace engine {
 
 class Texture;
 class Renderer;
+class DeferredPicture;
 
 // An off-screen software renderer of the given pixel size.
 std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height);
@@ -81,6 +82,10 @@ public:
     // The pixels of the last frame. False (after one log line) when they cannot be read;
     // renderers that keep no pixels (recorders in tests) have none to give.
     virtual bool readPixels(PixelBuffer& into);
+    // The last frame, undrawn, for the screenshot helper thread to rasterise; the renderer
+    // is left without it. nullptr when this renderer cannot hand a frame over (it draws
+    // at once, or on a GL context): then readPixels.
+    virtual std::unique_ptr<DeferredPicture> takeFrame();
     // The last frame written now as a whole PNG file; false after one log line.
     bool savePNG(const std::string& fullPath);
 

@@ -4,6 +4,7 @@
 // when it first draws it. When the texture goes, each copy is handed back to its
 // device's releaseDeviceTexture; when a device goes, it drops its copies from every
 // texture first.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     }
     // The pixels are in memory (a PNG or JPEG not yet drawn is not).
     bool isDecoded() const { return undecoded_path_.empty(); }
+    // Unique among all textures of the process, never reused: copies kept off the game
+    // thread are known by it.
+    std::uint64_t serial() const { return serial_; }
 
     // Device copies, keyed by the device that made them.
     void* deviceTexture(const TextureDevice* device) const;
@@ -74,6 +78,8 @@ private:
     mutable std::string undecoded_path_;
     Format undecoded_format_ = Format::Png;
     std::string name_;
+    std::uint64_t serial_ = nextSerial();
+    static std::uint64_t nextSerial();
     // Few devices draw a texture (the screen, the screenshot's), so a short list.
     std::vector<std::pair<TextureDevice*, void*>> devices_;
 };

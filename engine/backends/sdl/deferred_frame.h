@@ -1,0 +1,22 @@
+#pragma once
+// An off-screen SDL frame handed to the helper thread to be rasterised there (see
+// DeferredPicture). The helper draws with a software renderer and texture copies of its
+// own, kept from one picture to the next while the pictures use them, so screenshots of
+// one screen copy each texture once; the game thread's renderers are never touched.
+#include "deferred_picture.h"
+#include "sdl/frame_recording.h"
+
+namespace engine {
+
+class SdlDeferredFrame : public DeferredPicture {
+public:
+    // Takes the frame with its retained textures; their pixels are decoded already.
+    explicit SdlDeferredFrame(FrameRecording frame) : frame_(std::move(frame)) {}
+    ~SdlDeferredFrame() override;  // releases the textures: game thread
+    bool rasterise(PixelBuffer& into, std::string& problem) override;
+
+private:
+    FrameRecording frame_;
+};
+
+}  // namespace engine
