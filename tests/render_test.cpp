@@ -510,7 +510,8 @@ void drawMix(Renderer& renderer, Texture* red, Texture* checker) {
 TEST_F(RenderTest, AScreenshotFinishedOffTheGameThreadHasTheScreensPixels) {
     RefPtr<Texture> red = picture({255, 0, 0, 255});
     std::vector<unsigned char> rgba;
-    for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {Uint8(i * 16), Uint8(255 - i * 16), 40, Uint8(i % 2 ? 255 : 90)});
+    for (int i = 0; i < 16; ++i)
+        rgba.insert(rgba.end(), {Uint8(i * 16), Uint8(255 - i * 16), 40, Uint8(i % 2 ? 255 : 90)});
     RefPtr<Texture> checker = Texture::createFromPixels(4, 4, std::move(rgba), "checker");
 
     auto screen = offscreen(64, 96);
