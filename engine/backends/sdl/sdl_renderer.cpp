@@ -1,8 +1,7 @@
 #include "sdl/sdl_renderer.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/log.h"
 #include "engine/texture.h"
@@ -192,10 +191,7 @@ void SdlRenderer::discardPending() {
 std::unique_ptr<DeferredPicture> SdlRenderer::takeFrame() {
     if (!deferred_ || in_frame_ || kept_.empty()) return nullptr;
     auto picture = std::make_unique<SdlDeferredFrame>(std::move(kept_));
-    kept_ = FrameRecording();
-    kept_.width = width_;
-    kept_.height = height_;
-    kept_.design_height = float(height_);
+    kept_.clear();  // moved from: its draws are the picture's now, its mapping stays
     // The picture draws its own copies: those kept back for it can go.
     for (SDL_Texture* texture : retired_) SDL_DestroyTexture(texture);
     retired_.clear();
@@ -301,12 +297,11 @@ void SdlRenderer::drawOutlines(const Vec2* points, int pointCount, const Outline
 bool SdlRenderer::readPixels(PixelBuffer& into) {
     int w = width_, h = height_;
     if (frame_) SDL_QueryTexture(frame_, nullptr, nullptr, &w, &h);
-    bool opaque = kept_.opaque;
     flush();
     bool switchTarget = frame_ && !in_frame_;
     if (switchTarget) SDL_SetRenderTarget(renderer_, frame_);
     std::string problem;
-    bool read = SdlRasteriser::readBack(renderer_, w, h, opaque, into, problem);
+    bool read = SdlRasteriser::readBack(renderer_, w, h, kept_.opaque, into, problem);
     if (switchTarget) SDL_SetRenderTarget(renderer_, nullptr);
     if (!read) log("renderer: cannot read the picture back: %s", problem.c_str());
     return read;
