@@ -59,7 +59,7 @@ TEST(LevelBotCommandLine, RefusesWhatItCannotPlayWithOneReason) {
         {{"1:1", "--seeds", "99999999999999999999"}, "--seeds 99999999999999999999 is not a count from 1 to 1000000"},
         {{"1:1", "--seeds", "4-2"}, "--seeds 4-2 is not a range FIRST-LAST within 0..1000000"},
         {{"1:1", "--seeds"}, "--seeds needs a value"},
-        {{"1:1", "--profile", "expert"}, "--profile expert is not casual or skilled"},
+        {{"1:1", "--profile", "skilled"}, "--profile skilled is not one of novice|casual|expert"},
         {{"1:1", "--fast"}, "unknown option --fast"},
         {{"1:1", "--assets", "/no/such/folder"}, "the assets folder /no/such/folder is not a folder"},
     };

@@ -16,7 +16,7 @@ levelbot::RunResult play(int chapter_id, int level_index, long seed, const std::
 }
 
 TEST(LevelBotRun, WinsTheFirstLevelAndTheSameSeedPlaysTheSameGame) {
-    const levelbot::RunResult first = play(0, 0, 3, "skilled");
+    const levelbot::RunResult first = play(0, 0, 3, "expert");
     ASSERT_EQ(first.problem, "");
     EXPECT_TRUE(first.won);
     EXPECT_GE(first.stars, 1);
@@ -25,10 +25,10 @@ TEST(LevelBotRun, WinsTheFirstLevelAndTheSameSeedPlaysTheSameGame) {
     EXPECT_GE(first.longest_run, 3);
     EXPECT_EQ(first.loss_cause, "");
 
-    const levelbot::RunResult again = play(0, 0, 3, "skilled");
+    const levelbot::RunResult again = play(0, 0, 3, "expert");
     EXPECT_EQ(levelbot::csvRow(again), levelbot::csvRow(first));
     // Another seed drops other pieces: the game is not the same.
-    EXPECT_NE(levelbot::csvRow(play(0, 0, 4, "skilled")), levelbot::csvRow(first));
+    EXPECT_NE(levelbot::csvRow(play(0, 0, 4, "expert")), levelbot::csvRow(first));
 }
 
 TEST(LevelBotRun, ALevelMissingFromTheTableIsReportedNotPlayed) {
