@@ -74,18 +74,31 @@ bool ensureTextEngine() {
     return false;
 }
 
-// Open fonts by (file, size); a font is kept for the life of the process.
+// Open fonts by (file, size); a font and the file's bytes it reads from are kept for the
+// life of the process.
 TTF_Font* cachedFont(const std::string& path, int pointSize) {
     static auto* fonts = new std::map<std::pair<std::string, int>, TTF_Font*>();
+    static auto* files = new std::map<std::string, std::vector<unsigned char>>();
     auto key = std::make_pair(path, pointSize);
     auto found = fonts->find(key);
     if (found != fonts->end()) return found->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
-    if (!font) return nullptr;  // not kept: the file may appear later
+    auto file = files->find(path);
+    if (file == files->end()) {
+        std::vector<unsigned char> bytes;
+        if (!FileUtils::instance().readFile(path, bytes) || bytes.empty()) return nullptr;  // the file may appear later
+        file = files->emplace(path, std::move(bytes)).first;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(file->second.data(), int(file->second.size()));
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pointSize) : nullptr;
+    if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
     fonts->emplace(key, font);
     return font;
 }
+
+// Enough of a file for any of our pictures' headers; a JPEG with more before its frame
+// header is read whole.
+constexpr size_t kHeaderBytes = 64 * 1024;
 
 Texture* emptyTexture(const std::string& name) { return Texture::createFromPixels(0, 0, {}, name); }
 
@@ -109,12 +122,18 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<unsigned c
 Texture* Texture::createFromFile(const std::string& fullPath, const std::string& name) {
     // PNG and JPEG pictures are decoded when first drawn: screens build sprites (effect
     // sheets, overlays) long before they show, if ever. Other formats go through SDL_image.
+    FileUtils& files = FileUtils::instance();
+    std::vector<unsigned char> bytes;
+    if (!files.readFile(fullPath, bytes, kHeaderBytes)) {
+        files.reportMissingAsset(fullPath, "image");
+        return emptyTexture(name);
+    }
     int width = 0, height = 0;
     Format format = Format::Png;
-    bool known = readPngSize(fullPath, width, height);
+    bool known = readPngSize(bytes, width, height);
     if (!known) {
         format = Format::Jpeg;
-        known = readJpegSize(fullPath, width, height);
+        known = readJpegSize(bytes, width, height);
     }
     if (known) {
         auto* texture = createAutoreleased<Texture>();
@@ -125,9 +144,11 @@ Texture* Texture::createFromFile(const std::string& fullPath, const std::string&
         texture->undecoded_format_ = format;
         return texture;
     }
-    SDL_Surface* decoded = fullPath.empty() ? nullptr : IMG_Load(fullPath.c_str());
+    if (bytes.size() == kHeaderBytes && !files.readFile(fullPath, bytes)) bytes.clear();
+    SDL_RWops* stream = bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) {
-        FileUtils::instance().reportMissingAsset(fullPath, "image");
+        files.reportMissingAsset(fullPath, "image");
         return emptyTexture(name);
     }
     return fromSurface(decoded, name);
@@ -164,9 +185,11 @@ void Texture::decode() const {
     std::string path;
     path.swap(undecoded_path_);
     int width = 0, height = 0;
-    std::string error;
-    bool read = undecoded_format_ == Format::Png ? readPngPixels(path, pixels_, width, height, error)
-                                                 : readJpegPixels(path, pixels_, width, height, error);
+    std::string error = "cannot read the file";
+    std::vector<unsigned char> file;
+    bool read = FileUtils::instance().readFile(path, file) &&
+                (undecoded_format_ == Format::Png ? readPngPixels(file, pixels_, width, height, error)
+                                                  : readJpegPixels(file, pixels_, width, height, error));
     if (read && width == width_ && height == height_) {
         has_alpha_ = anyTranslucentPixel(pixels_);
         return;
