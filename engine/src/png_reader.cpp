@@ -44,7 +44,8 @@ bool readPng(const FileBytes& file, std::vector<unsigned char>* rgba, int& width
         png_set_sig_bytes(png, 8);
         png_read_info(png, info);
         png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-        if (rgba) {
+        if (rgba) error = pictureTooLarge(w, h);
+        if (rgba && error.empty()) {
             // Every colour type and depth to 8-bit RGBA.
             png_set_expand(png);
             png_set_strip_16(png);
@@ -61,7 +62,7 @@ bool readPng(const FileBytes& file, std::vector<unsigned char>* rgba, int& width
         }
         width = int(w);
         height = int(h);
-        ok = width > 0 && height > 0;
+        ok = width > 0 && height > 0 && error.empty();
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return ok;
@@ -81,7 +82,7 @@ bool readPngPixels(const FileBytes& file, std::vector<unsigned char>& rgba, int&
         return false;
     }
     if (readPng(file, &rgba, width, height, error)) return true;
-    rgba.clear();
+    std::vector<unsigned char>().swap(rgba);
     return false;
 }
 
