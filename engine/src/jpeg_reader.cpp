@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <memory>
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -10,10 +9,6 @@
 namespace engine {
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
 
 // libjpeg reports errors by calling error_exit, which must not return: it jumps back.
 struct ErrorJump {
@@ -29,12 +24,27 @@ void onJpegError(j_common_ptr info) {
 }
 void ignoreJpegMessage(j_common_ptr, int) {}
 
-// Reads the header (and, with rgba, the pixels) of path; false on any error.
-bool readJpeg(const std::string& path, std::vector<unsigned char>* rgba, int& width, int& height,
+// What libjpeg may take beside our pixels: a progressive picture keeps its coefficients
+// for the whole picture (2 bytes a sample), so this fits the largest allowed one.
+constexpr long kJpegWorkingMemory = 160L * 1024 * 1024;
+// A progressive picture can repeat scans without end, each a pass over the whole
+// picture; real ones have about ten.
+constexpr int kMaxJpegScans = 200;
+
+void limitScans(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxJpegScans) {
+        auto* error = reinterpret_cast<ErrorJump*>(info->err);
+        std::snprintf(error->message, sizeof error->message, "more than %d scans", kMaxJpegScans);
+        std::longjmp(error->jump, 1);
+    }
+}
+
+// Reads the header (and, with rgba, the pixels) of a JPEG file's bytes; false on any error.
+bool readJpeg(const FileBytes& file, std::vector<unsigned char>* rgba, int& width, int& height,
               std::string& error) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        error = "cannot open the file";
+    if (file.empty()) {
+        error = "an empty file";
         return false;
     }
     jpeg_decompress_struct info;
@@ -49,9 +59,14 @@ bool readJpeg(const std::string& path, std::vector<unsigned char>* rgba, int& wi
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file.get());
+    info.mem->max_memory_to_use = kJpegWorkingMemory;
+    jpeg_progress_mgr scans{};
+    scans.progress_monitor = limitScans;
+    info.progress = &scans;
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
-    if (rgba) {
+    if (rgba) error = pictureTooLarge(info.image_width, info.image_height);
+    if (rgba && error.empty()) {
         info.out_color_space = JCS_EXT_RGBA;
         jpeg_start_decompress(&info);
         const size_t row = size_t(info.output_width) * 4;
@@ -65,20 +80,20 @@ bool readJpeg(const std::string& path, std::vector<unsigned char>* rgba, int& wi
     width = int(info.image_width);
     height = int(info.image_height);
     jpeg_destroy_decompress(&info);
-    return width > 0 && height > 0;
+    return width > 0 && height > 0 && error.empty();
 }
 
 }  // namespace
 
-bool readJpegSize(const std::string& path, int& width, int& height) {
+bool readJpegSize(const FileBytes& file, int& width, int& height) {
     std::string error;
-    return readJpeg(path, nullptr, width, height, error);
+    return readJpeg(file, nullptr, width, height, error);
 }
 
-bool readJpegPixels(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height,
+bool readJpegPixels(const FileBytes& file, std::vector<unsigned char>& rgba, int& width, int& height,
                     std::string& error) {
-    if (readJpeg(path, &rgba, width, height, error)) return true;
-    rgba.clear();
+    if (readJpeg(file, &rgba, width, height, error)) return true;
+    std::vector<unsigned char>().swap(rgba);
     return false;
 }
 
