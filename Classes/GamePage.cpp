@@ -803,7 +803,7 @@ void GamePage::flushTime(float) {
     using datamanager::GuideDataManage;
     if (rules::LevelTips::lowTimeDue(time_left_, time_limit_, GuideDataManage::GetIsFirstTimeLeft10())) {
         GuideDataManage::SetIsFirstTimeLeft10(false);
-        datamanager::ProNumManager::SetProNum(kAddTimeProp, rules::LevelTips::kGrantedProps);
+        grantTipProps(kAddTimeProp);
         FlushProNum();
         StopAllTime();
         input_enabled_ = false;
@@ -852,19 +852,25 @@ bool GamePage::isBoxFull() {
         GuideDataManage::SetIsFirstNum25(false);
         input_enabled_ = false;
         StopAllTime();
-        datamanager::ProNumManager::SetProNum(kResetProp, rules::LevelTips::kGrantedProps);
+        grantTipProps(kResetProp);
         FlushProNum();
         showTip(rules::Tip::kCrowdedBox);
     }
     if (rules::LevelTips::busyBoxDue(pieces, GuideDataManage::GetTimePlayGame(), level_index_)) {
         StopAllTime();
         input_enabled_ = false;
-        datamanager::ProNumManager::SetProNum(kBombProp, rules::LevelTips::kGrantedProps);
+        grantTipProps(kBombProp);
         GuideDataManage::SetTimePlayGame(rules::LevelTips::kBusyShownMark);
         FlushProNum();
         showTip(rules::Tip::kBusyBox);
     }
     return rules::LevelEnd::boxFull(pieces);
+}
+
+void GamePage::grantTipProps(int prop) {
+    // A gift on top of what the player holds (bought ones included), never in place of it.
+    const int held = datamanager::ProNumManager::GetProNum(prop);
+    datamanager::ProNumManager::SetProNum(prop, rules::saturatingAdd(held, rules::LevelTips::kGrantedProps));
 }
 
 bool GamePage::JugeIsScoreAndNumSucced() {
