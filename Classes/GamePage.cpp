@@ -935,8 +935,9 @@ GameConfig::GameInfo GamePage::gameInfo() const {
     GameConfig::GameInfo info;
     info.level = level_index_;
     info.score = score_;
-    // The overlays show ten times this: a clock run past 0 shows 0.
-    info.time_left = rules::shownCount(time_left_);
+    // As it stands, past 0 too (a time limit of 0): the stars are rated from it, and
+    // only what the overlays show is held at 0.
+    info.time_left = time_left_;
     info.time_limit = LevelConfig::GetLevelInfo(chapter_id_, level_index_).time_limit;
     info.chapter_id = chapter_id_;
     return info;

@@ -152,6 +152,26 @@ TEST_F(LevelRoundTest, AWinRecordsTheStarsOpensTheNextLevelAndGivesTheEnergyBack
     }
 }
 
+TEST_F(LevelRoundTest, ALevelWonWithATimeLimitOf0RatesOneStarAndShowsNoNegativeTime) {
+    GuideDataManage::SetIsFirstTimeLeft10(false);
+    open(level(0, 0), 0);
+    start();
+    h_.seconds(1.05);
+    ASSERT_TRUE(page_->level_ended_);
+    ASSERT_EQ(h_.findAllOf<WinLayer>().size(), 1u);
+    EXPECT_EQ(page_->time_left_, -1);
+    EXPECT_EQ(chapter_->GetStarNum(0), 1) << "-1 of 0 left: under a fifth";
+    h_.seconds(2.5 + 1.5);
+    WinLayer* win = h_.findAllOf<WinLayer>().front();
+    EXPECT_EQ(h_.findAll([](engine::Node* n) {
+                    auto* sprite = dynamic_cast<engine::Sprite*>(n);
+                    return sprite && sprite->imageName() == "scorepage/lizistar.png";
+                }, win).size(), 1u) << "the overlay shows the stars recorded";
+    std::vector<std::string> numbers;
+    for (engine::AtlasLabel* label : h_.findAllOf<engine::AtlasLabel>(win)) numbers.push_back(label->getString());
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "0", "0"})) << "level, score, time";
+}
+
 TEST_F(LevelRoundTest, AFullBoxLosesEvenWithTheGoalsMet) {
     struct Case {
         int pieces;
