@@ -18,7 +18,7 @@ class AudioBackend;
 class Host;
 
 struct HostOptions {
-    std::string assetsDir;  // asset root
+    std::string assetsDir;  // asset root: a folder, or a zip such as an APK
     std::string dataDir;    // writable folder
     int width = 0;          // frame size in pixels
     int height = 0;
