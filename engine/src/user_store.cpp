@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
+#include <vector>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
@@ -22,6 +25,8 @@ constexpr const char* kCreateTable =
     "('int','bool','text')), value NOT NULL)";
 // SQLite's own companions of the database file; they belong to it when it is moved.
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+// Moved-aside damaged files kept beside the store, the newest.
+constexpr size_t kKeptDamagedCopies = 3;
 // How long a flush waits for another writer (the sqlite3 tool, say) before it fails.
 constexpr int kBusyTimeoutMs = 500;
 
@@ -49,19 +54,6 @@ bool isRegularFile(const std::string& path) {
 bool meansDamaged(int code) {
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
-}
-
-std::string damagedName(const std::string& path) {
-    time_t seconds = std::time(nullptr);
-    tm local{};
-    localtime_r(&seconds, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = path + ".damaged-" + stamp;
-    std::string name = base;
-    // Never replace an earlier damaged copy.
-    for (int n = 2; pathExists(name) || pathExists(name + "-wal"); ++n) name = base + "-" + std::to_string(n);
-    return name;
 }
 
 // One open database file with its prepared writes.
@@ -165,39 +157,50 @@ bool integerText(sqlite3_stmt* rows, int column, sqlite3_int64& number) {
     return errno == 0 && *end == '\0';
 }
 
+// The row under the cursor (key, type, value) as an entry; false (logged) when its value
+// does not fit its type. Such a row is left in the file untouched: the game sees the key
+// as absent.
+bool rowEntry(sqlite3_stmt* rows, std::string& key, UserStore::Entry& entry) {
+    const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+    key.assign(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(rows, 0)));
+    const char* typeText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+    std::string type = typeText ? typeText : "";
+    int storage = sqlite3_column_type(rows, 2);
+    bool usable = false;
+    sqlite3_int64 number = 0;
+    // Integer text is what a hand repair with the sqlite3 tool writes ('500').
+    if ((type == "int" || type == "bool") &&
+        (storage == SQLITE_INTEGER || (storage == SQLITE_TEXT && integerText(rows, 2, number)))) {
+        if (storage == SQLITE_INTEGER) number = sqlite3_column_int64(rows, 2);
+        entry.type = type == "int" ? UserStore::Type::Int : UserStore::Type::Bool;
+        usable = type == "bool" || (number >= INT_MIN && number <= INT_MAX);
+        entry.number = type == "bool" ? (number != 0) : static_cast<int>(number);
+    } else if (type == "text" && storage == SQLITE_TEXT) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+        entry.type = UserStore::Type::Text;
+        entry.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(rows, 2)));
+        usable = true;
+    }
+    if (!usable) log("store: ignoring row \"%s\": its value does not fit type '%s'", key.c_str(), type.c_str());
+    return usable;
+}
+
+// Steps rows of a prepared "key, type, value" query into entries; the final step code.
+int readRows(sqlite3_stmt* rows, std::map<std::string, UserStore::Entry>& entries) {
+    int code;
+    while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
+        std::string key;
+        UserStore::Entry entry;
+        if (rowEntry(rows, key, entry)) entries[key] = entry;
+    }
+    return code;
+}
+
 Opening loadRows(Connection& db, std::map<std::string, UserStore::Entry>& entries) {
     sqlite3_stmt* rows = nullptr;
     int code = sqlite3_prepare_v2(db.handle, "SELECT key, type, value FROM store", -1, &rows, nullptr);
     if (code != SQLITE_OK) return failWith(db, code, "read");
-    while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
-        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
-        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(rows, 0)));
-        const char* typeText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
-        std::string type = typeText ? typeText : "";
-        int storage = sqlite3_column_type(rows, 2);
-        UserStore::Entry entry;
-        bool usable = false;
-        sqlite3_int64 number = 0;
-        // Integer text is what a hand repair with the sqlite3 tool writes ('500').
-        if ((type == "int" || type == "bool") &&
-            (storage == SQLITE_INTEGER || (storage == SQLITE_TEXT && integerText(rows, 2, number)))) {
-            if (storage == SQLITE_INTEGER) number = sqlite3_column_int64(rows, 2);
-            entry.type = type == "int" ? UserStore::Type::Int : UserStore::Type::Bool;
-            usable = type == "bool" || (number >= INT_MIN && number <= INT_MAX);
-            entry.number = type == "bool" ? (number != 0) : static_cast<int>(number);
-        } else if (type == "text" && storage == SQLITE_TEXT) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
-            entry.type = UserStore::Type::Text;
-            entry.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(rows, 2)));
-            usable = true;
-        }
-        // Left in the file untouched; the game sees the key as absent.
-        if (!usable) {
-            log("store: ignoring row \"%s\": its value does not fit type '%s'", key.c_str(), type.c_str());
-            continue;
-        }
-        entries[key] = entry;
-    }
+    code = readRows(rows, entries);
     sqlite3_finalize(rows);
     if (code != SQLITE_DONE) {
         entries.clear();
@@ -286,6 +289,126 @@ Opening openDatabase(const std::string& path, Access access, Connection& db,
     return result;
 }
 
+// What could be read of a damaged file. The table is scanned without the key index, so a
+// damaged index loses nothing; the scan stops at a damaged table page, and the index
+// then names the keys whose rows lie beyond it, each looked up on its own.
+struct Salvage {
+    std::map<std::string, UserStore::Entry> entries;
+    std::vector<std::string> lost;  // keys the index names whose rows cannot be read
+    bool everyRowReached = false;   // the table scan or the index walk went to the end
+};
+
+Salvage salvage(const std::string& path) {
+    Salvage found;
+    Connection db;
+    int code = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READONLY, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close_v2(db.handle);
+        db.handle = nullptr;
+        code = sqlite3_open_v2(immutableUri(path).c_str(), &db.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
+    if (code != SQLITE_OK) return found;
+    // Also makes SQLite read a file shorter than its header says, up to where it ends.
+    db.exec("PRAGMA writable_schema=ON");
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db.handle, "SELECT key, type, value FROM store NOT INDEXED", -1, &rows, nullptr) == SQLITE_OK)
+        found.everyRowReached = readRows(rows, found.entries) == SQLITE_DONE;
+    sqlite3_finalize(rows);
+    if (found.everyRowReached) return found;
+
+    sqlite3_stmt* keys = nullptr;
+    sqlite3_stmt* lookup = nullptr;
+    if (sqlite3_prepare_v2(db.handle, "SELECT key FROM store ORDER BY key", -1, &keys, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db.handle, "SELECT key, type, value FROM store WHERE key = ?1", -1, &lookup, nullptr) ==
+            SQLITE_OK) {
+        while ((code = sqlite3_step(keys)) == SQLITE_ROW) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(keys, 0));
+            const std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(keys, 0)));
+            if (found.entries.count(key)) continue;
+            sqlite3_reset(lookup);
+            sqlite3_bind_text(lookup, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            std::map<std::string, UserStore::Entry> one;
+            const int step = readRows(lookup, one);
+            if (step == SQLITE_DONE && !one.empty()) found.entries.insert(one.begin(), one.end());
+            else if (step != SQLITE_DONE) found.lost.push_back(key);
+        }
+        found.everyRowReached = code == SQLITE_DONE;
+    }
+    sqlite3_finalize(keys);
+    sqlite3_finalize(lookup);
+    return found;
+}
+
+// What the salvage could not bring over, for the log line.
+std::string lossReport(const Salvage& found) {
+    std::string report;
+    for (const std::string& key : found.lost) report += (report.empty() ? "; lost " : ", ") + key;
+    if (!found.everyRowReached) report += "; rows past the damage may be lost";
+    return report;
+}
+
+// Moved-aside copies beside path, newest first: "<path>.damaged-<stamp>[-<n>]".
+std::vector<std::string> damagedCopies(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".damaged-";
+    struct Copy {
+        std::string stamp;
+        long n;
+        std::string name;
+    };
+    std::vector<Copy> copies;
+    std::error_code failed;
+    std::filesystem::directory_iterator entries(folder, failed);
+    for (; !failed && entries != std::filesystem::directory_iterator(); entries.increment(failed)) {
+        const std::string name = entries->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        // "YYYYmmdd-HHMMSS" then nothing or "-<n>"; companions end in one of kCompanions.
+        if (rest.size() < 15) continue;
+        const std::string tail = rest.substr(15);
+        char* end = nullptr;
+        long n = tail.empty() ? 1 : (tail[0] == '-' ? std::strtol(tail.c_str() + 1, &end, 10) : 0);
+        if (!tail.empty() && (n <= 0 || *end != '\0')) continue;
+        copies.push_back({rest.substr(0, 15), n, folder + "/" + name});
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.n > b.n;
+    });
+    std::vector<std::string> names;
+    for (const Copy& copy : copies) names.push_back(copy.name);
+    return names;
+}
+
+// A new name for a damaged file: stamped with the time, numbered after any copy of the
+// same second (pruned ones included, so the newest always sorts first).
+std::string damagedName(const std::string& path) {
+    time_t seconds = std::time(nullptr);
+    tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + ".damaged-" + stamp;
+    long next = pathExists(base) || pathExists(base + "-wal") ? 2 : 1;
+    for (const std::string& copy : damagedCopies(path)) {
+        if (copy.compare(0, base.size(), base) != 0 || copy.size() <= base.size() + 1) continue;
+        next = std::max(next, std::strtol(copy.c_str() + base.size() + 1, nullptr, 10) + 1);
+    }
+    std::string name = next == 1 ? base : base + "-" + std::to_string(next);
+    // Never replace an earlier damaged copy.
+    while (pathExists(name) || pathExists(name + "-wal")) name = base + "-" + std::to_string(++next);
+    return name;
+}
+
+// Only the newest few copies are kept: a save damaged at every start must not fill the disk.
+void pruneDamagedCopies(const std::string& path) {
+    const std::vector<std::string> copies = damagedCopies(path);
+    for (size_t i = kKeptDamagedCopies; i < copies.size(); ++i) {
+        std::remove(copies[i].c_str());
+        for (const char* suffix : kCompanions) std::remove((copies[i] + suffix).c_str());
+    }
+}
+
 // The damaged file and its companions get the new name; false when the main file stays.
 bool moveAside(const std::string& path, const std::string& target) {
     if (std::rename(path.c_str(), target.c_str()) != 0) return false;
@@ -327,10 +450,25 @@ void UserStore::open() {
             file_unread_ = true;
             return;
         }
-        log("store: %s is damaged (%s); moved it to %s and started an empty store", path_.c_str(),
-            opening.problem.c_str(), target.c_str());
+        Salvage found = salvage(target);
+        log("store: %s is damaged (%s); moved it to %s and kept %zu of its entries in a new store%s", path_.c_str(),
+            opening.problem.c_str(), target.c_str(), found.entries.size(), lossReport(found).c_str());
+        pruneDamagedCopies(path_);
         db_ = std::make_unique<Database>();
         opening = openDatabase(path_, Access::ReadWrite, *db_, entries_);
+        // The salvage goes into the new file at once, or with the first flush that can.
+        for (auto& [key, entry] : found.entries) {
+            entries_[key] = entry;
+            entries_[key].dirty = true;
+        }
+        if (opening.outcome == Outcome::Ready) {
+            flush();
+            return;
+        }
+        db_.reset();
+        noteProblem(opening.problem,
+                    "cannot create " + path_ + " (" + opening.problem + "); keeping changes in memory until it can be");
+        return;
     }
     if (opening.outcome == Outcome::Ready) return;
 

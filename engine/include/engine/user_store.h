@@ -4,8 +4,10 @@
 // Writes change memory at once and mark the entry dirty; flush() writes every dirty
 // entry in one SQLite transaction to "store.db" in the writable folder:
 //   store(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('int','bool','text')), value NOT NULL)
-// A damaged database file is moved aside with a timestamped name (one log line) and
-// the store starts empty. A file that merely cannot be written (full disk, read-only
+// A damaged database file is moved aside with a timestamped name and what can still be
+// read of it (rows read without the key index, and past a damaged page through it) is
+// written into a fresh file; one log line says how much was kept and names what was
+// lost. Only the newest three moved-aside copies are kept. A file that merely cannot be written (full disk, read-only
 // folder, I/O error) is never moved: it is read read-only if it can be, changes stay
 // in memory, and every flush tries to open it for writing again; a file that cannot
 // even be read is left untouched for this run. Each cause is logged once.
