@@ -1,13 +1,18 @@
 // The store when the file system fails under it: SQLite's own file layer with faults
 // put in between (the tests run as root, where permission bits would not stop writes).
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/file_utils.h"
 #include "engine/user_store.h"
 #include "test_env.h"
 
@@ -209,4 +214,88 @@ TEST(StoreFaults, AnUnreadableStoreIsLeftAsItIsForTheNextStart) {
 
     env.reopenStore();
     EXPECT_EQ(store.getInt("kCoinName", 0), 500);
+}
+
+namespace {
+
+// In a child process with a mount namespace of its own (the namespace goes with it):
+// a tmpfs of size bytes at folder. False when this machine does not allow one.
+bool mountTinyFolder(const std::string& folder, size_t size) {
+    if (unshare(CLONE_NEWNS) != 0) {
+        // Unprivileged: a user namespace in which this user is root.
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    const std::string options = "size=" + std::to_string(size);
+    return mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+// Fills the folder's free space with one file.
+void fillUp(const std::string& folder) {
+    const std::string chunk(4096, 'f');
+    FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
+    if (!filler) return;
+    while (std::fwrite(chunk.data(), 1, chunk.size(), filler) == chunk.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+}
+
+}  // namespace
+
+// A real full disk: a tiny tmpfs holding a healthy save and nothing free. Opening the
+// save for writing fails there, after SQLite made an empty -wal and -shm; the save is
+// read all the same, one line says changes cannot be kept, and nothing is moved.
+TEST(StoreFaults, ASaveOnAFullDiskIsReadAndTheFolderLeftAsItWas) {
+    TestEnv env;
+    storeCoins(env, 500);
+    const std::string save = readBytes(env.dataDir() + "/store.db");
+    ASSERT_FALSE(save.empty());
+    const std::string folder = testing_support::makeTempDir("tumblefold-full-");
+
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        auto say = [&](const std::string& text) {
+            (void)!write(report[1], text.data(), text.size());
+            _exit(0);
+        };
+        if (!mountTinyFolder(folder, 64 * 1024)) say("skip");
+        std::ofstream(folder + "/store.db", std::ios::binary) << save;
+        fillUp(folder);
+        engine::FileUtils::instance().setWritablePath(folder);
+        LogCapture log;
+        auto& store = UserStore::instance();
+        store.close();
+        std::string problems;
+        if (store.getInt("kCoinName", 0) != 500) problems += "the save was not read; ";
+        store.setInt("kCoinName", 650);
+        if (store.flush()) problems += "a flush on a full disk reported success; ";
+        if (store.getInt("kCoinName", 0) != 650) problems += "the change is not kept in memory; ";
+        if (log.lines().size() != 1 || log.count("changes cannot be kept") != 1)
+            problems += "not one line saying changes cannot be kept: " + std::to_string(log.lines().size()) + "; ";
+        for (const auto& item : std::filesystem::directory_iterator(folder)) {
+            const std::string name = item.path().filename().string();
+            if (name != "store.db" && name != "filler") problems += "left " + name + "; ";
+        }
+        if (readBytes(folder + "/store.db") != save) problems += "the save was changed; ";
+        store.close();
+        say(problems.empty() ? "ok" : problems);
+    }
+    close(report[1]);
+    std::string answer;
+    char chunk[512];
+    for (ssize_t got; (got = read(report[0], chunk, sizeof chunk)) > 0;) answer.append(chunk, size_t(got));
+    close(report[0]);
+    waitpid(child, nullptr, 0);
+    testing_support::removeTree(folder);
+    if (answer == "skip") GTEST_SKIP() << "no mount namespace for a tiny folder on this machine";
+    EXPECT_EQ(answer, "ok");
 }

@@ -65,10 +65,13 @@ struct Connection {
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    ~Connection() {
+    ~Connection() { close(); }
+    void close() {
         sqlite3_finalize(erase);
         sqlite3_finalize(insert);
         sqlite3_close_v2(handle);
+        erase = insert = nullptr;
+        handle = nullptr;
     }
 
     std::string error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
@@ -211,8 +214,8 @@ Opening loadRows(Connection& db, std::map<std::string, UserStore::Entry>& entrie
 
 // ReadWrite creates the file when missing and makes it ready for flushes; ReadOnly
 // only reads; Immutable reads the main file alone, for a folder where SQLite cannot
-// make the companions that reading a WAL file needs (used only when no -wal exists,
-// so nothing committed is missed).
+// make the companions that reading a WAL file needs (used only when no -wal holds
+// anything, so nothing committed is missed).
 enum class Access { ReadWrite, ReadOnly, Immutable };
 
 // The path as an SQLite file URI with the immutable flag.
@@ -231,8 +234,8 @@ std::string immutableUri(const std::string& path) {
 }
 
 // Opens path and reads its rows into entries.
-Opening openDatabase(const std::string& path, Access access, Connection& db,
-                     std::map<std::string, UserStore::Entry>& entries) {
+Opening openConnection(const std::string& path, Access access, Connection& db,
+                       std::map<std::string, UserStore::Entry>& entries) {
     Opening result;
     if (pathExists(path) && !isRegularFile(path)) {
         result.outcome = Outcome::Damaged;
@@ -409,6 +412,26 @@ void pruneDamagedCopies(const std::string& path) {
     }
 }
 
+// An empty -wal holds no commit, so the main file alone is the whole store.
+bool noCommitsBeside(const std::string& path) {
+    struct stat info;
+    return ::stat((path + "-wal").c_str(), &info) != 0 || info.st_size == 0;
+}
+
+// As openConnection, closing the connection when it fails. A failed attempt on a full
+// disk still leaves an empty -wal and an -shm behind; those it made are removed, so
+// the folder is as before and the main file can still be read alone.
+Opening openDatabase(const std::string& path, Access access, Connection& db,
+                     std::map<std::string, UserStore::Entry>& entries) {
+    const bool hadWal = pathExists(path + "-wal"), hadShm = pathExists(path + "-shm");
+    Opening opening = openConnection(path, access, db, entries);
+    if (opening.outcome == Outcome::Ready) return opening;
+    db.close();
+    if (!hadShm && pathExists(path + "-shm") && noCommitsBeside(path)) std::remove((path + "-shm").c_str());
+    if (!hadWal && pathExists(path + "-wal") && noCommitsBeside(path)) std::remove((path + "-wal").c_str());
+    return opening;
+}
+
 // The damaged file and its companions get the new name; false when the main file stays.
 bool moveAside(const std::string& path, const std::string& target) {
     if (std::rename(path.c_str(), target.c_str()) != 0) return false;
@@ -483,7 +506,7 @@ void UserStore::open() {
     }
     Opening reading;
     for (Access access : {Access::ReadOnly, Access::Immutable}) {
-        if (access == Access::Immutable && pathExists(path_ + "-wal")) break;
+        if (access == Access::Immutable && !noCommitsBeside(path_)) break;
         entries_.clear();
         Database reader;
         reading = openDatabase(path_, access, reader, entries_);
@@ -491,7 +514,7 @@ void UserStore::open() {
     }
     if (reading.outcome == Outcome::Ready) {
         noteProblem(opening.problem, "cannot write " + path_ + " (" + opening.problem +
-                    "); read it, keeping changes in memory until it can be written");
+                    "); read it, but changes cannot be kept until it can be written (they wait in memory)");
         return;
     }
     // Nothing known of the stored progress: writing this run's state over it would

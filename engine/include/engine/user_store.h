@@ -8,7 +8,8 @@
 // read of it (rows read without the key index, and past a damaged page through it) is
 // written into a fresh file; one log line says how much was kept and names what was
 // lost. Only the newest three moved-aside copies are kept. A file that merely cannot be written (full disk, read-only
-// folder, I/O error) is never moved: it is read read-only if it can be, changes stay
+// folder, I/O error) is never moved: it is read read-only if it can be (the main file
+// alone when no -wal holds a commit, as on a full disk), changes stay
 // in memory, and every flush tries to open it for writing again; a file that cannot
 // even be read is left untouched for this run. Each cause is logged once.
 // Values of 'int' and 'bool' rows may be integer text, as the sqlite3 tool writes them.
