@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +27,10 @@ namespace {
 enum class Fault { None, ReadOnlyFiles, DiskFull, ReadError };
 
 Fault g_fault = Fault::None;
+// Syncs asked of the file layer, by the thread that runs the test and by any other.
+std::thread::id g_test_thread = std::this_thread::get_id();
+std::atomic<int> g_test_thread_syncs{0};
+std::atomic<int> g_other_syncs{0};
 
 struct FaultFile {
     sqlite3_file base;
@@ -46,7 +52,10 @@ int faultWrite(sqlite3_file* f, const void* in, int amount, sqlite3_int64 offset
     return real(f)->pMethods->xWrite(real(f), in, amount, offset);
 }
 int faultTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
-int faultSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int faultSync(sqlite3_file* f, int flags) {
+    ++(std::this_thread::get_id() == g_test_thread ? g_test_thread_syncs : g_other_syncs);
+    return real(f)->pMethods->xSync(real(f), flags);
+}
 int faultFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
 int faultLock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
 int faultUnlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
@@ -187,6 +196,34 @@ TEST(StoreFaults, AnUnwritableStoreKeepsItsDataAndIsWrittenOnceItCanBe) {
         env.reopenStore();
         EXPECT_EQ(store.getInt("kCoinName", 0), 650);
         EXPECT_FALSE(store.getBool("kMusicKey", true));
+    }
+}
+
+// The game thread never waits for the disk: its flushes only write the WAL, and the
+// store's helper syncs them (checkpointed into the file) a moment later or when asked,
+// as on going to the background. A new player's first start included.
+TEST(StoreFaults, FlushesNeverSyncOnTheGameThreadTheHelperDoes) {
+    for (bool newPlayer : {true, false}) {
+        SCOPED_TRACE(newPlayer ? "new player" : "existing save");
+        TestEnv env;
+        FaultInjection injection;
+        if (!newPlayer) storeCoins(env, 1);
+        UserStore::instance().waitForSync();
+        g_test_thread = std::this_thread::get_id();
+        g_test_thread_syncs = 0;
+        g_other_syncs = 0;
+        auto& store = UserStore::instance();
+        for (int level = 0; level < 30; ++level) {
+            store.setInt("kCoinName", level);
+            store.setString("kChapter_0", std::to_string(level) + "_3");
+            ASSERT_TRUE(store.flush());
+        }
+        EXPECT_EQ(g_test_thread_syncs, 0);
+        store.waitForSync();
+        EXPECT_EQ(g_test_thread_syncs, 0);
+        EXPECT_GT(g_other_syncs, 0) << "the helper synced the flushes";
+        env.reopenStore();
+        EXPECT_EQ(store.getInt("kCoinName", -1), 29);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render_target.h"
 #include "engine/renderer.h"
 #include "engine/touch.h"
+#include "engine/user_store.h"
 #include "engine/view.h"
 #include "sdl/window_host.h"
 
@@ -109,6 +110,8 @@ void Host::backKey() {
 }
 
 void Host::enterBackground() {
+    // The process may be ended while away: every flushed write goes to the disk now.
+    UserStore::instance().syncNow();
     if (Application* app = Application::instance()) app->applicationDidEnterBackground();
 }
 

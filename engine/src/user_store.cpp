@@ -14,6 +14,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "store_syncer.h"
 
 namespace engine {
 
@@ -218,6 +219,12 @@ Opening loadRows(Connection& db, std::map<std::string, UserStore::Entry>& entrie
 // anything, so nothing committed is missed).
 enum class Access { ReadWrite, ReadOnly, Immutable };
 
+// An empty -wal holds no commit, so the main file alone is the whole store.
+bool noCommitsBeside(const std::string& path) {
+    struct stat info;
+    return ::stat((path + "-wal").c_str(), &info) != 0 || info.st_size == 0;
+}
+
 // The path as an SQLite file URI with the immutable flag.
 std::string immutableUri(const std::string& path) {
     std::string uri = "file:";
@@ -243,6 +250,8 @@ Opening openConnection(const std::string& path, Access access, Connection& db,
         return result;
     }
     const bool writable = access == Access::ReadWrite;
+    // Checked before opening: a failed or reading open can make an empty -wal.
+    const bool walEmpty = writable && noCommitsBeside(path);
     int code = access == Access::Immutable
                    ? sqlite3_open_v2(immutableUri(path).c_str(), &db.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                      nullptr)
@@ -268,12 +277,19 @@ Opening openConnection(const std::string& path, Access access, Connection& db,
     if (result.outcome != Outcome::Ready) return result;
 
     if (writable) {
-        // WAL with a synced commit: a flush that returned is on disk, and a process killed
-        // mid-flush leaves the previous state, which the next open recovers.
-        code = sqlite3_exec(db.handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, "journal mode");
-        code = sqlite3_exec(db.handle, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, "synchronous");
+        // WAL with commits that are not synced here: a flush that returned is in the WAL
+        // file, which a killed process cannot lose, and a process killed mid-flush leaves
+        // the previous state, which the next open recovers. The syncs, and the
+        // checkpoints that carry them, are the StoreSyncer's, on its own thread.
+        // While the WAL holds nothing, the first write (the table of a new player, or the
+        // start of the WAL below) goes unsynced: no older frame can be mixed up with it,
+        // and a power loss can only lose that write itself.
+        const char* const settings[] = {walEmpty ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL",
+                                        "PRAGMA journal_mode=WAL", "PRAGMA wal_autocheckpoint=0"};
+        for (const char* setting : settings) {
+            code = sqlite3_exec(db.handle, setting, nullptr, nullptr, nullptr);
+            if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, setting);
+        }
     }
     if (tableExists) {
         result = loadRows(db, entries);
@@ -282,6 +298,11 @@ Opening openConnection(const std::string& path, Access access, Connection& db,
     if (!writable) return result;
     if (!tableExists && (code = sqlite3_exec(db.handle, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failWith(db, code, "create table");
+    }
+    if (walEmpty) {
+        // Starting the WAL syncs its header; the game's commits then only ever append.
+        if (tableExists && !startWal(db.handle)) return failWith(db, sqlite3_errcode(db.handle), "start the WAL");
+        db.exec("PRAGMA synchronous=NORMAL");
     }
     code = sqlite3_prepare_v2(db.handle, "DELETE FROM store WHERE key = ?1", -1, &db.erase, nullptr);
     if (code == SQLITE_OK) {
@@ -412,11 +433,6 @@ void pruneDamagedCopies(const std::string& path) {
     }
 }
 
-// An empty -wal holds no commit, so the main file alone is the whole store.
-bool noCommitsBeside(const std::string& path) {
-    struct stat info;
-    return ::stat((path + "-wal").c_str(), &info) != 0 || info.st_size == 0;
-}
 
 // As openConnection, closing the connection when it fails. A failed attempt on a full
 // disk still leaves an empty -wal and an -shm behind; those it made are removed, so
@@ -449,7 +465,12 @@ UserStore& UserStore::instance() {
     return store;
 }
 
-UserStore::~UserStore() = default;
+UserStore::~UserStore() {
+    // The game's connection goes first, so the syncer's last checkpoint is also the
+    // last connection's, which removes the WAL.
+    db_.reset();
+    syncer_.reset();
+}
 
 void UserStore::open() {
     opened_ = true;
@@ -485,6 +506,7 @@ void UserStore::open() {
             entries_[key].dirty = true;
         }
         if (opening.outcome == Outcome::Ready) {
+            startSyncer();
             flush();
             return;
         }
@@ -493,7 +515,10 @@ void UserStore::open() {
                     "cannot create " + path_ + " (" + opening.problem + "); keeping changes in memory until it can be");
         return;
     }
-    if (opening.outcome == Outcome::Ready) return;
+    if (opening.outcome == Outcome::Ready) {
+        startSyncer();
+        return;
+    }
 
     // Unwritable (a full disk, a read-only folder, a busy or failing device): the file
     // is the player's progress, so it is read if at all possible and never moved.
@@ -546,7 +571,20 @@ bool UserStore::reconnect() {
         if (found == entries_.end() || !found->second.dirty) entries_[key] = entry;
     }
     db_ = std::move(db);
+    startSyncer();
     return true;
+}
+
+void UserStore::startSyncer() {
+    if (!syncer_) syncer_ = std::make_unique<StoreSyncer>(path_);
+}
+
+void UserStore::syncNow() {
+    if (syncer_) syncer_->syncNow();
+}
+
+void UserStore::waitForSync() {
+    if (syncer_) syncer_->waitForSync();
 }
 
 const UserStore::Entry* UserStore::find(const std::string& key, Type type) {
@@ -635,6 +673,10 @@ bool UserStore::flush() {
     sqlite3_reset(db_->insert);
     if (!db_->exec("COMMIT")) return fail("commit");
     for (auto& item : entries_) item.second.dirty = false;
+    syncer_->syncSoon();
+    const std::string syncFailure = syncer_->takeFailure();
+    if (!syncFailure.empty() && syncFailure != last_sync_problem_) log("store: %s", syncFailure.c_str());
+    last_sync_problem_ = syncFailure;
     if (!last_problem_.empty()) {
         log("store: %s written again", path_.c_str());
         last_problem_.clear();
@@ -649,6 +691,7 @@ const std::map<std::string, UserStore::Entry>& UserStore::entries() {
 
 void UserStore::close() {
     db_.reset();
+    syncer_.reset();
     entries_.clear();
     mismatch_logged_.clear();
     file_unread_ = false;
