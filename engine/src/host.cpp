@@ -110,9 +110,10 @@ void Host::backKey() {
 }
 
 void Host::enterBackground() {
-    // The process may be ended while away: every flushed write goes to the disk now.
-    UserStore::instance().syncNow();
     if (Application* app = Application::instance()) app->applicationDidEnterBackground();
+    // The process may be ended while away: every flushed write, the game's last ones
+    // included, goes to the disk now.
+    UserStore::instance().syncNow();
 }
 
 void Host::enterForeground() {

@@ -26,6 +26,8 @@ constexpr const char* kCreateTable =
     "('int','bool','text')), value NOT NULL)";
 // SQLite's own companions of the database file; they belong to it when it is moved.
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+constexpr int kSalvageSteps = 20000000;
+constexpr int kStepsPerCheck = 1000;
 // Moved-aside damaged files kept beside the store, the newest.
 constexpr size_t kKeptDamagedCopies = 3;
 // How long a flush waits for another writer (the sqlite3 tool, say) before it fails.
@@ -334,6 +336,11 @@ Salvage salvage(const std::string& path) {
     if (code != SQLITE_OK) return found;
     // Also makes SQLite read a file shorter than its header says, up to where it ends.
     db.exec("PRAGMA writable_schema=ON");
+    // Pages that point back at each other can make a walk all but endless: the salvage
+    // stops after far more of SQLite's steps than a real store takes.
+    int budget = kSalvageSteps / kStepsPerCheck;
+    sqlite3_progress_handler(
+        db.handle, kStepsPerCheck, [](void* left) { return --*static_cast<int*>(left) < 0 ? 1 : 0; }, &budget);
     sqlite3_stmt* rows = nullptr;
     if (sqlite3_prepare_v2(db.handle, "SELECT key, type, value FROM store NOT INDEXED", -1, &rows, nullptr) == SQLITE_OK)
         found.everyRowReached = readRows(rows, found.entries) == SQLITE_DONE;
@@ -345,9 +352,15 @@ Salvage salvage(const std::string& path) {
     if (sqlite3_prepare_v2(db.handle, "SELECT key FROM store ORDER BY key", -1, &keys, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db.handle, "SELECT key, type, value FROM store WHERE key = ?1", -1, &lookup, nullptr) ==
             SQLITE_OK) {
+        std::string previous;
+        bool first = true;
         while ((code = sqlite3_step(keys)) == SQLITE_ROW) {
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(keys, 0));
             const std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(keys, 0)));
+            // A damaged file can make SQLite read its schema again and start the walk over.
+            if (!first && key <= previous) break;
+            first = false;
+            previous = key;
             if (found.entries.count(key)) continue;
             sqlite3_reset(lookup);
             sqlite3_bind_text(lookup, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -365,8 +378,10 @@ Salvage salvage(const std::string& path) {
 
 // What the salvage could not bring over, for the log line.
 std::string lossReport(const Salvage& found) {
+    constexpr size_t kNamed = 40;
     std::string report;
-    for (const std::string& key : found.lost) report += (report.empty() ? "; lost " : ", ") + key;
+    for (size_t i = 0; i < found.lost.size() && i < kNamed; ++i) report += (i == 0 ? "; lost " : ", ") + found.lost[i];
+    if (found.lost.size() > kNamed) report += " and " + std::to_string(found.lost.size() - kNamed) + " more";
     if (!found.everyRowReached) report += "; rows past the damage may be lost";
     return report;
 }
