@@ -44,10 +44,11 @@ const char* const kClockTick = "flushTime";
 const char* const kResetEnd = "DelayRestartAllTime";
 const int kBombTag = 1, kAddTimeTag = 0, kResetTag = 2, kPauseTag = 4;
 const int kBombProp = 0, kAddTimeProp = 1, kResetProp = 2;
-// Width a prop count may take on its badge of the prop bar: two digits fit at full size.
+// Width a prop count may take on its badge of the prop bar, which is slim to clear the
+// next prop's button.
 const float kPropCountRoom = 34;
 // Width a goal count may take on its pill, which is slim to clear the next goal's icon.
-const float kGoalCountRoom = 32;
+const float kGoalCountRoom = 28;
 
 float sx() { return util::WindowUtil::scale_x; }
 float sy() { return util::WindowUtil::scale_y; }
@@ -944,6 +945,9 @@ GameConfig::GameInfo GamePage::gameInfo() const {
 }
 
 void GamePage::showResultBanner(const char* image) {
+    // The result has the middle of the screen to itself: a combo word still showing goes.
+    combo_banner_->stopAllActions();
+    combo_banner_->setVisible(false);
     engine::Sprite* banner = engine::Sprite::create(image);
     banner->setPosition(W() / 2, H() / 2);
     banner->setScale(bs());
