@@ -3,8 +3,10 @@ the designed curve, and the curve as a picture.
 
 Every win rate is given with its Wilson 95 % interval, and every floor is judged on the
 interval: a level is BELOW a floor only when its whole interval is under it; one whose
-interval straddles the floor is "near" and passes. The curve's shape (the sawtooth, the
-chapter starts) is judged on the estimates, which the design keeps well apart."""
+interval straddles the floor is "near" and passes. The curve's shape is judged the same
+way: a level after a peak, or a chapter's first level, fails only when its whole interval
+is under the estimate it is compared with; and in every chapter the peaks, on the whole,
+must be won less than the other levels."""
 import math
 import statistics
 import xml.etree.ElementTree as ElementTree
@@ -22,8 +24,9 @@ CASUAL_TWO_STARS = 0.30     # every level: the casual model's share of wins of t
 PEAK_EVERY = 5              # a harder level every fifth: levels 5, 10, 15, 20
 RELIEF_LEVELS = 2           # the levels after a peak that are easier than it
 # A level's total goal pieces may rise over the one before by at most this share, and
-# by at most one goal kind; the peaks may rise twice as much (their sawtooth step).
+# by at most one goal kind; a peak by its sawtooth step.
 GOAL_RISE = 0.25
+PEAK_GOAL_RISE = 0.60
 
 
 def wilson(wins, runs):
@@ -144,23 +147,34 @@ def checks(levels, table):
             verdict = judge_share(l["two_stars"], l["runs"], CASUAL_TWO_STARS)
             out.append((verdict != "BELOW", f"{where} two stars or more {100 * l['two_stars']:.0f}% against "
                                              f"{100 * CASUAL_TWO_STARS:.0f}%: {verdict}"))
-    chapters = sorted({l["chapter"] for l in returning if l["profile"] == "casual"})
+    casual = {(l["chapter"], l["level"]): l for l in returning if l["profile"] == "casual"}
+    chapters = sorted({chapter for chapter, _ in casual})
     for chapter in chapters:
-        rate = {l["level"]: l["win_rate"] for l in returning if l["chapter"] == chapter and l["profile"] == "casual"}
+        rate = {level: l["win_rate"] for (c, level), l in casual.items() if c == chapter}
+
+        def not_harder(later, than):  # later's interval reaches up to than's estimate
+            return casual[later]["high"] >= casual[than]["win_rate"]
+
+        # Not harder after a peak, and the peaks harder than the rest on the whole.
         for peak in range(PEAK_EVERY, 20, PEAK_EVERY):
             after = [peak + k for k in range(1, RELIEF_LEVELS + 1)]
             if peak not in rate or any(a not in rate for a in after):
                 continue
-            easier = all(rate[a] > rate[peak] for a in after)
+            easier = all(not_harder((chapter, a), (chapter, peak)) for a in after)
             out.append((easier, f"{chapter}:{peak:<2d} casual sawtooth: {100 * rate[peak]:.0f}% then "
                                 f"{', '.join(f'{100 * rate[a]:.0f}%' for a in after)}: "
-                                f"{'ok' if easier else 'NOT EASIER AFTER'}"))
-        previous = {l["level"]: l["win_rate"] for l in returning
-                    if l["chapter"] == chapter - 1 and l["profile"] == "casual"}
-        if 1 in rate and 20 in previous:
-            easier = rate[1] > previous[20]
-            out.append((easier, f"{chapter}:1  casual chapter start {100 * rate[1]:.0f}% after "
-                                f"{chapter - 1}:20 at {100 * previous[20]:.0f}%: {'ok' if easier else 'NOT EASIER'}"))
+                                f"{'ok' if easier else 'HARDER AFTER'}"))
+        peaks = [r for level, r in rate.items() if level % PEAK_EVERY == 0]
+        others = [r for level, r in rate.items() if level % PEAK_EVERY != 0]
+        if peaks and others and statistics.mean(others) < 1:
+            harder = statistics.mean(peaks) < statistics.mean(others)
+            out.append((harder, f"{chapter}:*  casual peaks {100 * statistics.mean(peaks):.0f}% against the other "
+                                f"levels' {100 * statistics.mean(others):.0f}%: {'ok' if harder else 'NO SAWTOOTH'}"))
+        if (chapter, 1) in casual and (chapter - 1, 20) in casual:
+            easier = not_harder((chapter, 1), (chapter - 1, 20))
+            out.append((easier, f"{chapter}:1  casual chapter start {percent(casual[(chapter, 1)])} after "
+                                f"{chapter - 1}:20 at {100 * casual[(chapter - 1, 20)]['win_rate']:.0f}%: "
+                                f"{'ok' if easier else 'HARDER'}"))
     out += goal_jumps(table)
     return out
 
@@ -171,7 +185,7 @@ def goal_jumps(table):
         before = table.get((chapter, level - 1))
         if not before or not before["goal_pieces"]:
             continue
-        allowed = GOAL_RISE * (2 if level % PEAK_EVERY == 0 else 1)
+        allowed = PEAK_GOAL_RISE if level % PEAK_EVERY == 0 else GOAL_RISE
         rise = info["goal_pieces"] / before["goal_pieces"] - 1
         kinds = len(info["goals"]) - len(before["goals"])
         ok = rise <= allowed + 1e-9 and kinds <= 1
@@ -218,7 +232,30 @@ def report(levels, table):
     lines.append(f"checks: {len(results) - len(failed)} of {len(results)} passed")
     lines += ["  FAILED " + line for line in failed]
     lines.append("check: passed" if not failed else f"check: FAILED ({len(failed)})")
+    lines += ["", chapter_table(levels)]
     return "\n".join(lines), not failed
+
+
+def chapter_table(levels):
+    """The README's table: per chapter and model, the least-won level with its interval
+    and the mean stars, the returning player's beside the new player's."""
+    models = [m for m in ("novice", "casual", "expert") if any(l["profile"] == m for l in levels)]
+    lines = ["| chapter | model | least-won level (returning) | mean stars | least-won level (new) | mean stars |",
+             "|---|---|---|---|---|---|"]
+    for chapter in sorted({l["chapter"] for l in levels}):
+        for model in models:
+            cells = []
+            for player in ("returning", "new"):
+                mine = [l for l in levels if (l["chapter"], l["profile"], l["player"]) == (chapter, model, player)]
+                if not mine:
+                    cells += ["–", "–"]
+                    continue
+                least = min(mine, key=lambda l: (l["win_rate"], l["level"]))
+                cells.append(f"{chapter}:{least['level']} {100 * least['win_rate']:.0f} % "
+                             f"[{100 * least['low']:.0f}–{100 * least['high']:.0f}]")
+                cells.append(f"{statistics.mean(l['mean_stars'] for l in mine):.2f}")
+            lines.append(f"| {chapter} | {model} | " + " | ".join(cells) + " |")
+    return "\n".join(lines)
 
 
 def plot(levels, table, path):

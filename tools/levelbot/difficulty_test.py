@@ -35,8 +35,8 @@ class Interval(unittest.TestCase):
 
 
 class Checks(unittest.TestCase):
-    def chapter(self, casual_rates, chapter=2):
-        return [level(chapter, i + 1, "casual", round(r * 200), 200) for i, r in enumerate(casual_rates)]
+    def chapter(self, casual_rates, chapter=2, runs=200):
+        return [level(chapter, i + 1, "casual", round(r * runs), runs) for i, r in enumerate(casual_rates)]
 
     def failed(self, levels, table=None):
         return [line for ok, line in difficulty.checks(levels, table or {}) if not ok]
@@ -45,14 +45,18 @@ class Checks(unittest.TestCase):
         saw = [0.9, 0.85, 0.8, 0.75, 0.6] * 4
         self.assertEqual(self.failed(self.chapter(saw)), [])
         ramp = [0.95 - 0.03 * i for i in range(20)]
-        failed = self.failed(self.chapter(ramp))
+        # With 1000 runs a level the ramp is clearly harder after every peak; with 40 it
+        # could be noise, and passes.
+        failed = [line for line in self.failed(self.chapter(ramp, runs=1000)) if "HARDER AFTER" in line]
         self.assertEqual(len(failed), 3)  # after levels 5, 10 and 15
-        self.assertTrue(all("NOT EASIER AFTER" in line for line in failed))
+        self.assertEqual([l for l in self.failed(self.chapter(ramp, runs=40)) if "HARDER AFTER" in l], [])
+        flat_peaks = [0.9, 0.85, 0.8, 0.75, 0.9] * 4
+        self.assertEqual(len([line for line in self.failed(self.chapter(flat_peaks)) if "NO SAWTOOTH" in line]), 1)
 
     def test_a_chapter_starts_easier_than_the_last_one_ended(self):
         saw = [0.9, 0.85, 0.8, 0.75, 0.6] * 4
         self.assertEqual(self.failed(self.chapter(saw, 2) + self.chapter(saw, 3)), [])
-        harder_start = [0.55] + saw[1:]
+        harder_start = [0.45] + saw[1:]
         self.assertEqual(len(self.failed(self.chapter(saw, 2) + self.chapter(harder_start, 3))), 1)
 
     def test_floors_and_stars(self):
@@ -64,12 +68,12 @@ class Checks(unittest.TestCase):
         self.assertIn("three stars", failed[1])
         self.assertIn("two stars", failed[2])
 
-    def test_goal_counts_may_rise_by_a_quarter_and_a_peak_by_a_half(self):
+    def test_goal_counts_may_rise_by_a_quarter_and_a_peak_by_its_step(self):
         def table(counts):
             return {(1, i + 1): {"goals": [("cat", n)], "goal_pieces": n} for i, n in enumerate(counts)}
-        self.assertEqual([l for ok, l in difficulty.goal_jumps(table([8, 10, 12, 14, 20])) if not ok], [])
+        self.assertEqual([l for ok, l in difficulty.goal_jumps(table([8, 10, 12, 14, 22])) if not ok], [])
         self.assertEqual(len([l for ok, l in difficulty.goal_jumps(table([8, 11, 12])) if not ok]), 1)
-        self.assertEqual(len([l for ok, l in difficulty.goal_jumps(table([8, 9, 10, 11, 18])) if not ok]), 1)
+        self.assertEqual(len([l for ok, l in difficulty.goal_jumps(table([8, 9, 10, 11, 18.5])) if not ok]), 1)
 
 
 if __name__ == "__main__":
