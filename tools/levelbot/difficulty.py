@@ -303,8 +303,8 @@ def plot(levels, table, path):
     axes[1][0].set_ylabel("mean stars (a loss is 0)")
     handles, labels = axes[0][0].get_legend_handles_labels()
     figure.legend(handles, labels, loc="lower center", ncol=min(4, len(labels)), frameon=False, fontsize=8)
-    figure.suptitle("Level bot: each level played until its win rate is known to +-5 points "
-                    "(dotted floors: casual, expert)", fontsize=10)
+    figure.suptitle("Level bot: win rate per level with its 95 % interval, returning and new players "
+                    "(dotted: the casual and expert floors)", fontsize=10)
     figure.tight_layout(rect=(0, 0.09, 1, 0.96))
     figure.savefig(path, dpi=100)
     plt.close(figure)
