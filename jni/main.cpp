@@ -2,6 +2,7 @@
 // frames, touches, keys and lifecycle.
 #include <jni.h>
 
+#include <functional>
 #include <string>
 
 #include "AppDelegate.h"
@@ -10,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/renderer.h"
 #include "Platform/java_bridge.h"
+#include "gl_thread.h"
 #include "java_vm.h"
 #include "shell_configuration.h"
 
@@ -37,8 +39,15 @@ bool hostReady() {
     return false;
 }
 
-void touch(engine::TouchPhase phase, jint id, jfloat x, jfloat y) {
-    if (hostReady()) engine::Host::instance().touchPixels(phase, id, x, y);
+// On the GL thread now, or queued for the next frame; the game must be running then.
+void onGame(const char* name, std::function<void(engine::Host&)> call) {
+    glthread::run(name, [call = std::move(call)] {
+        if (hostReady()) call(engine::Host::instance());
+    });
+}
+
+void touch(const char* name, engine::TouchPhase phase, jint id, jfloat x, jfloat y) {
+    onGame(name, [phase, id, x, y](engine::Host& host) { host.touchPixels(phase, id, x, y); });
 }
 
 }  // namespace
@@ -60,6 +69,7 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeCon
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                                     jint height) {
+    glthread::adoptCurrentThread();
     // A surface made again (a lost context) changes nothing: the game keeps running.
     if (engine::Director::instance().openGLView()) return;
     if (width <= 0 || height <= 0) {
@@ -81,6 +91,12 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeIni
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeRender(JNIEnv*, jclass) {
+    if (!glthread::isCurrent()) {
+        engine::log("nativeRender before nativeInit or off the GL thread ignored");
+        return;
+    }
+    glthread::runQueued();
+    finishIfEnded();  // a queued Back may have ended the game
     if (!hostReady()) return;
     engine::Host::instance().frame();
     finishIfEnded();
@@ -88,30 +104,30 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeRen
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
                                                                                            jfloat x, jfloat y) {
-    touch(engine::TouchPhase::Began, id, x, y);
+    touch("nativeTouchesBegin", engine::TouchPhase::Began, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id,
                                                                                           jfloat x, jfloat y) {
-    touch(engine::TouchPhase::Moved, id, x, y);
+    touch("nativeTouchesMove", engine::TouchPhase::Moved, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
                                                                                          jfloat x, jfloat y) {
-    touch(engine::TouchPhase::Ended, id, x, y);
+    touch("nativeTouchesEnd", engine::TouchPhase::Ended, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeKeyDown(JNIEnv*, jclass,
                                                                                       jint keyCode) {
-    if (keyCode == kAndroidBackKey && hostReady()) engine::Host::instance().backKey();
+    if (keyCode == kAndroidBackKey) onGame("nativeKeyDown", [](engine::Host& host) { host.backKey(); });
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeOnPause(JNIEnv*, jclass) {
-    if (hostReady()) engine::Host::instance().enterBackground();
+    onGame("nativeOnPause", [](engine::Host& host) { host.enterBackground(); });
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeOnResume(JNIEnv*, jclass) {
-    if (hostReady()) engine::Host::instance().enterForeground();
+    onGame("nativeOnResume", [](engine::Host& host) { host.enterForeground(); });
 }
 
 }  // extern "C"

@@ -2,7 +2,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
+
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
 
 namespace engine {
 
@@ -13,16 +18,27 @@ LogSink& sink() {
     return current;
 }
 
+// A few lines come from other threads (a native the shell called off its GL thread).
+std::mutex& emitting() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 void emit(std::string line) {
     // One message is one line, whatever the formatted text held.
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     for (char& c : line) {
         if (c == '\n' || c == '\r') c = ' ';
     }
+    std::lock_guard<std::mutex> hold(emitting());
     if (sink()) {
         sink()(line);
         return;
     }
+#ifdef __ANDROID__
+    __android_log_write(ANDROID_LOG_INFO, "tumblefold", line.c_str());
+    return;
+#endif
     line.push_back('\n');
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
@@ -53,6 +69,9 @@ void logAssert(const char* source, const char* function, int line, const char* m
         function ? function : "?", line);
 }
 
-void setLogSink(LogSink sink_function) { sink() = std::move(sink_function); }
+void setLogSink(LogSink sink_function) {
+    std::lock_guard<std::mutex> hold(emitting());
+    sink() = std::move(sink_function);
+}
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "Chapter.h"
 #include "GameConfig.h"
@@ -20,6 +21,7 @@
 #include "egl_surface.h"
 #include "engine/application.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/render_target.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
@@ -189,6 +191,44 @@ TEST(Bridge, ScreenshotsReplaceOnePngNamedShareJpg) {
     for (const auto& entry : std::filesystem::directory_iterator(data_dir))
         if (entry.path().filename().string().find("share") != std::string::npos) ++files;
     EXPECT_EQ(files, 1);
+}
+
+// A payment service, a push handler and stray touches on their own thread while the GL
+// thread draws: every call lands once, between frames, and the save passes its checks at the
+// next start.
+TEST(GlThread, PaymentsAndGrantsFromASecondThreadLandOnceEach) {
+    startGame();
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        int before = std::max(storedCoins(), 0);
+        Pay::payId = 13;  // one pack pending: its first result pays, the repeats do not
+        callStatic("testing/SecondThread", "fire", "(II)V", jint(4), jint(150));
+        EXPECT_EQ(storedCoins(), before + 10000 + 150 * 2000);
+    }
+    testing_support::ScenarioRun next = testing_support::runScenarioScript("frames 2\ndump\n", data_dir);
+    ASSERT_EQ(next.status, 0) << next.errors;
+    EXPECT_EQ(next.snapshots.at(0)["ended"], false) << "the save passes its checks";
+}
+
+TEST(GlThread, TheShellLearnsWhenTheSharePictureIsWritten) {
+    startGame();
+    takeCalls("com/corvalid/tumblefold/Tumblefold");
+    std::filesystem::remove(data_dir + "/share.jpg");
+    std::thread ui([] {
+        JNIEnv* other = nullptr;
+        ASSERT_EQ(vm->AttachCurrentThread(reinterpret_cast<void**>(&other), nullptr), JNI_OK);
+        jclass activity = other->FindClass("com/corvalid/tumblefold/Tumblefold");
+        other->CallStaticVoidMethod(activity, other->GetStaticMethodID(activity, "getScreenPic", "()V"));
+        vm->DetachCurrentThread();
+    });
+    ui.join();
+    EXPECT_EQ(takeCalls("com/corvalid/tumblefold/Tumblefold"), "") << "nothing happens off the GL thread";
+    EXPECT_FALSE(std::filesystem::exists(data_dir + "/share.jpg"));
+    callStatic(kRenderer, "nativeRender", "()V");
+    std::string path = engine::FileUtils::instance().writablePath() + "share.jpg";
+    EXPECT_EQ(takeCalls("com/corvalid/tumblefold/Tumblefold"), "screenPicSaved(" + path + ")");
+    int w = 0, h = 0;
+    EXPECT_TRUE(testing_support::pngSize(path, w, h));
 }
 
 TEST(WithoutPayHub, APaymentDoesNothingAndTheGameKeepsRunning) {
