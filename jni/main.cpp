@@ -7,6 +7,7 @@
 
 #include "AppDelegate.h"
 #include "engine/director.h"
+#include "engine/frame_pacer.h"
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
@@ -80,6 +81,7 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeIni
     shellconfig::Paths paths = shellconfig::pathsForStart();
     options.assetsDir = paths.assets;
     options.dataDir = paths.dataDir;
+    options.fixedClock = shellconfig::fixedClockStart(options.clockStart);
     options.width = width;
     options.height = height;
     // On a device the shell has made its GL surface current on this thread; without
@@ -98,7 +100,7 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeRen
     glthread::runQueued();
     finishIfEnded();  // a queued Back may have ended the game
     if (!hostReady()) return;
-    engine::Host::instance().frame();
+    engine::Host::instance().frameAt(engine::monotonicSeconds());
     finishIfEnded();
 }
 
@@ -115,6 +117,13 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTou
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
                                                                                          jfloat x, jfloat y) {
     touch("nativeTouchesEnd", engine::TouchPhase::Ended, id, x, y);
+}
+
+// The system took the pointer (a gesture, a dialog): whatever it pressed lets go and
+// nothing fires.
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id,
+                                                                                            jfloat x, jfloat y) {
+    touch("nativeTouchesCancel", engine::TouchPhase::Cancelled, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeKeyDown(JNIEnv*, jclass,

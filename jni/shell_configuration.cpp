@@ -1,5 +1,6 @@
 #include "shell_configuration.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "Platform/default_paths.h"
@@ -39,6 +40,19 @@ Paths pathsForStart() {
     if (!configured().assets.empty()) paths.assets = configured().assets;
     if (!configured().dataDir.empty()) paths.dataDir = configured().dataDir;
     return paths;
+}
+
+bool fixedClockStart(double& start) {
+    const char* text = std::getenv("TUMBLEFOLD_CLOCK_START");
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (*end != '\0' || !std::isfinite(value) || value < 0) {
+        engine::log("TUMBLEFOLD_CLOCK_START=%s is not a time: the system clock is used", text);
+        return false;
+    }
+    start = value;
+    return true;
 }
 
 }  // namespace shellconfig

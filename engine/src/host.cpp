@@ -79,13 +79,24 @@ bool Host::start(const HostOptions& options) {
     return true;
 }
 
-void Host::frame() {
+void Host::frame() { advance(1); }
+
+void Host::frameAt(double now) { advance(Clock::instance().isFixed() ? 1 : pacer_.stepsAt(now)); }
+
+void Host::advance(int frames) {
     if (!started_) return;
     Director& director = Director::instance();
+    if (frames <= 0) {
+        // The surface shows what is drawn now: the same picture again.
+        if (director.isAnimating() && !director.isEnded()) director.drawScene();
+        return;
+    }
     double interval = director.animationInterval();
     Clock& clock = Clock::instance();
-    if (clock.isFixed()) clock.advance(interval);
-    director.mainLoop(float(interval));
+    for (int i = 0; i < frames && !director.isEnded(); ++i) {
+        if (clock.isFixed()) clock.advance(interval);
+        director.mainLoop(float(interval), i + 1 == frames);
+    }
 }
 
 void Host::touch(TouchPhase phase, int id, const Vec2& designPoint) {
@@ -113,6 +124,7 @@ void Host::enterBackground() {
 }
 
 void Host::enterForeground() {
+    pacer_.restart();  // the time away is not frames to catch up
     if (Application* app = Application::instance()) app->applicationWillEnterForeground();
 }
 

@@ -148,6 +148,27 @@ TEST(Shell, InitRunsTheGameAndASecondInitStartsNothingNew) {
     EXPECT_TRUE(director.isAnimating());
 }
 
+// A press the system takes away (a gesture, a dialog) fires nothing; the shell's pointer
+// ids reach the game as they are.
+TEST(Shell, ACancelledPressFiresNothing) {
+    startGame();
+    auto& director = engine::Director::instance();
+    for (int i = 0; i < 600 && director.sceneStack().size() < 2; ++i) callStatic(kRenderer, "nativeRender", "()V");
+    ASSERT_EQ(director.sceneStack().size(), 2u) << "the title screen is up";
+    takeCalls("android/pay/PayHub");
+    const jfloat exitX = 320, exitY = 960 - 320;  // the Exit button, in pixels from the top
+    callStatic(kRenderer, "nativeTouchesBegin", "(IFF)V", jint(3), exitX, exitY);
+    callStatic(kRenderer, "nativeRender", "()V");
+    callStatic(kRenderer, "nativeTouchesCancel", "(IFF)V", jint(3), exitX, exitY);
+    callStatic(kRenderer, "nativeRender", "()V");
+    EXPECT_EQ(takeCalls("android/pay/PayHub"), "");
+    callStatic(kRenderer, "nativeTouchesBegin", "(IFF)V", jint(7), exitX, exitY);
+    callStatic(kRenderer, "nativeRender", "()V");
+    callStatic(kRenderer, "nativeTouchesEnd", "(IFF)V", jint(7), exitX, exitY);
+    callStatic(kRenderer, "nativeRender", "()V");
+    EXPECT_EQ(takeCalls("android/pay/PayHub"), "exitGame");
+}
+
 TEST(Bridge, TheGameReachesTheJavaSide) {
     startGame();
     testing_support::LogCapture log;
@@ -333,6 +354,7 @@ int main(int argc, char** argv) {
     setenv("TUMBLEFOLD_DATA_DIR", data_dir.c_str(), 1);
     setenv("TUMBLEFOLD_ASSETS", (std::string(TUMBLEFOLD_SOURCE_DIR) + "/assets/").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("TUMBLEFOLD_CLOCK_START", "1767225600", 1);  // one frame per nativeRender
 
     std::string classpath = std::string("-Djava.class.path=") + JAVA_CLASSES + "/core";
     if (!without_payhub) classpath += std::string(":") + JAVA_CLASSES + "/payhub";

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/frame_pacer.h"
 #include "engine/math.h"
 #include "engine/touch.h"
 
@@ -37,6 +38,10 @@ public:
 
     // One frame of the frame interval: the fixed clock advances, the director runs.
     void frame();
+    // The shell's frame at now (monotonic seconds): as many whole frames as the time since
+    // the previous call holds (see FramePacer), drawn once; none due still draws. With a
+    // fixed clock (tests) there is no wall time to measure: one frame, as frame().
+    void frameAt(double now);
 
     void touch(TouchPhase phase, int id, const Vec2& designPoint);
     void touchPixels(TouchPhase phase, int id, float x, float y);  // origin top-left
@@ -56,7 +61,9 @@ public:
 
 private:
     Host() = default;
+    void advance(int frames);
     bool started_ = false;
+    FramePacer pacer_;
     HostOptions options_;
     std::unique_ptr<Renderer> renderer_;
     struct Window;

@@ -29,6 +29,7 @@ public class TumblefoldRenderer {
     public static native void nativeTouchesBegin(int id, float x, float y);
     public static native void nativeTouchesMove(int id, float x, float y);
     public static native void nativeTouchesEnd(int id, float x, float y);
+    public static native void nativeTouchesCancel(int id, float x, float y);
     public static native void nativeKeyDown(int keyCode);
     public static native void nativeOnPause();
     public static native void nativeOnResume();
