@@ -10,6 +10,7 @@
 #include "engine/frame_pacer.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/user_store.h"
 #include "engine/renderer.h"
 #include "Platform/java_bridge.h"
 #include "gl_thread.h"
@@ -71,11 +72,24 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeCon
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                                     jint height) {
     glthread::adoptCurrentThread();
-    // A surface made again (a lost context) changes nothing: the game keeps running.
-    if (engine::Director::instance().openGLView()) return;
     if (width <= 0 || height <= 0) {
         engine::log("nativeInit with a surface of %dx%d ignored", int(width), int(height));
         return;
+    }
+    // A surface made again (a lost context, a rotation, a new window size): the game goes
+    // on, drawn on the new surface.
+    if (application) {
+        engine::Host::instance().remakeSurface(width, height);
+        return;
+    }
+    // After the game ended the process may stay and the shell start again: a fresh game,
+    // from a store read again from disk.
+    engine::Director& director = engine::Director::instance();
+    if (director.isEnded()) {
+        engine::log("nativeInit after the game ended: a new game");
+        engine::UserStore::instance().flush();
+        engine::UserStore::instance().close();
+        director.reset();
     }
     engine::HostOptions options;
     shellconfig::Paths paths = shellconfig::pathsForStart();

@@ -50,17 +50,8 @@ bool Host::start(const HostOptions& options) {
             return false;
         }
         frame = renderer_->pixelSize();
-    } else {
-        // Should the context refuse our shaders the game still runs, drawn off screen.
-        if (options.currentGlContext) {
-            renderer_ = createCurrentContextRenderer(options.width, options.height);
-            if (!renderer_) log("host: no OpenGL ES drawing on the current context, drawing off screen");
-        }
-        if (!renderer_) renderer_ = createOffscreenRenderer(options.width, options.height);
-        if (!renderer_) {
-            log("host: cannot start the off-screen renderer");
-            return false;
-        }
+    } else if (!makeSurfaceRenderer()) {
+        return false;
     }
 
     std::unique_ptr<AudioBackend> audio;
@@ -76,6 +67,43 @@ bool Host::start(const HostOptions& options) {
     director.setOpenGLView(&view);
     director.setRenderer(renderer_.get());
     started_ = true;
+    return true;
+}
+
+bool Host::makeSurfaceRenderer() {
+    gl_context_ = nullptr;
+    // Should the context refuse our shaders the game still runs, drawn off screen.
+    if (options_.currentGlContext) {
+        renderer_ = createCurrentContextRenderer(options_.width, options_.height);
+        if (renderer_) gl_context_ = currentGlContext();
+        else log("host: no OpenGL ES drawing on the current context, drawing off screen");
+    }
+    if (!renderer_) renderer_ = createOffscreenRenderer(options_.width, options_.height);
+    if (!renderer_) log("host: cannot start the off-screen renderer");
+    return renderer_ != nullptr;
+}
+
+bool Host::remakeSurface(int width, int height) {
+    if (!started_ || options_.window) return false;
+    if (width <= 0 || height <= 0) {
+        log("host: a surface of %d x %d pixels ignored", width, height);
+        return false;
+    }
+    const void* context = currentGlContext();
+    const bool newContext = context != gl_context_;
+    if (!newContext && width == options_.width && height == options_.height) return true;
+    Director& director = Director::instance();
+    director.setRenderer(nullptr);
+    if (newContext && renderer_) renderer_->contextLost();
+    renderer_.reset();
+    options_.width = width;
+    options_.height = height;
+    options_.currentGlContext = context != nullptr;
+    if (!makeSurfaceRenderer()) return false;
+    View::instance().setFrameSize(float(width), float(height));
+    director.setRenderer(renderer_.get());
+    pacer_.restart();
+    log("host: surface made again, %d x %d pixels%s", width, height, newContext ? " on a new context" : "");
     return true;
 }
 

@@ -123,7 +123,7 @@ TEST(StrayCalls, CallsBeforeInitAreIgnored) {
     EXPECT_FALSE(std::filesystem::exists(data_dir + "/share.jpg"));
 }
 
-TEST(Shell, InitRunsTheGameAndASecondInitStartsNothingNew) {
+TEST(Shell, InitRunsTheGameAndASecondInitOnlyResizes) {
     startGame();
     EXPECT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_4);
     auto& director = engine::Director::instance();
@@ -139,6 +139,8 @@ TEST(Shell, InitRunsTheGameAndASecondInitStartsNothingNew) {
     EXPECT_EQ(engine::Application::instance(), app);
     EXPECT_EQ(director.runningScene(), first);
     EXPECT_EQ(director.frameCount(), frames + 1);
+    EXPECT_EQ(director.winSize(), engine::Size(640, 960)) << "a new surface size keeps the design";
+    callStatic(kRenderer, "nativeInit", "(II)V", jint(640), jint(960));
 
     callStatic(kRenderer, "nativeTouchesBegin", "(IFF)V", jint(0), jfloat(10), jfloat(10));
     callStatic(kRenderer, "nativeTouchesEnd", "(IFF)V", jint(0), jfloat(10), jfloat(10));
@@ -266,8 +268,8 @@ TEST(WithoutPayHub, APaymentDoesNothingAndTheGameKeepsRunning) {
     EXPECT_EQ(storedCoins(), before);
 }
 
-// Runs in a process of its own: the game ends there.
-TEST(GameEnd, TheShellIsToldOnceAndTheAudioSettingsAreSaved) {
+// Runs in a process of its own: the game ends there, and starts again.
+TEST(GameEnd, TheShellIsToldOnceTheAudioSettingsAreSavedAndANewInitStartsAFreshGame) {
     startGame();
     for (int i = 0; i < 120; ++i) callStatic(kRenderer, "nativeRender", "()V");  // past the splash
     util::MusicUtil::set_is_background_music_on(false);
@@ -283,6 +285,23 @@ TEST(GameEnd, TheShellIsToldOnceAndTheAudioSettingsAreSaved) {
     callStatic(kRenderer, "nativeRender", "()V");
     callStatic(kRenderer, "nativeOnPause", "()V");
     EXPECT_EQ(takeCalls(kRenderer), "");
+
+    // The process stays and the shell starts the activity again: a fresh game, with the
+    // store read again from disk (here changed meanwhile, as a backup restore would).
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data_dir + "/store.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE store SET value=1 WHERE key='kMusicKey'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    callStatic(kRenderer, "nativeInit", "(II)V", jint(640), jint(960));
+    for (int i = 0; i < 5; ++i) callStatic(kRenderer, "nativeRender", "()V");
+    auto& director = engine::Director::instance();
+    EXPECT_FALSE(director.isEnded());
+    EXPECT_NE(engine::Application::instance(), nullptr);
+    EXPECT_EQ(director.sceneStack().size(), 1u) << "the splash again";
+    EXPECT_EQ(director.frameCount(), 5u);
+    for (int i = 0; i < 120; ++i) callStatic(kRenderer, "nativeRender", "()V");
+    EXPECT_EQ(director.sceneStack().size(), 2u) << "the title screen over the splash";
+    EXPECT_TRUE(util::MusicUtil::is_background_music_on()) << "the switch is read from disk again";
 }
 
 // Runs in a process of its own: the shell names its APK and its files folder, as an app
@@ -343,6 +362,66 @@ TEST(GlesShell, FramesAndTheScreenshotAreDrawnOnTheCurrentSurface) {
     testing_support::Picture shot = testing_support::loadPicture(data_dir + "/share.jpg");
     testing_support::PictureDifference saved = testing_support::comparePictures(shot, frame);
     EXPECT_LT(saved.worstTile, 1.0) << "share.jpg holds the frame: " << saved.describe();
+}
+
+namespace {
+
+// The surface's pixels against what the software path draws of the same moment, at the
+// surface's size: the design stretched to the whole surface, as the launch's exact fit.
+void expectSurfaceShowsTheBoard(int width, int height, const char* when) {
+    SCOPED_TRACE(when);
+    testing_support::Picture frame{width, height, testing_support::EglSurface::readWindowPixels(width, height)};
+    std::unique_ptr<engine::Renderer> software = engine::createOffscreenRenderer(width, height);
+    software->setDesignSize(engine::Size(640, 960));
+    software->beginFrame(engine::Color4B(0, 0, 0, 255));
+    engine::Director::instance().runningScene()->visit(software.get(), engine::AffineTransform::identity(), 1.f);
+    software->endFrame();
+    ASSERT_TRUE(software->savePNG(data_dir + "/software.png"));
+    testing_support::Picture reference = testing_support::loadPicture(data_dir + "/software.png");
+    EXPECT_GT(testing_support::colourCount(reference), 100) << "the board is on screen";
+    testing_support::PictureDifference drawn = testing_support::comparePictures(frame, reference);
+    EXPECT_LT(drawn.mean, 1.5) << drawn.describe();
+    EXPECT_LT(drawn.worstTile, 12.0) << drawn.describe();
+}
+
+}  // namespace
+
+// Runs in a process of its own: the EGL context is lost and made again, and the surface
+// turns, while a level is on the board.
+TEST(GlesSurface, ANewContextAndANewSizeDrawTheBoardAgain) {
+    callStatic("testing/EglSurface", "open", "(Ljava/lang/String;II)V", env->NewStringUTF(EGL_HELPER_PATH), jint(640),
+               jint(960));
+    startGame();
+    static Chapter chapter;
+    chapter.set_level(1);
+    engine::Director::instance().replaceScene(GamePage::scene(&chapter));
+    callStatic(kRenderer, "nativeRender", "()V");
+    util::post_notification(GameConfig::kGameStart);
+    for (int i = 0; i < 200; ++i) callStatic(kRenderer, "nativeRender", "()V");
+    expectSurfaceShowsTheBoard(640, 960, "context A");
+
+    testing_support::LogCapture log;
+    callStatic("testing/EglSurface", "replace", "(II)V", jint(640), jint(960));
+    callStatic(kRenderer, "nativeInit", "(II)V", jint(640), jint(960));
+    callStatic(kRenderer, "nativeRender", "()V");
+    EXPECT_EQ(log.count("on a new context"), 1);
+    expectSurfaceShowsTheBoard(640, 960, "context B, its textures uploaded again");
+
+    jclass surface = javaClass("testing/EglSurface");
+    jmethodID resize = env->GetStaticMethodID(surface, "resize", "(II)Z");
+    for (auto [w, h] : {std::pair{960, 640}, std::pair{640, 960}}) {
+        ASSERT_TRUE(env->CallStaticBooleanMethod(surface, resize, jint(w), jint(h)));
+        callStatic(kRenderer, "nativeInit", "(II)V", jint(w), jint(h));
+        callStatic(kRenderer, "nativeRender", "()V");
+        expectSurfaceShowsTheBoard(w, h, w > h ? "turned to 960 x 640" : "back to 640 x 960");
+    }
+    EXPECT_EQ(log.count("on a new context"), 1) << "a new size on the same context keeps it";
+    EXPECT_EQ(engine::Director::instance().winSize(), engine::Size(640, 960)) << "the design stays";
+
+    // The same surface again changes nothing.
+    log.clear();
+    callStatic(kRenderer, "nativeInit", "(II)V", jint(640), jint(960));
+    EXPECT_EQ(log.count("surface made again"), 0);
 }
 
 int main(int argc, char** argv) {

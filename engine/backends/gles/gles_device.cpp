@@ -39,10 +39,11 @@ GlesDevice::~GlesDevice() {
     // Every texture has forgotten its copy by now; a record left over could only be
     // reached through a dangling texture, and then it no longer points here.
     for (DeviceTexture* texture : textures_) {
-        glDeleteTextures(1, &texture->name);
+        if (!abandoned_) glDeleteTextures(1, &texture->name);
         texture->device = nullptr;
     }
     textures_.clear();
+    if (abandoned_) return;
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &vertex_buffer_);
     glDeleteBuffers(1, &index_buffer_);
@@ -94,7 +95,7 @@ void GlesDevice::releaseDeviceTexture(void* handle) {
 
 void GlesDevice::release(DeviceTexture* texture) {
     // A deleted name may be handed out again at once: batches that still draw it go first.
-    if (texture->name) {
+    if (texture->name && !abandoned_) {
         for (GlesRenderer* renderer : renderers_)
             if (renderer->uses(texture->name)) renderer->flush();
         glDeleteTextures(1, &texture->name);

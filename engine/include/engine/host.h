@@ -43,6 +43,13 @@ public:
     // fixed clock (tests) there is no wall time to measure: one frame, as frame().
     void frameAt(double now);
 
+    // The shell's surface made again while the game runs (off screen only): on a new GL
+    // context the device is built again (the old one died with its objects, nothing of
+    // it is deleted) and textures are uploaded again from their pixels when next drawn;
+    // a new size resizes the view, whose design resolution stays as the launch set it.
+    // The same context and size change nothing. False after one log line for an empty size.
+    bool remakeSurface(int width, int height);
+
     void touch(TouchPhase phase, int id, const Vec2& designPoint);
     void touchPixels(TouchPhase phase, int id, float x, float y);  // origin top-left
     void backKey();
@@ -62,8 +69,10 @@ public:
 private:
     Host() = default;
     void advance(int frames);
+    bool makeSurfaceRenderer();
     bool started_ = false;
     FramePacer pacer_;
+    const void* gl_context_ = nullptr;  // the context the renderer draws on, if any
     HostOptions options_;
     std::unique_ptr<Renderer> renderer_;
     struct Window;

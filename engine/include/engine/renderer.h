@@ -26,6 +26,9 @@ std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height);
 std::unique_ptr<Renderer> createCurrentContextRenderer(int width, int height);
 // An EGL context is current on this thread.
 bool hasCurrentGlContext();
+// That context, as an opaque handle to compare (a surface made again may come with a new
+// one); nullptr without one.
+const void* currentGlContext();
 
 // One outline of drawOutlines: count points from first, each turned and scaled by axis
 // (as a complex number: (x, y) becomes (ax·x − ay·y, ay·x + ax·y)) and moved by offset,
@@ -94,6 +97,11 @@ public:
     virtual std::unique_ptr<Renderer> createTarget(int width, int height) {
         return createOffscreenRenderer(width, height);
     }
+
+    // The GL context this renderer (and its render targets) drew on is gone, and every
+    // object made on it with it: from now on nothing is deleted, since the same names may
+    // already be another context's. Software renderers have nothing to forget.
+    virtual void contextLost() {}
 
 protected:
     Size design_size_;
