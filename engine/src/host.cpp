@@ -10,7 +10,6 @@
 #include "engine/renderer.h"
 #include "engine/touch.h"
 #include "engine/view.h"
-#include "sdl/window_host.h"
 
 namespace engine {
 
@@ -19,9 +18,18 @@ Host& Host::instance() {
     return host;
 }
 
+void Host::setBackends(const HostBackends& backends) {
+    backends_ = backends;
+    setOffscreenTargetFactory(backends.offscreenRenderer);
+}
+
+bool Host::hasCurrentGlContext() const {
+    return backends_.hasCurrentContext && backends_.currentContextRenderer && backends_.hasCurrentContext();
+}
+
 Host::~Host() {
-    // Process exit: other singletons may already be gone, so only our own SDL objects
-    // are released, the renderer before its window.
+    // Process exit: other singletons may already be gone, so only our own objects are
+    // released, the renderer before its window.
     renderer_.reset();
     window_.reset();
 }
@@ -44,7 +52,8 @@ bool Host::start(const HostOptions& options) {
 
     Size frame(float(options.width), float(options.height));
     if (options.window) {
-        window_ = Window::open(options, renderer_);
+        if (backends_.window) window_ = backends_.window(options, renderer_);
+        else log("host: this build has no window");
         if (!window_) {
             renderer_.reset();
             return false;
@@ -56,7 +65,7 @@ bool Host::start(const HostOptions& options) {
 
     std::unique_ptr<AudioBackend> audio;
     if (options.audio) {
-        audio = createMixerAudioBackend();
+        if (backends_.audio) audio = backends_.audio();
         if (!audio) log("host: no audio device, sound is recorded only");
     }
     AudioEngine::instance().setBackend(std::move(audio));
@@ -73,13 +82,15 @@ bool Host::start(const HostOptions& options) {
 bool Host::makeSurfaceRenderer() {
     gl_context_ = nullptr;
     // Should the context refuse our shaders the game still runs, drawn off screen.
-    if (options_.currentGlContext) {
-        renderer_ = createCurrentContextRenderer(options_.width, options_.height);
-        if (renderer_) gl_context_ = currentGlContext();
-        else log("host: no OpenGL ES drawing on the current context, drawing off screen");
+    if (options_.currentGlContext && backends_.currentContextRenderer) {
+        renderer_ = backends_.currentContextRenderer(options_.width, options_.height);
+        if (renderer_ && backends_.currentContext) gl_context_ = backends_.currentContext();
+        if (!renderer_ && backends_.offscreenRenderer)
+            log("host: no OpenGL ES drawing on the current context, drawing off screen");
     }
-    if (!renderer_) renderer_ = createOffscreenRenderer(options_.width, options_.height);
-    if (!renderer_) log("host: cannot start the off-screen renderer");
+    if (!renderer_ && backends_.offscreenRenderer) renderer_ = backends_.offscreenRenderer(options_.width, options_.height);
+    if (!renderer_)
+        log(options_.currentGlContext ? "host: cannot draw on the current context" : "host: cannot start the off-screen renderer");
     return renderer_ != nullptr;
 }
 
@@ -89,7 +100,7 @@ bool Host::remakeSurface(int width, int height) {
         log("host: a surface of %d x %d pixels ignored", width, height);
         return false;
     }
-    const void* context = currentGlContext();
+    const void* context = hasCurrentGlContext() && backends_.currentContext ? backends_.currentContext() : nullptr;
     const bool newContext = context != gl_context_;
     if (!newContext && width == options_.width && height == options_.height) return true;
     Director& director = Director::instance();
@@ -141,6 +152,14 @@ void Host::touch(TouchPhase phase, int id, const Vec2& designPoint) {
 
 void Host::touchPixels(TouchPhase phase, int id, float x, float y) {
     touch(phase, id, View::instance().pixelToDesign(Vec2(x, y)));
+}
+
+int Host::runWindowLoop() {
+    if (!started_ || !window_) {
+        log("host: no window to run");
+        return 1;
+    }
+    return window_->run(*this);
 }
 
 void Host::backKey() {

@@ -15,6 +15,7 @@
 #include "GamePage.h"
 #include "JNI.h"
 #include "Pay.h"
+#include "sdl/sdl_backend.h"
 #include "Util/musicutil.h"
 #include "Util/stringutil.h"
 #include "apk_zip.h"
@@ -327,6 +328,30 @@ TEST(ConfiguredShell, AssetsFromTheApkAndSavesInTheFilesFolder) {
     EXPECT_GT(testing_support::colourCount(shot), 100) << "the title screen is drawn from the APK";
 }
 
+namespace {
+
+// The surface's pixels against what the software path draws of the same moment, at the
+// surface's size: the design stretched to the whole surface, as the launch's exact fit.
+// Returns the surface's pixels.
+testing_support::Picture expectSurfaceShowsTheBoard(int width, int height, const char* when) {
+    SCOPED_TRACE(when);
+    testing_support::Picture frame{width, height, testing_support::EglSurface::readWindowPixels(width, height)};
+    std::unique_ptr<engine::Renderer> software = engine::createOffscreenRenderer(width, height);
+    software->setDesignSize(engine::Size(640, 960));
+    software->beginFrame(engine::Color4B(0, 0, 0, 255));
+    engine::Director::instance().runningScene()->visit(software.get(), engine::AffineTransform::identity(), 1.f);
+    software->endFrame();
+    EXPECT_TRUE(software->savePNG(data_dir + "/software.png"));
+    testing_support::Picture reference = testing_support::loadPicture(data_dir + "/software.png");
+    EXPECT_GT(testing_support::colourCount(reference), 100) << "the board is on screen";
+    testing_support::PictureDifference drawn = testing_support::comparePictures(frame, reference);
+    EXPECT_LT(drawn.mean, 1.5) << drawn.describe();
+    EXPECT_LT(drawn.worstTile, 12.0) << drawn.describe();
+    return frame;
+}
+
+}  // namespace
+
 // Runs in a process of its own: the shell's GL thread has a surface current, as on a
 // phone, so the game draws with OpenGL ES into it.
 TEST(GlesShell, FramesAndTheScreenshotAreDrawnOnTheCurrentSurface) {
@@ -344,19 +369,7 @@ TEST(GlesShell, FramesAndTheScreenshotAreDrawnOnTheCurrentSurface) {
     util::post_notification(GameConfig::kGameStart);
     for (int i = 0; i < 300; ++i) callStatic(kRenderer, "nativeRender", "()V");
 
-    testing_support::Picture frame{640, 960, testing_support::EglSurface::readWindowPixels(640, 960)};
-    // What the software path draws of the same moment.
-    std::unique_ptr<engine::Renderer> software = engine::createOffscreenRenderer(640, 960);
-    software->setDesignSize(engine::Size(640, 960));
-    software->beginFrame(engine::Color4B(0, 0, 0, 255));
-    engine::Director::instance().runningScene()->visit(software.get(), engine::AffineTransform::identity(), 1.f);
-    software->endFrame();
-    ASSERT_TRUE(software->savePNG(data_dir + "/software.png"));
-    testing_support::Picture reference = testing_support::loadPicture(data_dir + "/software.png");
-    EXPECT_GT(testing_support::colourCount(reference), 100) << "the board is on screen";
-    testing_support::PictureDifference drawn = testing_support::comparePictures(frame, reference);
-    EXPECT_LT(drawn.mean, 1.5) << drawn.describe();
-    EXPECT_LT(drawn.worstTile, 12.0) << drawn.describe();
+    testing_support::Picture frame = expectSurfaceShowsTheBoard(640, 960, "a level on the board");
 
     callStatic("com/corvalid/tumblefold/Tumblefold", "getScreenPic", "()V");
     testing_support::Picture shot = testing_support::loadPicture(data_dir + "/share.jpg");
@@ -364,27 +377,6 @@ TEST(GlesShell, FramesAndTheScreenshotAreDrawnOnTheCurrentSurface) {
     EXPECT_LT(saved.worstTile, 1.0) << "share.jpg holds the frame: " << saved.describe();
 }
 
-namespace {
-
-// The surface's pixels against what the software path draws of the same moment, at the
-// surface's size: the design stretched to the whole surface, as the launch's exact fit.
-void expectSurfaceShowsTheBoard(int width, int height, const char* when) {
-    SCOPED_TRACE(when);
-    testing_support::Picture frame{width, height, testing_support::EglSurface::readWindowPixels(width, height)};
-    std::unique_ptr<engine::Renderer> software = engine::createOffscreenRenderer(width, height);
-    software->setDesignSize(engine::Size(640, 960));
-    software->beginFrame(engine::Color4B(0, 0, 0, 255));
-    engine::Director::instance().runningScene()->visit(software.get(), engine::AffineTransform::identity(), 1.f);
-    software->endFrame();
-    ASSERT_TRUE(software->savePNG(data_dir + "/software.png"));
-    testing_support::Picture reference = testing_support::loadPicture(data_dir + "/software.png");
-    EXPECT_GT(testing_support::colourCount(reference), 100) << "the board is on screen";
-    testing_support::PictureDifference drawn = testing_support::comparePictures(frame, reference);
-    EXPECT_LT(drawn.mean, 1.5) << drawn.describe();
-    EXPECT_LT(drawn.worstTile, 12.0) << drawn.describe();
-}
-
-}  // namespace
 
 // Runs in a process of its own: the EGL context is lost and made again, and the surface
 // turns, while a level is on the board.
