@@ -107,6 +107,13 @@ void startGame() {
 
 }  // namespace
 
+// The game linked into this test stands for libtumblefold.so: the JVM finds this entry and
+// takes the natives from the process itself instead of loading the file.
+extern "C" JNIEXPORT jint JNI_OnLoad_tumblefold(JavaVM* loaded, void* reserved) {
+    JNI_OnLoad(loaded, reserved);
+    return JNI_VERSION_1_8;
+}
+
 // Runs in a process of its own, before anything starts the game.
 TEST(StrayCalls, CallsBeforeInitAreIgnored) {
     loadLibrary();
