@@ -15,6 +15,7 @@
 #include "Platform/java_bridge.h"
 #include "gl_thread.h"
 #include "java_vm.h"
+#include "jni/jni_audio.h"
 #include "library_backends.h"
 #include "shell_configuration.h"
 
@@ -59,6 +60,7 @@ extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     javavm::attach(vm);
+    engine::setAudioJavaVm(vm);
     return JNI_VERSION_1_4;
 }
 
@@ -99,6 +101,7 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeIni
     options.fixedClock = shellconfig::fixedClockStart(options.clockStart);
     options.width = width;
     options.height = height;
+    options.audio = true;  // the shell's players; silent when it has none
     // On a device the shell has made its GL surface current on this thread; without
     // one (a JVM with no surface) the game draws off screen.
     engine::Host& host = engine::Host::instance();
