@@ -86,13 +86,27 @@ int storedNumber(const char* key) {
 
 int storedCoins() { return storedNumber("kCoinName"); }
 
+std::string takeSounds() {
+    jclass c = javaClass("testing/ShellRecord");
+    jmethodID id = env->GetStaticMethodID(c, "takeSounds", "()Ljava/lang/String;");
+    auto text = static_cast<jstring>(env->CallStaticObjectMethod(c, id));
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string out(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    return out;
+}
+
 const char* kRenderer = "com/corvalid/tumblefold/TumblefoldRenderer";
+
+const char* kShellRecord = "testing/ShellRecord";
+const char* kPayments = "testing/PaymentRecord";
 
 void loadLibrary() {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
-    callStatic(kRenderer, "load", "(Ljava/lang/String;)V", env->NewStringUTF(LIBRARY_PATH));
+    callStatic(kShellRecord, "load", "(Ljava/lang/String;)V", env->NewStringUTF(LIBRARY_PATH));
+    if (!without_payhub) callStatic(kPayments, "install", "(Z)V", jboolean(false));
 }
 
 // One game per process, started through the shell the way the app starts it.
@@ -165,18 +179,37 @@ TEST(Shell, ACancelledPressFiresNothing) {
     auto& director = engine::Director::instance();
     for (int i = 0; i < 600 && director.sceneStack().size() < 2; ++i) callStatic(kRenderer, "nativeRender", "()V");
     ASSERT_EQ(director.sceneStack().size(), 2u) << "the title screen is up";
-    takeCalls("android/pay/PayHub");
+    takeCalls(kPayments);
     const jfloat exitX = 320, exitY = 960 - 320;  // the Exit button, in pixels from the top
     callStatic(kRenderer, "nativeTouchesBegin", "(IFF)V", jint(3), exitX, exitY);
     callStatic(kRenderer, "nativeRender", "()V");
     callStatic(kRenderer, "nativeTouchesCancel", "(IFF)V", jint(3), exitX, exitY);
     callStatic(kRenderer, "nativeRender", "()V");
-    EXPECT_EQ(takeCalls("android/pay/PayHub"), "");
+    EXPECT_EQ(takeCalls(kPayments), "");
     callStatic(kRenderer, "nativeTouchesBegin", "(IFF)V", jint(7), exitX, exitY);
     callStatic(kRenderer, "nativeRender", "()V");
     callStatic(kRenderer, "nativeTouchesEnd", "(IFF)V", jint(7), exitX, exitY);
     callStatic(kRenderer, "nativeRender", "()V");
-    EXPECT_EQ(takeCalls("android/pay/PayHub"), "exitGame");
+    EXPECT_EQ(takeCalls(kPayments), "exitGame");
+}
+
+// The game's tracks and effects reach the shell's players by asset name, and the
+// background stops and restarts the track.
+TEST(Bridge, TheGamesSoundReachesTheShellsPlayers) {
+    startGame();
+    auto& director = engine::Director::instance();
+    for (int i = 0; i < 600 && director.sceneStack().size() < 2; ++i) callStatic(kRenderer, "nativeRender", "()V");
+    ASSERT_EQ(director.sceneStack().size(), 2u) << "the title screen is up";
+    EXPECT_NE(takeSounds().find("start(music/bg.mp3,true)"), std::string::npos) << "the title's track";
+    util::MusicUtil::set_is_background_music_on(true);
+    util::MusicUtil::set_is_effect_music_on(true);
+    util::MusicUtil::PlayBackgroundMusic("music/bg.mp3", true);
+    util::MusicUtil::PlayEffectMusic("music/click.wav");
+    EXPECT_EQ(takeSounds(), "start(music/bg.mp3,true),effect(music/click.wav)");
+    callStatic(kRenderer, "nativeOnPause", "()V");
+    EXPECT_EQ(takeSounds(), "stop");
+    callStatic(kRenderer, "nativeOnResume", "()V");
+    EXPECT_EQ(takeSounds(), "start(music/bg.mp3,true)") << "a stopped track starts again";
 }
 
 TEST(Bridge, TheGameReachesTheJavaSide) {
@@ -185,7 +218,7 @@ TEST(Bridge, TheGameReachesTheJavaSide) {
     Pay::payId = 13;
     Pay::getInstance()->payWithId();
     Pay::getInstance()->cExitGame();
-    EXPECT_EQ(takeCalls("android/pay/PayHub"), "payjni(13),exitGame");
+    EXPECT_EQ(takeCalls(kPayments), "payjni(13),exitGame");
     EXPECT_EQ(log.count("Jni pay"), 1);
     EXPECT_EQ(log.count("exitGame"), 1);
     JNI::openUmengShareJni();
@@ -281,18 +314,18 @@ TEST(GameEnd, TheShellIsToldOnceTheAudioSettingsAreSavedAndANewInitStartsAFreshG
     startGame();
     for (int i = 0; i < 120; ++i) callStatic(kRenderer, "nativeRender", "()V");  // past the splash
     util::MusicUtil::set_is_background_music_on(false);
-    EXPECT_EQ(takeCalls(kRenderer), "");
+    EXPECT_EQ(takeCalls(kShellRecord), "");
 
     callStatic(kRenderer, "nativeKeyDown", "(I)V", jint(4));  // Back on this screen ends the game
     callStatic(kRenderer, "nativeRender", "()V");
     ASSERT_TRUE(engine::Director::instance().isEnded());
-    EXPECT_EQ(takeCalls(kRenderer), "gameEnded");
+    EXPECT_EQ(takeCalls(kShellRecord), "gameEnded");
     EXPECT_EQ(engine::Application::instance(), nullptr) << "the delegate is gone";
     EXPECT_EQ(storedNumber("kMusicKey"), 0) << "the music switch was saved";
 
     callStatic(kRenderer, "nativeRender", "()V");
     callStatic(kRenderer, "nativeOnPause", "()V");
-    EXPECT_EQ(takeCalls(kRenderer), "");
+    EXPECT_EQ(takeCalls(kShellRecord), "");
 
     // The process stays and the shell starts the activity again: a fresh game, with the
     // store read again from disk (here changed meanwhile, as a backup restore would).
