@@ -58,16 +58,19 @@ void callStatic(const char* type, const char* method, const char* signature, ...
     ASSERT_FALSE(env->ExceptionCheck()) << method << " raised";
 }
 
-std::string takeCalls(const char* type) {
+// A static String method's result; empty when the class is missing.
+std::string takeText(const char* type, const char* method) {
     jclass c = javaClass(type);
     if (!c) return "";
-    jmethodID id = env->GetStaticMethodID(c, "takeCalls", "()Ljava/lang/String;");
+    jmethodID id = env->GetStaticMethodID(c, method, "()Ljava/lang/String;");
     auto text = static_cast<jstring>(env->CallStaticObjectMethod(c, id));
     const char* chars = env->GetStringUTFChars(text, nullptr);
     std::string out(chars);
     env->ReleaseStringUTFChars(text, chars);
     return out;
 }
+
+std::string takeCalls(const char* type) { return takeText(type, "takeCalls"); }
 
 // A number as flushed to the store file, read with SQLite itself; -1 when absent.
 int storedNumber(const char* key) {
@@ -86,15 +89,7 @@ int storedNumber(const char* key) {
 
 int storedCoins() { return storedNumber("kCoinName"); }
 
-std::string takeSounds() {
-    jclass c = javaClass("testing/ShellRecord");
-    jmethodID id = env->GetStaticMethodID(c, "takeSounds", "()Ljava/lang/String;");
-    auto text = static_cast<jstring>(env->CallStaticObjectMethod(c, id));
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    std::string out(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return out;
-}
+std::string takeSounds() { return takeText("testing/ShellRecord", "takeSounds"); }
 
 const char* kRenderer = "com/corvalid/tumblefold/TumblefoldRenderer";
 
