@@ -20,6 +20,7 @@
 #include "Util/stringutil.h"
 #include "apk_zip.h"
 #include "egl_surface.h"
+#include "jvm_calls.h"
 #include "engine/application.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -30,62 +31,20 @@
 #include "scenario_runner.h"
 #include "test_env.h"
 
+using jvmtest::callStatic;
+using jvmtest::env;
+using jvmtest::javaClass;
+using jvmtest::takeText;
+
 namespace {
 
 JavaVM* vm = nullptr;
-JNIEnv* env = nullptr;
 bool without_payhub = false;
 std::string data_dir;
 
-jclass javaClass(const char* name) {
-    jclass c = env->FindClass(name);
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    return c;
-}
-
-void callStatic(const char* type, const char* method, const char* signature, ...) {
-    jclass c = javaClass(type);
-    ASSERT_NE(c, nullptr) << type;
-    jmethodID id = env->GetStaticMethodID(c, method, signature);
-    ASSERT_NE(id, nullptr) << method;
-    va_list args;
-    va_start(args, signature);
-    env->CallStaticVoidMethodV(c, id, args);
-    va_end(args);
-    ASSERT_FALSE(env->ExceptionCheck()) << method << " raised";
-}
-
-// A static String method's result; empty when the class is missing.
-std::string takeText(const char* type, const char* method) {
-    jclass c = javaClass(type);
-    if (!c) return "";
-    jmethodID id = env->GetStaticMethodID(c, method, "()Ljava/lang/String;");
-    auto text = static_cast<jstring>(env->CallStaticObjectMethod(c, id));
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    std::string out(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return out;
-}
-
 std::string takeCalls(const char* type) { return takeText(type, "takeCalls"); }
 
-// A number as flushed to the store file, read with SQLite itself; -1 when absent.
-int storedNumber(const char* key) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2((data_dir + "/store.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM store WHERE key=?", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            value = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
-}
+int storedNumber(const char* key) { return jvmtest::storedNumber(data_dir, key); }
 
 int storedCoins() { return storedNumber("kCoinName"); }
 
