@@ -1,13 +1,13 @@
 #include "engine/log.h"
 
+#if defined(__ANDROID__)
+#include <android/log.h>
+#endif
+
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <vector>
-
-#ifdef __ANDROID__
-#include <android/log.h>
-#endif
 
 namespace engine {
 
@@ -35,13 +35,14 @@ void emit(std::string line) {
         sink()(line);
         return;
     }
-#ifdef __ANDROID__
+#if defined(__ANDROID__)
+    // A device has no one reading stderr.
     __android_log_write(ANDROID_LOG_INFO, "tumblefold", line.c_str());
-    return;
-#endif
+#else
     line.push_back('\n');
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+#endif
 }
 
 }  // namespace
