@@ -7,11 +7,13 @@
 #include <string>
 
 #include "GamePage.h"
-#include "Rules/LevelLayout.h"
 #include "LoseLayer.h"
+#include "PauseLayer.h"
+#include "Rules/LevelLayout.h"
 #include "Util/ModalDialog.h"
 #include "WinLayer.h"
 #include "engine/label.h"
+#include "engine/menu.h"
 #include "engine/sprite.h"
 
 namespace levelbot {
@@ -28,6 +30,7 @@ constexpr float kClockX = Layout::kClockLabel.x, kClockY = Layout::kClockLabel.y
 constexpr float kScoreX = 320, kScoreY = Layout::kScoreRowY + Layout::kScoreLift;
 constexpr float kPropCountX[3] = {Layout::propCount(0).x, Layout::propCount(1).x, Layout::propCount(2).x};
 constexpr float kPropButtonY = Layout::kPropBarY;
+constexpr float kPauseButtonX = Layout::kPause.x, kPauseButtonY = Layout::kPause.y;
 
 bool near(float a, float b) { return std::fabs(a - b) < 0.5f; }
 
@@ -122,6 +125,23 @@ BoardView readBoard(const GamePage& page) {
 
 ScreenPoint propButton(int prop_index) {
     return {Layout::kPropButtonX[std::clamp(prop_index, 0, 2)], kPropButtonY};
+}
+
+ScreenPoint pauseButton() { return {kPauseButtonX, kPauseButtonY}; }
+
+std::optional<ScreenPoint> pauseContinueButton(const GamePage& page) {
+    for (const engine::Node* child : page.getChildren()) {
+        auto* overlay = dynamic_cast<const PauseLayer*>(child);
+        if (!overlay) continue;
+        for (engine::Menu* menu : overlay->GetMenus())
+            for (engine::Node* item : menu->getChildren()) {
+                if (item->getTag() != PauseLayer::kContinueTag) continue;
+                const engine::Size& size = item->getContentSize();
+                const engine::Vec2 at = item->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+                return ScreenPoint{at.x, at.y};
+            }
+    }
+    return std::nullopt;
 }
 
 }  // namespace levelbot
