@@ -8,9 +8,11 @@
 
 #include "GamePage.h"
 #include "LoseLayer.h"
+#include "PauseLayer.h"
 #include "Util/ModalDialog.h"
 #include "WinLayer.h"
 #include "engine/label.h"
+#include "engine/menu.h"
 #include "engine/sprite.h"
 
 namespace levelbot {
@@ -26,6 +28,7 @@ constexpr float kScoreX = 320, kScoreY = 710;
 constexpr float kPropCountX[3] = {280, 355, 430};
 constexpr float kPropButtonX[3] = {240, 320, 400};
 constexpr float kPropButtonY = 920;
+constexpr float kPauseButtonX = 150, kPauseButtonY = 920;
 
 bool near(float a, float b) { return std::fabs(a - b) < 0.5f; }
 
@@ -120,6 +123,23 @@ BoardView readBoard(const GamePage& page) {
 
 ScreenPoint propButton(int prop_index) {
     return {kPropButtonX[std::clamp(prop_index, 0, 2)], kPropButtonY};
+}
+
+ScreenPoint pauseButton() { return {kPauseButtonX, kPauseButtonY}; }
+
+std::optional<ScreenPoint> pauseContinueButton(const GamePage& page) {
+    for (const engine::Node* child : page.getChildren()) {
+        auto* overlay = dynamic_cast<const PauseLayer*>(child);
+        if (!overlay) continue;
+        for (engine::Menu* menu : overlay->GetMenus())
+            for (engine::Node* item : menu->getChildren()) {
+                if (item->getTag() != PauseLayer::kContinueTag) continue;
+                const engine::Size& size = item->getContentSize();
+                const engine::Vec2 at = item->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+                return ScreenPoint{at.x, at.y};
+            }
+    }
+    return std::nullopt;
 }
 
 }  // namespace levelbot
