@@ -15,7 +15,12 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.counters.find("ratio") == run.counters.end()) continue;
+            if (run.error_occurred) continue;
+            if (run.counters.count("value")) {
+                goals_[run.run_name.function_name] = {run.counters.at("value"), run.counters.at("goal")};
+                continue;
+            }
+            if (run.counters.find("ratio") == run.counters.end()) continue;
             Figures& f = figures_[run.run_name.function_name];
             f.ratio = run.counters.at("ratio");
             f.goal = run.counters.at("goal");
@@ -25,6 +30,7 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        printGoals();
         if (figures_.empty()) return;
         std::printf("\n| what | game | floor | ratio | goal |\n|---|---|---|---|---|\n");
         for (const Row& row : rows()) {
@@ -38,6 +44,17 @@ public:
     }
 
 private:
+    void printGoals() const {
+        if (goals_.empty()) return;
+        std::printf("\n| what | now | goal |\n|---|---|---|\n");
+        for (const GoalRow& row : goalRows()) {
+            auto found = goals_.find(row.benchmark);
+            if (found == goals_.end()) continue;
+            auto [value, goal] = found->second;
+            std::printf("| %s | %.2f %s | ≤ %g %s %s |\n", row.what.c_str(), value, row.unit.c_str(), goal,
+                        row.unit.c_str(), value <= goal ? "(met)" : "(missed)");
+        }
+    }
     struct Figures {
         double ratio = 0, goal = 0, game_us = 0, floor_us = 0;
     };
@@ -48,6 +65,7 @@ private:
         return text;
     }
     std::map<std::string, Figures> figures_;
+    std::map<std::string, std::pair<double, double>> goals_;  // value, goal
 };
 
 }  // namespace
@@ -63,6 +81,18 @@ void reportFigures(benchmark::State& state, double gameSeconds, double floorSeco
     state.counters["floor_us"] = floorSeconds * 1e6;
     state.counters["ratio"] = floorSeconds > 0 ? gameSeconds / floorSeconds : 0;
     state.counters["goal"] = goal;
+}
+
+void reportGoal(benchmark::State& state, double value, double goal) {
+    state.counters["value"] = value;
+    state.counters["goal"] = goal;
+}
+
+const std::vector<GoalRow>& goalRows() {
+    static const std::vector<GoalRow> table = {
+        {"WorstFrame", "worst game-thread frame over the bot's levels and a tour of every screen", "ms"},
+    };
+    return table;
 }
 
 const std::vector<Row>& rows() {

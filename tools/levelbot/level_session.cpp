@@ -73,20 +73,25 @@ bool LevelSession::start() {
     options.height = 960;
     options.fixedClock = true;
     options.clockStart = kFirstStart + double(setup_.seed);
+    options.currentGlContext = setup_.draw_on_current_gl_context;
     if (!engine::Host::instance().start(options)) return fail("the headless host did not start");
-    engine::Director::instance().setRenderer(nullptr);
+    if (!setup_.draw_on_current_gl_context) engine::Director::instance().setRenderer(nullptr);
     app_ = std::make_unique<AppDelegate>();
     app_->run();
     return true;
 }
 
 void LevelSession::frame() {
+    if (setup_.watch) setup_.watch->beforeFrame();
     engine::Host::instance().frame();
+    if (setup_.watch) setup_.watch->afterFrame();
     ++frames_;
 }
 
 void LevelSession::touch(engine::TouchPhase phase, float x, float y) {
+    if (setup_.watch) setup_.watch->beforeTouch(phase);
     engine::Host::instance().touch(phase, 0, engine::Vec2(x, y));
+    if (setup_.watch) setup_.watch->afterTouch();
 }
 
 GamePage* LevelSession::page() const {

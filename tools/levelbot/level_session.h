@@ -5,7 +5,7 @@
 // level opened directly and its intro read and confirmed with a tap on OK. Frames are
 // 1/60 s of a fixed clock that starts at a second given by the seed, so the level's
 // random draws (seeded from the clock) follow the seed. Frames are not drawn: nothing
-// in the game depends on the drawing.
+// in the game depends on the drawing (benchmarks may ask for them).
 //
 // One session at a time in a process; it owns the folder and removes it.
 #include <memory>
@@ -19,12 +19,26 @@ class NeedScore;
 
 namespace levelbot {
 
+// Benchmarks see every frame and touch the game handles, to time and tell them apart.
+class SessionWatch {
+public:
+    virtual ~SessionWatch() = default;
+    virtual void beforeFrame() {}
+    virtual void afterFrame() {}
+    virtual void beforeTouch(engine::TouchPhase) {}
+    virtual void afterTouch() {}
+};
+
 struct SessionSetup {
     std::string assets_dir;  // the asset root, ending with '/'
     int chapter_id = 0;      // 0..4
     int level_index = 0;     // 0..19
     long seed = 0;
     float intro_reading_seconds = 1.0f;  // looking at the intro before pressing OK
+    // Benchmarks: frames drawn with OpenGL ES on the context current on this thread, as
+    // on a phone, instead of not at all; and a watch on every frame and touch.
+    bool draw_on_current_gl_context = false;
+    SessionWatch* watch = nullptr;
 };
 
 class LevelSession {
