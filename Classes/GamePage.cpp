@@ -1,4 +1,5 @@
 #include "GamePage.h"
+#include "PicturesAhead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,6 +117,9 @@ bool GamePage::init(Chapter* chapter) {
     chapter_ = chapter;
     score_ = 0;
     chapter_id_ = chapter ? chapter->id() : 0;
+    // Nothing to do when the chapter map asked for them; otherwise the effects and the
+    // overlays are ready long before they show.
+    PicturesAhead::Decode(PicturesAhead::Level(chapter_id_));
     level_index_ = chapter ? chapter->Current_level() : 0;
     if (level_index_ < 0 || level_index_ > Chapter::kLastLevel) {
         // The table has no such level: it would be won on the first tick with nothing to do.

@@ -12,6 +12,7 @@
 #include "board_view.h"
 #include "engine/director.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
 
 namespace budget {
 
@@ -63,6 +64,7 @@ FrameWatch::State FrameWatch::read() const {
 void FrameWatch::open() {
     if (open_) return;
     before_ = read();
+    decoded_before_ = engine::Texture::decodedOnTheSpot();
     spent_ = 0;
     released_ = 0;
     open_ = true;
@@ -128,6 +130,8 @@ void FrameWatch::record() {
         if (!seen.detail.empty()) frame.cause += " " + seen.detail;
     }
     if (frame.cause.empty()) frame.cause = eventName(FrameEvent::None);
+    if (long decoded = engine::Texture::decodedOnTheSpot() - decoded_before_)
+        frame.cause += ", " + std::to_string(decoded) + " pictures decoded on the spot";
     frame.cause += " (" + place_ + ")";
     times_.add(std::move(frame));
 }

@@ -49,6 +49,7 @@ private:
     State before_;
     double spent_ = 0, started_ = 0;
     int released_ = 0;  // pieces in the chain released this frame
+    long decoded_before_ = 0;  // pictures decoded on the spot until this frame
 };
 
 }  // namespace budget

@@ -173,6 +173,7 @@ levelbot::SessionSetup levelSetup(FrameWatch& watch, int chapter, int level, lon
     setup.seed = seed;
     setup.draw_on_current_gl_context = true;
     setup.watch = &watch;
+    setup.map_seconds = 1.f;  // players reach a level through its chapter map
     return setup;
 }
 

@@ -4,7 +4,9 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Chapter.h"
@@ -213,6 +215,59 @@ TEST_F(GlesRenderTest, APictureTooBigForTheGpuIsSkippedWithOneLogLine) {
     std::vector<unsigned char> pixels = surface_.readPixels();
     EXPECT_EQ(pixels[(480 * 640 + 320) * 4], 0) << "nothing white was drawn";
     EXPECT_EQ(pixels[(950 * 640 + 10) * 4 + 2], 255) << "the blue corner was";
+}
+
+// A picture decoded ahead is copied to the GPU a slice a frame before anyone draws it,
+// and the slices make up the whole picture.
+TEST_F(GlesRenderTest, APictureDecodedAheadIsUploadedInSlicesBeforeItsFirstDraw) {
+    // Tall enough for several slices; rows of changing colour, so a slice put at the
+    // wrong height shows.
+    const int width = 256, height = 1500;
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgba.insert(rgba.end(), {(unsigned char)(y * 7), (unsigned char)(x), (unsigned char)(y / 6), 255});
+    const std::string file = h_.dataDir() + "/tall.png";
+    {
+        // Written by a renderer of the picture's own size, a pixel per pixel.
+        engine::RefPtr<engine::Texture> made = engine::Texture::createFromPixels(width, height, rgba, "");
+        auto writer = engine::createOffscreenRenderer(width, height);
+        writer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        const engine::Vec2 all[4] = {{0, 0}, {float(width), 0}, {float(width), float(height)}, {0, float(height)}};
+        writer->drawQuad(made.get(), all, engine::Rect(0, 0, float(width), float(height)), engine::Color4B());
+        writer->endFrame();
+        ASSERT_TRUE(writer->savePNG(file));
+    }
+
+    engine::TextureCache::instance().decodeAhead({file});
+    engine::Texture* tall = engine::TextureCache::instance().addImage(file);
+    for (int i = 0; i < 20000 && !tall->isReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(tall->isReady());
+    gles_->setDesignSize(engine::Size(kWidth, kHeight));
+    int frames = 0;
+    for (; frames < 100 && !tall->hasDeviceCopies(); ++frames) {
+        gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+        gles_->endFrame();
+    }
+    ASSERT_TRUE(tall->hasDeviceCopies()) << "copied before any draw";
+    for (int more = 0; more < 100 && !engine::TextureCache::instance().waitingAhead().empty(); ++more, ++frames) {
+        gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+        gles_->endFrame();
+    }
+    EXPECT_GT(frames, 1) << "in more than one slice";
+    EXPECT_TRUE(engine::TextureCache::instance().waitingAhead().empty());
+
+    auto drawn = [&](engine::Renderer* renderer, const std::string& name) {
+        renderer->setDesignSize(engine::Size(kWidth, kHeight));
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        const engine::Vec2 whole[4] = {{0, 0}, {256, 0}, {256, 960}, {0, 960}};
+        renderer->drawQuad(tall, whole, engine::Rect(0, 540, 256, 960), engine::Color4B());
+        renderer->endFrame();
+        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
+        return testing_support::loadPicture(h_.dataDir() + "/" + name);
+    };
+    expectAlike(drawn(gles_.get(), "gles.png"), drawn(software_.get(), "software.png"));
+    engine::TextureCache::instance().removeAll();
 }
 
 TEST_F(GlesRenderTest, TheHostDrawsOnTheCurrentContextWhenAskedTo) {

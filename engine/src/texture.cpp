@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/file_utils.h"
+#include "decode_ahead.h"
 #include "engine/log.h"
 #include "picture_reader.h"
 
@@ -160,21 +161,38 @@ Texture* Texture::createFromText(const std::string& text, const std::string& fon
     return fromSurface(rendered, "");
 }
 
+namespace {
+long decoded_on_the_spot = 0;  // game thread only
+}  // namespace
+
+long Texture::decodedOnTheSpot() { return decoded_on_the_spot; }
+
+void Texture::decodeAhead() {
+    if (isDecoded() || ahead_) return;
+    ahead_ = DecodeAhead::instance().submit(undecoded_path_, undecoded_format_ == Format::Png);
+}
+
+bool Texture::isReady() const { return isDecoded() || (ahead_ && DecodeAhead::instance().isDone(*ahead_)); }
+
 void Texture::decode() const {
     std::string path;
     path.swap(undecoded_path_);
-    int width = 0, height = 0;
-    std::string error;
-    bool read = undecoded_format_ == Format::Png ? readPngPixels(path, pixels_, width, height, error)
-                                                 : readJpegPixels(path, pixels_, width, height, error);
-    if (read && width == width_ && height == height_) {
+    DecodedPicture picture;
+    bool ahead = ahead_ && DecodeAhead::instance().take(*ahead_, picture);
+    ahead_.reset();
+    if (!ahead) {
+        ++decoded_on_the_spot;
+        picture = decodePictureFile(path, undecoded_format_ == Format::Png);
+    }
+    pixels_ = std::move(picture.rgba);
+    if (picture.ok && picture.width == width_ && picture.height == height_) {
         has_alpha_ = anyTranslucentPixel(pixels_);
         return;
     }
     // Damaged after its header: from now on an empty texture.
     pixels_.clear();
     width_ = height_ = 0;
-    FileUtils::instance().reportMissingAsset(path, ("image, " + error).c_str());
+    FileUtils::instance().reportMissingAsset(path, ("image, " + picture.error).c_str());
 }
 
 std::uint64_t Texture::nextSerial() {
@@ -183,6 +201,7 @@ std::uint64_t Texture::nextSerial() {
 }
 
 Texture::~Texture() {
+    if (ahead_) DecodeAhead::instance().withdraw(*ahead_);
     for (auto& [device, handle] : devices_) device->releaseDeviceTexture(handle);
     devices_.clear();
     texturesWithDevices().erase(this);
@@ -192,6 +211,12 @@ void* Texture::deviceTexture(const TextureDevice* device) const {
     for (const auto& [owner, handle] : devices_)
         if (owner == device) return handle;
     return nullptr;
+}
+
+bool Texture::hasWholeDeviceCopy() const {
+    for (const auto& [device, handle] : devices_)
+        if (device->isWholeCopy(handle)) return true;
+    return false;
 }
 
 void Texture::setDeviceTexture(TextureDevice* device, void* handle) {
@@ -227,7 +252,29 @@ Texture* TextureCache::addImage(const std::string& name) {
     return texture;
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::decodeAhead(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        Texture* texture = addImage(name);
+        if (texture->isEmpty() || texture->isDecoded()) continue;
+        texture->decodeAhead();
+        ahead_.emplace_back(texture);
+    }
+}
+
+std::vector<Texture*> TextureCache::waitingAhead() {
+    // Drawn means decoded and copied to some device: nothing left to do ahead.
+    ahead_.erase(std::remove_if(ahead_.begin(), ahead_.end(),
+                                [](const RefPtr<Texture>& t) { return t->isDecoded() && t->hasWholeDeviceCopy(); }),
+                 ahead_.end());
+    std::vector<Texture*> waiting;
+    for (const RefPtr<Texture>& texture : ahead_) waiting.push_back(texture.get());
+    return waiting;
+}
+
+void TextureCache::removeAll() {
+    textures_.clear();
+    ahead_.clear();
+}
 
 void TextureCache::dropDeviceTextures(TextureDevice* device) {
     std::vector<Texture*> holders(texturesWithDevices().begin(), texturesWithDevices().end());

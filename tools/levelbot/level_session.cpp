@@ -9,6 +9,7 @@
 #include "GamePage.h"
 #include "MainPage.h"
 #include "NeedScore.h"
+#include "PicturesAhead.h"
 #include "Rules/LevelTips.h"
 #include "datamanager.h"
 #include "engine/director.h"
@@ -120,6 +121,10 @@ bool LevelSession::openLevel() {
     Chapter* chapter = ChapterManager::SharedInstance()->GetChapter(setup_.chapter_id);
     if (!chapter) return fail("no chapter " + std::to_string(setup_.chapter_id + 1));
     chapter->set_level(setup_.level_index);
+    if (setup_.map_seconds > 0) {
+        PicturesAhead::Decode(PicturesAhead::Level(setup_.chapter_id));
+        for (int i = 0; i < int(setup_.map_seconds * kFramesPerSecond); ++i) frame();
+    }
     engine::Director::instance().replaceScene(GamePage::scene(chapter));
     frame();
     if (!page()) return fail("the level screen did not open");

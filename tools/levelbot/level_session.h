@@ -39,6 +39,9 @@ struct SessionSetup {
     // on a phone, instead of not at all; and a watch on every frame and touch.
     bool draw_on_current_gl_context = false;
     SessionWatch* watch = nullptr;
+    // Seconds a player spends on the chapter map before the level opens, while the
+    // level's pictures decode ahead as the map has them; 0 opens it at once.
+    float map_seconds = 0.f;
 };
 
 class LevelSession {

@@ -55,9 +55,30 @@ void GlesDevice::detach(GlesRenderer* renderer) {
 }
 
 GLuint GlesDevice::textureFor(Texture* texture) {
+    DeviceTexture* copy = copyOf(texture);
+    if (copy->name && copy->rows < texture->height()) uploadRows(texture, copy, texture->height());
+    return copy->name;
+}
+
+void GlesDevice::uploadAhead(size_t budgetBytes) {
+    long budget = long(budgetBytes);
+    for (Texture* texture : TextureCache::instance().waitingAhead()) {
+        if (budget <= 0) return;
+        if (texture->isEmpty() || !texture->isReady()) continue;
+        DeviceTexture* copy = copyOf(texture);
+        if (!copy->name || copy->rows >= texture->height()) continue;
+        long row = long(texture->width()) * 4;
+        int rows = int(std::max(1L, budget / row));
+        int before = copy->rows;
+        if (!uploadRows(texture, copy, rows)) continue;
+        budget -= long(copy->rows - before) * row;
+    }
+}
+
+GlesDevice::DeviceTexture* GlesDevice::copyOf(Texture* texture) {
     auto* existing = static_cast<DeviceTexture*>(texture->deviceTexture(this));
     // A record left by an earlier device at the same address is not ours.
-    if (existing && existing->device == this) return existing->name;
+    if (existing && existing->device == this) return existing;
 
     // A texture that cannot be made is remembered as name 0: one log line, not one a frame.
     if (texture->width() > max_texture_size_ || texture->height() > max_texture_size_) {
@@ -65,25 +86,52 @@ GLuint GlesDevice::textureFor(Texture* texture) {
             texture->height(), int(max_texture_size_));
         return remember(texture, 0);
     }
+    // Decoded first: a picture damaged past its header turns empty here (and says so).
+    if (!texture->pixels()) return remember(texture, 0);
     clearGlErrors();
     // Smooth when scaled, like the software path.
-    // Decoded first: a picture damaged past its header turns empty here (and says so).
-    const unsigned char* pixels = texture->pixels();
-    if (!pixels) return remember(texture, 0);
-    GLuint name = newTexture(GL_LINEAR, texture->width(), texture->height(), pixels);
+    GLuint name = newTexture(GL_LINEAR, texture->width(), texture->height(), nullptr);
     if (glGetError() != GL_NO_ERROR) {
-        log("gles: cannot upload %s", texture->name().empty() ? "a texture" : texture->name().c_str());
+        log("gles: cannot make a copy of %s", texture->name().empty() ? "a texture" : texture->name().c_str());
         glDeleteTextures(1, &name);
         name = 0;
     }
     return remember(texture, name);
 }
 
-GLuint GlesDevice::remember(Texture* texture, GLuint name) {
-    auto* made = new DeviceTexture{name, this};
+bool GlesDevice::uploadRows(Texture* texture, DeviceTexture* copy, int rows) {
+    const unsigned char* pixels = texture->pixels();
+    rows = std::min(rows, texture->height() - copy->rows);
+    if (!pixels || rows <= 0) return pixels != nullptr;
+    clearGlErrors();
+    glBindTexture(GL_TEXTURE_2D, copy->name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    size_t row = size_t(texture->width()) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, copy->rows, texture->width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels + row * size_t(copy->rows));
+    if (glGetError() != GL_NO_ERROR) {
+        log("gles: cannot upload %s", texture->name().empty() ? "a texture" : texture->name().c_str());
+        // Not drawn yet (a copy is whole before any batch samples it), so it can go now;
+        // the record stays as name 0.
+        glDeleteTextures(1, &copy->name);
+        copy->name = 0;
+        return false;
+    }
+    copy->rows += rows;
+    return true;
+}
+
+GlesDevice::DeviceTexture* GlesDevice::remember(Texture* texture, GLuint name) {
+    auto* made = new DeviceTexture{name, this, 0, texture->height()};
     textures_.insert(made);
     texture->setDeviceTexture(this, made);
-    return name;
+    return made;
+}
+
+bool GlesDevice::isWholeCopy(const void* handle) const {
+    // A copy that cannot be made is as whole as it will get.
+    const auto* copy = static_cast<const DeviceTexture*>(handle);
+    return copy && (copy->name == 0 || copy->rows >= copy->height);
 }
 
 void GlesDevice::releaseDeviceTexture(void* handle) {

@@ -36,6 +36,10 @@ public:
 
     // The GL copy of texture, uploaded on first use; 0 when it cannot be made.
     GLuint textureFor(Texture* texture);
+    // Copies pictures decoded ahead (TextureCache::waitingAhead) a few rows at a time,
+    // about budgetBytes a call, so that their first draw uploads nothing. The screen's
+    // renderer calls it once a frame.
+    void uploadAhead(size_t budgetBytes);
     // A new clamped RGBA texture, bound; rgba may be nullptr (contents undefined).
     static GLuint newTexture(GLint filter, int width, int height, const unsigned char* rgba);
 
@@ -51,10 +55,18 @@ private:
     struct DeviceTexture {
         GLuint name;
         GlesDevice* device;  // nullptr once the device has gone
+        int rows = 0;        // uploaded so far, from the top
+        int height = 0;      // of the whole picture
     };
     GlesDevice() = default;
     void releaseDeviceTexture(void* handle) override;
-    GLuint remember(Texture* texture, GLuint name);
+    bool isWholeCopy(const void* handle) const override;
+    // This device's copy, made (and its storage allocated) when missing; its name is 0
+    // when it cannot be made.
+    DeviceTexture* copyOf(Texture* texture);
+    // Uploads up to rows more rows of the copy; false (the copy turned name 0) on a GL error.
+    bool uploadRows(Texture* texture, DeviceTexture* copy, int rows);
+    DeviceTexture* remember(Texture* texture, GLuint name);
     void release(DeviceTexture* texture);
 
     GlesProgram program_;

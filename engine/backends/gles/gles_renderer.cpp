@@ -15,6 +15,9 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxBatchVertices = 65535;  // indices are 16-bit, as ES 2 guarantees
+// Pictures decoded ahead are copied to the GPU about this much a frame: a full screen's
+// background in ten frames, each slice well under a millisecond on a phone.
+constexpr size_t kUploadAheadBytes = 256 * 1024;
 
 const GLushort kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
@@ -98,6 +101,7 @@ void GlesRenderer::beginFrame(const Color4B& clear) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(clear.r / 255.f, clear.g / 255.f, clear.b / 255.f, clear.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (!color_texture_) device_->uploadAhead(kUploadAheadBytes);  // the screen's frames only
 }
 
 void GlesRenderer::endFrame() { flush(); }

@@ -6,6 +6,7 @@
 // texture first.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/ref.h"
 
 namespace engine {
+
+class DecodeJob;
 
 // Keeps device copies of textures.
 class TextureDevice {
@@ -22,6 +25,8 @@ public:
     // A device whose pending frame still draws the copy may keep it until that frame is
     // drawn or dropped.
     virtual void releaseDeviceTexture(void* handle) = 0;
+    // The copy holds the whole picture (a device may copy a picture in slices).
+    virtual bool isWholeCopy(const void* handle) const { return handle != nullptr; }
 };
 
 class Texture : public Ref {
@@ -58,6 +63,14 @@ public:
     }
     // The pixels are in memory (a PNG or JPEG not yet drawn is not).
     bool isDecoded() const { return undecoded_path_.empty(); }
+    // Starts decoding the file's pixels on the helper thread; the first use takes them
+    // from there. Nothing to do for a texture decoded or already on its way.
+    void decodeAhead();
+    // Asking for the pixels now would not decode or wait on this thread.
+    bool isReady() const;
+    // Pictures decoded on the game thread at their first use (none decoded ahead was
+    // ready), since the process started: benchmarks name the frames that paid.
+    static long decodedOnTheSpot();
     // Unique among all textures of the process, never reused: copies kept off the game
     // thread are known by it.
     std::uint64_t serial() const { return serial_; }
@@ -66,6 +79,9 @@ public:
     void* deviceTexture(const TextureDevice* device) const;
     void setDeviceTexture(TextureDevice* device, void* handle);
     void dropDeviceTexture(TextureDevice* device);
+    bool hasDeviceCopies() const { return !devices_.empty(); }
+    // Some device holds the whole picture.
+    bool hasWholeDeviceCopy() const;
 
 private:
     enum class Format { Png, Jpeg };
@@ -77,6 +93,7 @@ private:
     mutable bool has_alpha_ = true;
     mutable std::string undecoded_path_;
     Format undecoded_format_ = Format::Png;
+    mutable std::shared_ptr<DecodeJob> ahead_;  // decoding on the helper thread
     std::string name_;
     std::uint64_t serial_ = nextSerial();
     static std::uint64_t nextSerial();
@@ -90,12 +107,19 @@ public:
     static TextureCache& instance();
     // Never nullptr: a missing picture gives an empty texture, one log line and a count.
     Texture* addImage(const std::string& name);
+    // The pictures a coming screen may show: made now (only their headers are read) and
+    // decoded on the helper thread, so that their first use takes the pixels from there.
+    void decodeAhead(const std::vector<std::string>& names);
+    // Pictures asked ahead that a device may copy before they are drawn (see
+    // GlesDevice's uploads in slices); those drawn since drop out of the list.
+    std::vector<Texture*> waitingAhead();
     void removeAll();
     // Devices going away drop their copies (of every texture, cached or not).
     void dropDeviceTextures(TextureDevice* device);
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::vector<RefPtr<Texture>> ahead_;  // asked ahead, not yet drawn
 };
 
 }  // namespace engine
