@@ -71,8 +71,15 @@ Vec2 toScreen(const b2Vec2& metres) {
     return Vec2(metres.x * GamePage::kPixelsPerMetre, metres.y * GamePage::kPixelsPerMetre);
 }
 
-unsigned repeatsOf(const rules::Cadence& cadence) {
-    return cadence.runs == 0 ? engine::kRepeatForever : unsigned(cadence.runs - 1);
+unsigned repeatsOf(const rules::ResumableTick::Plan& plan) {
+    return plan.runs <= 0 ? engine::kRepeatForever : unsigned(plan.runs - 1);
+}
+
+// The scheduler runs a timer without delay one interval after it is scheduled; a wait
+// that is due already runs on the next frame.
+float delayOf(const rules::ResumableTick::Plan& plan) {
+    if (plan.first_in >= plan.interval) return 0.f;
+    return std::max(plan.first_in, 1e-4f);
 }
 
 // The kind number a piece name "animal_0K" stands for; 0 for any other text.
@@ -431,12 +438,11 @@ void GamePage::initBalls() {
     }
     ++drop_count_;
     // After the fourth batch the drops slow down for good; an ended level stays ended.
+    // A batch that lands while the timers stand still switches the cadence they resume.
     const rules::DropCadence::Change change = rules::DropCadence::afterDrop(drop_count_, time_over_ || level_ended_);
     if (change != rules::DropCadence::Change::kKeep) unschedule(kDropTick);
-    if (change == rules::DropCadence::Change::kSteady) {
-        const rules::Cadence steady = rules::DropCadence::kSteady;
-        schedule(kDropTick, [this](float dt) { initByTime(dt); }, steady.interval, repeatsOf(steady));
-    }
+    if (change == rules::DropCadence::Change::kStop) drop_tick_.clear();
+    if (change == rules::DropCadence::Change::kSteady) scheduleDropTick(drop_tick_.set(rules::DropCadence::kSteady));
 }
 
 b2Body* GamePage::getRandomBody() {
@@ -767,12 +773,20 @@ void GamePage::StartGame(engine::Ref*) {
     initBalls();
     generateNextAnimalType();
     showNextAnimalList();
-    const rules::Cadence drops = rules::DropCadence::kAtStart, clock = rules::DropCadence::kClock;
-    schedule(kDropTick, [this](float dt) { initByTime(dt); }, drops.interval, repeatsOf(drops));
-    schedule(kClockTick, [this](float dt) { flushTime(dt); }, clock.interval, repeatsOf(clock));
+    scheduleDropTick(drop_tick_.set(rules::DropCadence::kAtStart));
+    scheduleClockTick(clock_tick_.set(rules::DropCadence::kClock));
+}
+
+void GamePage::scheduleDropTick(const std::optional<rules::ResumableTick::Plan>& plan) {
+    if (plan) schedule(kDropTick, [this](float dt) { initByTime(dt); }, plan->interval, repeatsOf(*plan), delayOf(*plan));
+}
+
+void GamePage::scheduleClockTick(const std::optional<rules::ResumableTick::Plan>& plan) {
+    if (plan) schedule(kClockTick, [this](float dt) { flushTime(dt); }, plan->interval, repeatsOf(*plan), delayOf(*plan));
 }
 
 void GamePage::initByTime(float) {
+    drop_tick_.ran();
     for (engine::Sprite* preview : next_sprites_)
         if (preview) preview->runAction(engine::ScaleTo::create(rules::DropCadence::kPreviewShrinkSeconds, 0.f));
     scheduleOnce(kDelayedDrop, [this](float dt) { delayInit(dt); }, rules::DropCadence::kDropDelaySeconds);
@@ -823,12 +837,14 @@ void GamePage::flushTime(float) {
 void GamePage::RestartAllTime(engine::Ref*) {
     // Timers run only between the start and the end of the level.
     if (level_ended_ || batch_count_ == 0) return;
-    const rules::Cadence drops = rules::DropCadence::kAfterRestart, clock = rules::DropCadence::kClock;
-    schedule(kDropTick, [this](float dt) { initByTime(dt); }, drops.interval, repeatsOf(drops));
-    schedule(kClockTick, [this](float dt) { flushTime(dt); }, clock.interval, repeatsOf(clock));
+    // Both ticks go on as they stood when stopped; ticks that run already are left alone.
+    scheduleDropTick(drop_tick_.resume());
+    scheduleClockTick(clock_tick_.resume());
 }
 
 void GamePage::StopAllTime() {
+    drop_tick_.stop(secondsToNextRun(kDropTick));
+    clock_tick_.stop(secondsToNextRun(kClockTick));
     unschedule(kDropTick);
     unschedule(kClockTick);
 }

@@ -12,6 +12,7 @@
 // sprites, labels and overlays belong to the node tree.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "Rules/GoalCounters.h"
 #include "Rules/LevelTips.h"
 #include "Rules/RandomSource.h"
+#include "Rules/ResumableTick.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -170,6 +172,9 @@ protected:
     bool endLevel();
     void addResultOverlay(bool won, const GameConfig::GameInfo& info);
     void addPauseOverlay();
+    // Schedules a tick as the plan says; nothing when there is no plan.
+    void scheduleDropTick(const std::optional<rules::ResumableTick::Plan>& plan);
+    void scheduleClockTick(const std::optional<rules::ResumableTick::Plan>& plan);
     // Whether the pause overlay is up: nothing but its continue restarts the timers then.
     bool pauseShown() const;
 
@@ -208,6 +213,9 @@ protected:
 
     // Pieces still to clear per goal; the goal labels show them.
     rules::GoalCounters goals_;
+    // The drop and clock ticks as they stood at the last stop: a restart resumes them.
+    rules::ResumableTick drop_tick_;
+    rules::ResumableTick clock_tick_;
     // Set once a result overlay is up: from then on no timer runs and nothing is judged.
     bool level_ended_ = false;
     // Every random choice of the board draws from here.

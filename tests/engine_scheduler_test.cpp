@@ -66,6 +66,20 @@ TEST(Scheduler, SchedulingAnExistingKeyOnlyChangesItsInterval) {
     EXPECT_EQ(at, (std::vector<int>{60, 120, 180, 240})) << "the repeat count is kept too: five runs in all";
 }
 
+TEST(Scheduler, SecondsToNextRunCountDownTheDelayThenEachInterval) {
+    Harness h;
+    Layer* layer = stagedLayer(h);
+    EXPECT_LT(layer->secondsToNextRun("tick"), 0.0) << "not scheduled";
+    layer->schedule("tick", [](float) {}, 2.0f, kRepeatForever, 0.5f);
+    EXPECT_NEAR(layer->secondsToNextRun("tick"), 0.5, 1e-6);
+    h.frames(31);  // the delayed run at frame 30, then one frame of the interval
+    EXPECT_NEAR(layer->secondsToNextRun("tick"), 2.0 - 1.0 / 60, 1e-4);
+    h.frames(59);
+    EXPECT_NEAR(layer->secondsToNextRun("tick"), 1.0, 1e-4);
+    layer->unschedule("tick");
+    EXPECT_LT(layer->secondsToNextRun("tick"), 0.0);
+}
+
 TEST(Scheduler, CallbacksAndActionsPauseOffStage) {
     Harness h;
     Layer* layer = stagedLayer(h);

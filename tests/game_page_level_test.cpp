@@ -330,13 +330,12 @@ TEST_F(LevelRoundTest, ATipEndingUnderThePauseOverlayLeavesTheClockToContinue) {
     EXPECT_TRUE(running());
 }
 
-TEST_F(LevelRoundTest, TheResetRetypesEveryPieceKeepsStonesAndRestartsAtTheRestartCadence) {
+TEST_F(LevelRoundTest, TheResetStopsTheTimersRetypesEveryPieceKeepsStonesAndResumesTheCadence) {
     ProNumManager::SetProNum(2, 1);
     GuideDataManage::SetIsFirstTimeLeft10(false);
     open(level(1000, 600));
     start();
     h_.frames(1);
-    page_->StopAllTime();
     const size_t before = page_->pieces().size();
     b2Body* stone = page_->place(4, 300, 300, true);
     std::vector<std::pair<b2Body*, int>> kinds;
@@ -356,10 +355,11 @@ TEST_F(LevelRoundTest, TheResetRetypesEveryPieceKeepsStonesAndRestartsAtTheResta
     EXPECT_TRUE(info->is_stone);
     EXPECT_EQ(info->stone_sprite->imageName(), "gamerole/animal_stone_0" + std::to_string(info->kind) + ".png");
     EXPECT_TRUE(running());
-    // The drop tick now runs every 2.5 s.
-    h_.seconds(2.9);
+    // The first drop tick still runs 3 s after the start, late by the reset's 0.8 s: its
+    // batch falls 264 frames after the start.
+    h_.seconds(3.3);  // frame 250
     EXPECT_EQ(page_->pieces().size(), before + 1);
-    h_.seconds(0.4);
+    h_.seconds(0.3);  // frame 268
     EXPECT_EQ(page_->pieces().size(), before + 7);
 }
 

@@ -38,8 +38,7 @@ protected:
     void open(const std::string& levels, int index = 0) {
         useLevelTable(h_.dataDir(), levels);
         chapter_.set_level(index);
-        h_.start(GamePageProbe::scene(&chapter_, &page_));
-        page_->dismissIntro();
+        page_ = GamePageProbe::open(h_, &chapter_);
     }
     // A level screen that is never shown: enough for generating batches.
     GamePageProbe* offStage(const std::string& levels, int index = 0) {
@@ -407,24 +406,80 @@ TEST_F(GamePageTest, BatchesFallAtOnceThenAt3_6_6_6_9_6SecondsThenEvery4_5) {
     EXPECT_EQ(page_->drop_count_, 7);
 }
 
-TEST_F(GamePageTest, StopKeepsAWaitingDropAndRestartsDropEvery2_5Seconds) {
+// Frames after kGameStart at which a batch fell and at which the clock ticked, with the
+// timers stopped for `stop_frames` from frame `stop_at` (none when stop_frames is 0).
+struct Round {
+    std::vector<int> drops, ticks;
+};
+Round playRound(testing_support::Harness& h, GamePageProbe* page, int frames, int stop_at, int stop_frames) {
+    Round round{{0}, {}};
+    size_t pieces = page->pieces().size();
+    int time_left = page->time_left_;
+    for (int frame = 1; frame <= frames; ++frame) {
+        if (stop_frames > 0 && frame == stop_at) page->StopAllTime();
+        if (stop_frames > 0 && frame == stop_at + stop_frames) util::post_notification(GameConfig::kRestartAllTime);
+        h.frames(1);
+        if (page->pieces().size() != pieces) round.drops.push_back(frame);
+        if (page->time_left_ != time_left) round.ticks.push_back(frame);
+        pieces = page->pieces().size();
+        time_left = page->time_left_;
+    }
+    return round;
+}
+
+// What a stop of `length` frames from `at` should do to the frames of an unstopped round:
+// everything due after the stop began comes `length` frames later, except a drop whose
+// 0.6 s wait had begun, which falls when it was due.
+std::vector<int> shifted(const std::vector<int>& frames, int at, int length, int waiting_drop = -1) {
+    std::vector<int> out;
+    for (int f : frames) out.push_back(f < at || f == waiting_drop ? f : f + length);
+    return out;
+}
+
+TEST_F(GamePageTest, AStopAndItsRestartDelayTheDropsAndTheClockByTheStopAndChangeNothingElse) {
+    struct Case {
+        const char* when;
+        int at, length, waiting_drop;
+    };
+    const Case cases[] = {
+        {"between two early drop ticks", 100, 120, -1},
+        {"inside the wait of the second batch", 190, 60, 216},
+        {"after the fourth batch", 700, 90, -1},
+        {"just before the clock ticks", 119, 1, -1},
+    };
     open(level(100, 600, 0, 0));
     util::post_notification(GameConfig::kGameStart);
-    h_.frames(190);  // past the drop tick, inside its 0.6 s wait
-    page_->StopAllTime();
-    EXPECT_EQ(dropFrames(h_, page_, 600), (std::vector<int>{0, 26})) << "the waiting drop still falls";
-    EXPECT_FALSE(page_->isScheduled("flushTime"));
+    const Round plain = playRound(h_, page_, 1500, 0, 0);
+    ASSERT_EQ(plain.drops, (std::vector<int>{0, 216, 396, 576, 882, 1152, 1422}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        open(level(100, 600, 0, 0));
+        util::post_notification(GameConfig::kGameStart);
+        const Round stopped = playRound(h_, page_, 1500 + c.length, c.at, c.length);
+        std::vector<int> drops = shifted(plain.drops, c.at, c.length, c.waiting_drop);
+        std::vector<int> ticks = shifted(plain.ticks, c.at, c.length);
+        EXPECT_EQ(stopped.drops, drops);
+        EXPECT_EQ(stopped.ticks, ticks);
+    }
+}
 
-    // Before the fourth batch a restart gives 2.5 s only until that batch falls.
-    util::post_notification(GameConfig::kRestartAllTime);
-    EXPECT_TRUE(page_->isScheduled("flushTime"));
-    EXPECT_EQ(dropFrames(h_, page_, 650), (std::vector<int>{0, 186, 336, 642}));
-    EXPECT_EQ(page_->drop_count_, 5);
+TEST_F(GamePageTest, ARestartWhileTheTimersRunAndAFourthBatchLandingWhileStoppedKeepTheCadence) {
+    open(level(100, 600, 0, 0));
+    util::post_notification(GameConfig::kGameStart);
+    h_.frames(100);
+    util::post_notification(GameConfig::kRestartAllTime);  // nothing stopped: nothing changes
+    EXPECT_EQ(playRound(h_, page_, 500, 0, 0).drops, (std::vector<int>{0, 116, 296, 476}));
 
-    // After it, a pause-like stop and restart keeps 2.5 s for good.
+    // Stopped inside the fourth batch's wait: it lands, and the steady 4.5 s starts at the restart.
+    open(level(100, 600, 0, 0));
+    util::post_notification(GameConfig::kGameStart);
+    h_.frames(550);
     page_->StopAllTime();
+    EXPECT_EQ(playRound(h_, page_, 200, 0, 0).drops, (std::vector<int>{0, 26}));
+    EXPECT_EQ(page_->drop_count_, 4);
+    EXPECT_FALSE(page_->isScheduled("initByTime")) << "nothing falls while stopped";
     util::post_notification(GameConfig::kRestartAllTime);
-    EXPECT_EQ(dropFrames(h_, page_, 490), (std::vector<int>{0, 186, 336, 486}));
+    EXPECT_EQ(playRound(h_, page_, 600, 0, 0).drops, (std::vector<int>{0, 306, 576}));
 }
 
 TEST_F(GamePageTest, TheFourthBatchAfterTheClockRanOutDoesNotRestartTheDropTick) {

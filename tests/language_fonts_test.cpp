@@ -5,6 +5,7 @@
 
 #include <rapidxml.hpp>
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "MultilanguageUtil.h"
@@ -138,4 +139,14 @@ TEST(LanguageFonts, PersianSamplesAreShapedRightToLeft) {
     EXPECT_LT(joined->width(), plain->width());
     h.start(scene);
     EXPECT_TRUE(h.renderer()->savePNG(std::string(TUMBLEFOLD_BINARY_DIR) + "/persian_samples.png"));
+}
+
+// The fonts are cut to the game's characters (tools/assets/fonts.py); the full CJK font
+// copied back under its four names would add 20 MB to the phone's download.
+TEST(LanguageFonts, PackagedAssetsStayUnderEightMegabytes) {
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(testing_support::TestEnv::assetsDir()))
+        if (entry.is_regular_file()) total += entry.file_size();
+    EXPECT_GT(total, 0u);
+    EXPECT_LT(total, 8u * 1024 * 1024) << "assets/ holds " << total << " bytes";
 }

@@ -3,8 +3,8 @@
 // 3.0 s, five times at most. Each tick shrinks the preview for 0.5 s and drops the
 // batch 0.6 s later, so batches fall at 0, 3.6, 6.6 and 9.6 s. When the fourth batch
 // has fallen the tick switches to every 4.5 s for good, unless the clock has run out.
-// A restart (the end of a pause, a tip or the reset prop) runs it every 2.5 s; one
-// before the fourth batch lasts only until that batch switches it to 4.5 s.
+// A stop (a pause, a tip, the reset prop) and its restart change none of this: the
+// tick resumes the cadence it had (ResumableTick).
 namespace rules {
 
 // A repeating timer: every interval seconds, runs times in all (0: without end).
@@ -17,7 +17,6 @@ class DropCadence {
 public:
     static constexpr Cadence kAtStart{3.0f, 5};
     static constexpr Cadence kSteady{4.5f, 0};
-    static constexpr Cadence kAfterRestart{2.5f, 0};
     static constexpr Cadence kClock{1.0f, 0};
     static constexpr float kPreviewShrinkSeconds = 0.5f;
     static constexpr float kDropDelaySeconds = 0.6f;

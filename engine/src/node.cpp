@@ -151,6 +151,9 @@ void Node::scheduleOnce(const std::string& key, Callback callback, float delay) 
 
 void Node::unschedule(const std::string& key) { Director::instance().scheduler().unschedule(this, key); }
 bool Node::isScheduled(const std::string& key) const { return Director::instance().scheduler().isScheduled(this, key); }
+double Node::secondsToNextRun(const std::string& key) const {
+    return Director::instance().scheduler().secondsToNextRun(this, key);
+}
 void Node::unscheduleAllCallbacks() { Director::instance().scheduler().unscheduleAll(this); }
 void Node::scheduleUpdate() { Director::instance().scheduler().scheduleUpdate(this); }
 void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }

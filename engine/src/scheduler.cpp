@@ -144,6 +144,15 @@ bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
     return false;
 }
 
+double Scheduler::secondsToNextRun(const Node* target, const std::string& key) const {
+    for (const Timer* timer : timers_) {
+        if (timer->removed || timer->target != target || timer->key != key) continue;
+        const double due = timer->delayed ? timer->delay : timer->interval;
+        return std::max(0.0, due - timer->elapsed);
+    }
+    return -1.0;
+}
+
 void Scheduler::scheduleUpdate(Node* target) {
     for (const auto& entry : updates_)
         if (!entry.removed && entry.target == target) return;

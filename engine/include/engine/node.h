@@ -89,6 +89,9 @@ public:
     void scheduleOnce(const std::string& key, Callback callback, float delay);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
+    // Seconds until the key's next run (what a paused timer still has to wait); negative
+    // when it is not scheduled.
+    double secondsToNextRun(const std::string& key) const;
     void unscheduleAllCallbacks();
     // The per-frame update() callback.
     void scheduleUpdate();

@@ -23,6 +23,8 @@ public:
     void unschedule(Node* target, const std::string& key);
     void unscheduleAll(Node* target);
     bool isScheduled(const Node* target, const std::string& key) const;
+    // Seconds until the key's next run; negative when it is not scheduled.
+    double secondsToNextRun(const Node* target, const std::string& key) const;
 
     void scheduleUpdate(Node* target);
     void unscheduleUpdate(Node* target);
