@@ -10,6 +10,7 @@ namespace budget {
 
 const char* eventName(FrameEvent event) {
     switch (event) {
+        case FrameEvent::Launch: return "launch";
         case FrameEvent::ScreenEntry: return "screen entry";
         case FrameEvent::Overlay: return "overlay";
         case FrameEvent::Release5: return "release of 5+";
@@ -30,7 +31,8 @@ double threadCpuSeconds() {
 
 double FrameTimes::worst() const {
     double worst = 0;
-    for (const FrameRecord& r : records_) worst = std::max(worst, r.seconds);
+    for (const FrameRecord& r : records_)
+        if (r.event != FrameEvent::Launch) worst = std::max(worst, r.seconds);
     return worst;
 }
 
@@ -56,11 +58,12 @@ void FrameTimes::print(std::FILE* out, size_t worstShown) const {
                      key.second ? "later" : "first", ms.size(), percentile(ms, 0.5), percentile(ms, 0.99), ms.back());
     }
     std::vector<const FrameRecord*> worst;
-    for (const FrameRecord& r : records_) worst.push_back(&r);
+    for (const FrameRecord& r : records_)
+        if (r.event != FrameEvent::Launch) worst.push_back(&r);
     size_t shown = std::min(worstShown, worst.size());
     std::partial_sort(worst.begin(), worst.begin() + long(shown), worst.end(),
                       [](const FrameRecord* a, const FrameRecord* b) { return a->seconds > b->seconds; });
-    std::fprintf(out, "\nThe %zu worst frames\n\n| ms | frame | cause |\n|---|---|---|\n", shown);
+    std::fprintf(out, "\nThe %zu worst frames after the launch\n\n| ms | frame | cause |\n|---|---|---|\n", shown);
     for (size_t i = 0; i < shown; ++i)
         std::fprintf(out, "| %.2f | %s, %s | %s |\n", worst[i]->seconds * 1e3, eventName(worst[i]->event),
                      worst[i]->first ? "first" : "later", worst[i]->cause.c_str());

@@ -13,7 +13,9 @@ namespace budget {
 
 // What a frame did, most telling first: a frame that enters a screen and drops pieces
 // is a screen entry.
-enum class FrameEvent { ScreenEntry, Overlay, Release5, Release4, Release3, Prop, Drop, None };
+// The launch is the app's very first frame (the splash's set-up of everything): it is the
+// cold start's, measured there, and kept out of worst().
+enum class FrameEvent { Launch, ScreenEntry, Overlay, Release5, Release4, Release3, Prop, Drop, None };
 const char* eventName(FrameEvent event);
 
 struct FrameRecord {
@@ -27,7 +29,7 @@ class FrameTimes {
 public:
     void add(FrameRecord record) { records_.push_back(std::move(record)); }
     size_t size() const { return records_.size(); }
-    double worst() const;
+    double worst() const;  // launches aside
     // The group table and the worst frames.
     void print(std::FILE* out, size_t worstShown = 10) const;
 

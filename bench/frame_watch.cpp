@@ -100,7 +100,8 @@ void FrameWatch::record() {
         std::string detail;
     };
     std::vector<Seen> events;
-    if (after.scene != before_.scene) events.push_back({FrameEvent::ScreenEntry, after.screen});
+    if (after.scene != before_.scene)
+        events.push_back({before_.scene ? FrameEvent::ScreenEntry : FrameEvent::Launch, after.screen});
     for (const auto& [dialog, name] : after.dialogs)
         if (!before_.dialogs.count(dialog)) events.push_back({FrameEvent::Overlay, name});
     if (released_ >= 5) events.push_back({FrameEvent::Release5, ""});

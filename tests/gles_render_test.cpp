@@ -239,6 +239,7 @@ TEST_F(GlesRenderTest, APictureDecodedAheadIsUploadedInSlicesBeforeItsFirstDraw)
         ASSERT_TRUE(writer->savePNG(file));
     }
 
+    engine::TextureCache::instance().removeAll();  // nothing else asked ahead
     engine::TextureCache::instance().decodeAhead({file});
     engine::Texture* tall = engine::TextureCache::instance().addImage(file);
     for (int i = 0; i < 20000 && !tall->isReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -250,11 +251,12 @@ TEST_F(GlesRenderTest, APictureDecodedAheadIsUploadedInSlicesBeforeItsFirstDraw)
         gles_->endFrame();
     }
     ASSERT_TRUE(tall->hasDeviceCopies()) << "copied before any draw";
-    for (int more = 0; more < 100 && !engine::TextureCache::instance().waitingAhead().empty(); ++more, ++frames) {
+    for (int more = 0; more < 100 && !tall->hasWholeDeviceCopy(); ++more, ++frames) {
         gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
         gles_->endFrame();
     }
     EXPECT_GT(frames, 1) << "in more than one slice";
+    EXPECT_TRUE(tall->hasWholeDeviceCopy());
     EXPECT_TRUE(engine::TextureCache::instance().waitingAhead().empty());
 
     auto drawn = [&](engine::Renderer* renderer, const std::string& name) {
@@ -268,6 +270,30 @@ TEST_F(GlesRenderTest, APictureDecodedAheadIsUploadedInSlicesBeforeItsFirstDraw)
     };
     expectAlike(drawn(gles_.get(), "gles.png"), drawn(software_.get(), "software.png"));
     engine::TextureCache::instance().removeAll();
+}
+
+// Once the GPU holds a picture its pixels go from memory; a device made anew (a context
+// lost and made again) decodes them again and draws the same picture.
+TEST_F(GlesRenderTest, ThePixelsGoOnceUploadedAndComeBackForANewDevice) {
+    engine::RefPtr<engine::Texture> background = engine::TextureCache::instance().addImage("gamepage/gamebg_1.jpg");
+    auto drawn = [&](engine::Renderer* renderer, const std::string& name) {
+        renderer->setDesignSize(engine::Size(kWidth, kHeight));
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        const engine::Vec2 whole[4] = {{0, 0}, {640, 0}, {640, 960}, {0, 960}};
+        renderer->drawQuad(background.get(), whole, engine::Rect(0, 0, 640, 960), engine::Color4B());
+        renderer->endFrame();
+        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
+        return testing_support::loadPicture(h_.dataDir() + "/" + name);
+    };
+    Picture first = drawn(gles_.get(), "first.png");
+    EXPECT_FALSE(background->isDecoded()) << "the CPU copy went after the upload";
+    gles_.reset();  // the device goes with its last renderer
+    gles_ = engine::createCurrentContextRenderer(kWidth, kHeight);
+    ASSERT_NE(gles_, nullptr);
+    Picture second = drawn(gles_.get(), "second.png");
+    EXPECT_GT(testing_support::colourCount(second), 100);
+    EXPECT_LT(comparePictures(first, second).worstTile, 1.0);
+    expectAlike(second, drawn(software_.get(), "software.png"));
 }
 
 TEST_F(GlesRenderTest, TheHostDrawsOnTheCurrentContextWhenAskedTo) {

@@ -70,6 +70,12 @@ void PngWriteQueue::wait() {
     takeFinished(done);
 }
 
+void PngWriteQueue::dropSpareBuffers() {
+    std::vector<PixelBuffer> dropped;
+    std::unique_lock<std::mutex> lock(mutex_);
+    dropped.swap(spare_);
+}
+
 void PngWriteQueue::collect() {
     if (!has_finished_.load(std::memory_order_acquire)) return;
     std::vector<std::shared_ptr<DeferredPicture>> done;

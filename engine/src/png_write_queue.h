@@ -33,6 +33,8 @@ public:
     void collect();
     // An empty buffer for the next picture, reusing a written one's memory.
     PixelBuffer takeBuffer();
+    // Memory pressure: the written ones' memory goes.
+    void dropSpareBuffers();
 
     ~PngWriteQueue();
 

@@ -13,6 +13,7 @@
 #include "engine/file_utils.h"
 #include "decode_ahead.h"
 #include "engine/log.h"
+#include "engine/sprite_frame.h"
 #include "picture_reader.h"
 
 namespace engine {
@@ -96,6 +97,7 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<unsigned c
                                    const std::string& name) {
     auto* texture = createAutoreleased<Texture>();
     texture->name_ = name;
+    texture->alpha_known_ = true;
     bool fits = width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
     if (!fits && !rgba.empty()) log("texture %s: %zu bytes are not %d x %d pixels", name.c_str(), rgba.size(), width, height);
     if (fits) {
@@ -123,6 +125,7 @@ Texture* Texture::createFromFile(const std::string& fullPath, const std::string&
         texture->width_ = width;
         texture->height_ = height;
         texture->undecoded_path_ = fullPath;
+        texture->file_path_ = fullPath;
         texture->undecoded_format_ = format;
         return texture;
     }
@@ -185,6 +188,7 @@ void Texture::decode() const {
         picture = decodePictureFile(path, undecoded_format_ == Format::Png);
     }
     pixels_ = std::move(picture.rgba);
+    alpha_known_ = true;
     if (picture.ok && picture.width == width_ && picture.height == height_) {
         has_alpha_ = anyTranslucentPixel(pixels_);
         return;
@@ -193,6 +197,20 @@ void Texture::decode() const {
     pixels_.clear();
     width_ = height_ = 0;
     FileUtils::instance().reportMissingAsset(path, ("image, " + picture.error).c_str());
+}
+
+void Texture::dropPixels() {
+    if (!canDecodeAgain() || !isDecoded()) return;
+    std::vector<unsigned char>().swap(pixels_);
+    undecoded_path_ = file_path_;
+}
+
+void Texture::releaseMemory() {
+    std::vector<std::pair<TextureDevice*, void*>> copies;
+    copies.swap(devices_);
+    texturesWithDevices().erase(this);
+    for (auto& [device, handle] : copies) device->releaseDeviceTexture(handle);
+    dropPixels();
 }
 
 std::uint64_t Texture::nextSerial() {
@@ -262,13 +280,34 @@ void TextureCache::decodeAhead(const std::vector<std::string>& names) {
 }
 
 std::vector<Texture*> TextureCache::waitingAhead() {
-    // Drawn means decoded and copied to some device: nothing left to do ahead.
+    // Copied whole to some device: nothing left to do ahead.
     ahead_.erase(std::remove_if(ahead_.begin(), ahead_.end(),
-                                [](const RefPtr<Texture>& t) { return t->isDecoded() && t->hasWholeDeviceCopy(); }),
+                                [](const RefPtr<Texture>& t) { return t->hasWholeDeviceCopy(); }),
                  ahead_.end());
     std::vector<Texture*> waiting;
     for (const RefPtr<Texture>& texture : ahead_) waiting.push_back(texture.get());
     return waiting;
+}
+
+void TextureCache::releaseUnused() {
+    // The references we can account for: the cache's own, and those of sheet frames only
+    // the frame cache holds. A texture with more is drawn by some node or pending frame.
+    std::map<const Texture*, unsigned> accounted;
+    for (const auto& [name, texture] : textures_) accounted[texture.get()] = 1;
+    SpriteFrameCache::instance().countIdleFrames(accounted);
+    std::set<const Texture*> wanted;
+    for (const RefPtr<Texture>& texture : ahead_) wanted.insert(texture.get());
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Texture* texture = it->second.get();
+        if (wanted.count(texture) || texture->referenceCount() != accounted[texture]) {
+            ++it;
+        } else if (accounted[texture] == 1) {
+            it = textures_.erase(it);
+        } else {
+            texture->releaseMemory();
+            ++it;
+        }
+    }
 }
 
 void TextureCache::removeAll() {

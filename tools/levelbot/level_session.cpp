@@ -1,7 +1,9 @@
 #include "level_session.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "AppDelegate.h"
 #include "Chapter.h"
@@ -123,7 +125,11 @@ bool LevelSession::openLevel() {
     chapter->set_level(setup_.level_index);
     if (setup_.map_seconds > 0) {
         PicturesAhead::Decode(PicturesAhead::Level(setup_.chapter_id));
-        for (int i = 0; i < int(setup_.map_seconds * kFramesPerSecond); ++i) frame();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < int(setup_.map_seconds * kFramesPerSecond); ++i) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000 / kFramesPerSecond));
+            frame();
+        }
     }
     engine::Director::instance().replaceScene(GamePage::scene(chapter));
     frame();

@@ -40,7 +40,8 @@ struct SessionSetup {
     bool draw_on_current_gl_context = false;
     SessionWatch* watch = nullptr;
     // Seconds a player spends on the chapter map before the level opens, while the
-    // level's pictures decode ahead as the map has them; 0 opens it at once.
+    // level's pictures decode ahead as the map has them: frames at the real frame rate,
+    // since the decoding runs beside them. 0 opens the level at once.
     float map_seconds = 0.f;
 };
 

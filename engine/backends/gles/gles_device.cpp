@@ -118,6 +118,8 @@ bool GlesDevice::uploadRows(Texture* texture, DeviceTexture* copy, int rows) {
         return false;
     }
     copy->rows += rows;
+    // The GPU holds the picture now; a context made anew decodes it again.
+    if (copy->rows >= texture->height()) texture->dropPixels();
     return true;
 }
 

@@ -56,9 +56,10 @@ public:
         if (!isDecoded()) decode();
         return pixels_.empty() ? nullptr : pixels_.data();
     }
-    // Some pixel is not fully opaque, so drawing it must blend.
+    // Some pixel is not fully opaque, so drawing it must blend. Known from the first
+    // decode on, also once the pixels were let go.
     bool hasAlpha() const {
-        if (!isDecoded()) decode();
+        if (!alpha_known_) decode();
         return has_alpha_;
     }
     // The pixels are in memory (a PNG or JPEG not yet drawn is not).
@@ -71,6 +72,14 @@ public:
     // Pictures decoded on the game thread at their first use (none decoded ahead was
     // ready), since the process started: benchmarks name the frames that paid.
     static long decodedOnTheSpot();
+
+    // A picture read from a PNG or JPEG file can let its pixels go and decode them again
+    // when next asked for (a GPU holds its copy; a context lost needs them again).
+    bool canDecodeAgain() const { return !file_path_.empty() && !isEmpty(); }
+    void dropPixels();
+    // Nothing draws this texture now: its device copies go and, when it can decode them
+    // again, its pixels; the texture stays the same picture to its holders.
+    void releaseMemory();
     // Unique among all textures of the process, never reused: copies kept off the game
     // thread are known by it.
     std::uint64_t serial() const { return serial_; }
@@ -91,7 +100,9 @@ private:
     mutable std::vector<unsigned char> pixels_;
     mutable int width_ = 0, height_ = 0;
     mutable bool has_alpha_ = true;
+    mutable bool alpha_known_ = false;
     mutable std::string undecoded_path_;
+    std::string file_path_;  // a PNG or JPEG file it can be decoded from again
     Format undecoded_format_ = Format::Png;
     mutable std::shared_ptr<DecodeJob> ahead_;  // decoding on the helper thread
     std::string name_;
@@ -114,6 +125,12 @@ public:
     // GlesDevice's uploads in slices); those drawn since drop out of the list.
     std::vector<Texture*> waitingAhead();
     void removeAll();
+    // Lets go of every cached picture that nothing else holds and that no coming screen
+    // asked for ahead: when a scene has gone. Sheets whose frames nothing uses keep their
+    // textures, without pixels or device copies.
+    void releaseUnused();
+    // Forgets what was asked ahead, so that releaseUnused can take it too (memory pressure).
+    void forgetAhead() { ahead_.clear(); }
     // Devices going away drop their copies (of every texture, cached or not).
     void dropDeviceTextures(TextureDevice* device);
 
