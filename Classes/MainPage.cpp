@@ -24,9 +24,25 @@ engine::Scene* MainPage::scene() {
 
 MainPage* MainPage::create() { return engine::createAutoreleased<MainPage>(); }
 
+void MainPage::ReturnTo() {
+    engine::Director& director = engine::Director::instance();
+    const std::vector<engine::Scene*>& stack = director.sceneStack();
+    // From just beneath the running (top) scene downwards.
+    for (size_t below = stack.empty() ? 0 : stack.size() - 1; below-- > 0;) {
+        for (engine::Node* child : stack[below]->getChildren()) {
+            auto* title = dynamic_cast<MainPage*>(child);
+            if (!title) continue;
+            title->returned_to_ = true;
+            director.popToSceneStackLevel(int(below) + 1);
+            return;
+        }
+    }
+    director.replaceScene(MainPage::scene());
+}
+
 bool MainPage::init() {
     if (!engine::Layer::init()) return false;
-    util::MusicUtil::PlayBackgroundMusic("music/bg.mp3", true);
+    StartMusic();
 
     const float width = WindowUtil::width, height = WindowUtil::height;
     const float sx = WindowUtil::scale_x, sy = WindowUtil::scale_y, bs = WindowUtil::button_scale;
@@ -58,8 +74,16 @@ bool MainPage::init() {
     return true;
 }
 
+void MainPage::StartMusic() { util::MusicUtil::PlayBackgroundMusic("music/bg.mp3", true); }
+
 void MainPage::onEnter() {
     engine::Layer::onEnter();
+    if (returned_to_) {
+        returned_to_ = false;
+        StartMusic();
+        // As a new title shows it.
+        sound_toggle_->setSelectedIndex(0);
+    }
     JNI::getScreenPic();
     if (datamanager::FirstGameManager::IsFirstStart()) {
         for (int prop = 0; prop < datamanager::kPropKinds; ++prop) datamanager::ProNumManager::SetProNum(prop, 5);

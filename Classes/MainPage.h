@@ -9,6 +9,10 @@ class MainPage : public engine::Layer {
 public:
     static engine::Scene* scene();
     static MainPage* create();
+    // Leaves the running scene for the title screen beneath it, which starts its music
+    // again as a new one would; only with no title beneath is a new one made. Quitting a
+    // level so never piles titles on the stack.
+    static void ReturnTo();
     bool init() override;
     void onEnter() override;
     void keyBackClicked() override { GoBack(); }
@@ -24,6 +28,7 @@ public:
 
 private:
     void SetButtonsEnabled(bool enabled);
+    void StartMusic();
 
     // Children of the title menu; kept so the About panel can switch them off.
     engine::MenuItem* play_item_ = nullptr;
@@ -31,4 +36,5 @@ private:
     engine::MenuItem* exit_item_ = nullptr;
     engine::MenuItemToggle* sound_toggle_ = nullptr;
     engine::Node* about_panel_ = nullptr;  // a child while open
+    bool returned_to_ = false;  // ReturnTo chose it: its next entry starts the music
 };

@@ -55,7 +55,7 @@ void PauseLayer::clickMenu(engine::Ref* object) {
             break;
         case kQuitTag:
             // Abandoned: nothing is saved and the energy spent on entering stays spent.
-            engine::Director::instance().replaceScene(MainPage::scene());
+            MainPage::ReturnTo();
             break;
         default:
             break;

@@ -17,7 +17,7 @@ constexpr CoinPack kCoinPacks[] = {{2, 10},    {3, 120},   {4, 250},   {5, 600},
 }  // namespace
 
 Pay* Pay::mPayGold = nullptr;
-int Pay::payId = 0;
+int Pay::payId = Pay::kNoPayment;
 
 void pay(int payId) {
     if (javabridge::callStaticVoidInt(kPayClass, "payjni", "(I)V", payId)) engine::log("Jni pay");
@@ -44,17 +44,22 @@ void Pay::payWithId() {
 }
 
 void Pay::payOK(int) {
-    int coins = CoinsForPayId(payId);
-    // A result with no pack pending (none started yet, or a stray call) credits nothing.
+    // The result ends the purchase: payment services retry and repeat their answers, and
+    // a repeat must not pay out the pack again.
+    const int pending = payId;
+    payId = kNoPayment;
+    int coins = CoinsForPayId(pending);
+    // A result with no pack pending (none started, already credited, or a stray call)
+    // credits nothing.
     if (coins == 0) {
-        engine::log("pay ok for pay id %d, which is no coin pack: nothing added", payId);
+        engine::log("pay ok with no coin pack pending (pay id %d): nothing added", pending);
         return;
     }
     datamanager::CoinManager::AddCoin(coins);
     util::ReaderWriter::Flush();
 }
 
-void Pay::payFail(int) {}
+void Pay::payFail(int) { payId = kNoPayment; }
 
 void Pay::cExitGame() {
     engine::log("exit game requested");

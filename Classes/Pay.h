@@ -1,6 +1,7 @@
 #pragma once
 // Real-money coin packs: the shop starts a payment through the Java side, which
-// answers later with payOK or payFail for the pending pay id.
+// answers later with payOK or payFail for the pending pay id. Either result ends the
+// purchase, so a repeated payOK credits nothing.
 
 // Asks the Java side to pay for a pack; logs "Jni pay" once the call went through.
 void pay(int payId);
@@ -19,6 +20,7 @@ public:
     // Coins of a pack, 0 for an id that is not a pack.
     static int CoinsForPayId(int payId);
 
+    static constexpr int kNoPayment = 0;
     static Pay* mPayGold;
-    static int payId;  // the payment in progress, set by the shop
+    static int payId;  // the payment in progress, set by the shop; kNoPayment once answered
 };

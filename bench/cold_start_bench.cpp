@@ -3,8 +3,6 @@
 // opens the first level from the title screen as the maps would, and stops after the
 // first frame that draws the level screen; with --phases it says where its time went.
 // The bare probe decodes the pictures those screens showed, as listed by the game probe.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -120,12 +118,8 @@ int bareProbe(const std::string& listFile) {
     std::string path;
     int decoded = 0;
     while (std::getline(list, path)) {
-        SDL_Surface* picture = IMG_Load(path.c_str());
-        if (!picture) continue;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(picture);
-        if (rgba) ++decoded;
-        SDL_FreeSurface(rgba);
+        engine::RefPtr<engine::Texture> picture(engine::Texture::createFromFile(path, path));
+        if (picture->pixels()) ++decoded;
     }
     std::fflush(nullptr);
     _exit(decoded > 0 ? 0 : 4);

@@ -21,6 +21,7 @@
 #include "engine/sprite_frame.h"
 #include "engine/user_store.h"
 #include "input_script.h"
+#include "picture_reader.h"
 
 namespace fuzzing {
 
@@ -202,6 +203,33 @@ std::string storedProgress(const uint8_t* data, size_t size) {
     return {};
 }
 
+// Either reader may be handed any file: a picture it reads is whole and within the size
+// limit; one it refuses leaves nothing allocated behind.
+std::string pictures(const uint8_t* data, size_t size) {
+    InScratch scratch;
+    scratch.write("picture", data, size);
+    const std::string path = scratchDir() + "picture";
+    using Reader = bool (*)(const std::string&, std::vector<unsigned char>&, int&, int&, std::string&);
+    using SizeReader = bool (*)(const std::string&, int&, int&);
+    const std::pair<SizeReader, Reader> readers[] = {{engine::readPngSize, engine::readPngPixels},
+                                                     {engine::readJpegSize, engine::readJpegPixels}};
+    for (const auto& [readSize, readPixels] : readers) {
+        int headerWidth = 0, headerHeight = 0;
+        const bool header = readSize(path, headerWidth, headerHeight);
+        std::vector<unsigned char> rgba;
+        int width = 0, height = 0;
+        std::string error;
+        if (!readPixels(path, rgba, width, height, error)) {
+            if (rgba.capacity() != 0) return "a refused picture kept " + std::to_string(rgba.capacity()) + " bytes";
+            continue;
+        }
+        if (!header || width != headerWidth || height != headerHeight) return "the pixels disagree with the header";
+        if (width > engine::kMaxPictureSide || height > engine::kMaxPictureSide) return "a picture beyond the limit";
+        if (rgba.size() != size_t(width) * size_t(height) * 4) return "the pixels are not width x height";
+    }
+    return {};
+}
+
 // Whatever a line is read as stays inside the scenario limits.
 std::string scenarioLines(const uint8_t* data, size_t size) {
     std::string_view all(reinterpret_cast<const char*>(data), size);
@@ -235,6 +263,7 @@ const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
         {"level_table", levelTable},   {"string_table", stringTable},       {"property_list", propertyList},
         {"shape_file", shapeFile},     {"stored_progress", storedProgress}, {"scenario_lines", scenarioLines},
+        {"pictures", pictures},
     };
     return all;
 }

@@ -1,6 +1,7 @@
 // Every text of every language section can be drawn with that language's font, with no
 // missing-glyph boxes; and a picture of one sample per language for people to look at.
-#include <SDL_ttf.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <rapidxml.hpp>
@@ -63,7 +64,8 @@ std::vector<Section> sections() {
 
 TEST(LanguageFonts, EachSectionsFontHasEveryGlyphItsTextsUse) {
     Harness h;
-    ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
     auto all = sections();
     ASSERT_EQ(all.size(), 6u);
     int saved = MultilanguageUtil::language_type_;
@@ -71,16 +73,19 @@ TEST(LanguageFonts, EachSectionsFontHasEveryGlyphItsTextsUse) {
         ASSERT_NE(s.type, 0) << s.code;
         MultilanguageUtil::language_type_ = s.type;
         std::string font_file = MultilanguageUtil::CurrentFontFileName();
-        TTF_Font* font = TTF_OpenFont(engine::FileUtils::instance().fullPathForFilename(font_file).c_str(), 30);
-        ASSERT_NE(font, nullptr) << font_file;
+        std::vector<unsigned char> bytes = engine::FileUtils::instance().getFileData(
+            engine::FileUtils::instance().fullPathForFilename(font_file));
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Memory_Face(library, bytes.data(), FT_Long(bytes.size()), 0, &face), 0) << font_file;
         for (const std::string& text : s.texts)
             for (uint32_t cp : codepoints(text))
                 if (cp != '\n') {
-                    EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+                    EXPECT_NE(FT_Get_Char_Index(face, cp), 0u)
                         << s.code << " U+" << std::hex << cp << " in " << font_file;
                 }
-        TTF_CloseFont(font);
+        FT_Done_Face(face);
     }
+    FT_Done_FreeType(library);
     MultilanguageUtil::language_type_ = saved;
 }
 

@@ -1,10 +1,14 @@
 // The pause overlay: continue resumes the level only once the overlay is gone, quit
-// abandons the level for a new title screen.
+// abandons the level for the title screen beneath it (a new one only when there is none).
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "MainPage.h"
 #include "MultilanguageUtil.h"
 #include "PauseLayer.h"
+#include "Util/musicutil.h"
 #include "overlay_test_support.h"
 
 namespace {
@@ -50,7 +54,7 @@ TEST_F(PauseLayerTest, ContinueRestartsTheTimersOnceWhenTheOverlayIsGone) {
     pause->release();
 }
 
-TEST_F(PauseLayerTest, QuitLeadsStraightToANewTitleScreen) {
+TEST_F(PauseLayerTest, QuitWithNoTitleBeneathLeadsStraightToANewOne) {
     engine::Scene* level = h_.running();
     press(item(show(), PauseLayer::kQuitTag));
     ASSERT_NE(h_.running(), level);
@@ -58,6 +62,33 @@ TEST_F(PauseLayerTest, QuitLeadsStraightToANewTitleScreen) {
     EXPECT_EQ(engine::Director::instance().sceneStack().size(), 1u);
     h_.seconds(1);
     EXPECT_EQ(restarts_, 0);
+}
+
+// Quitting again and again must not pile titles up: the one beneath comes back, with
+// its music started again and the share screenshot of it taken, as a new one would.
+TEST_F(PauseLayerTest, QuitReturnsToTheOneTitleBeneathEveryTime) {
+    auto& director = engine::Director::instance();
+    director.reset();
+    h_.start(MainPage::scene());
+    engine::Scene* title = h_.running();
+    auto& audio = engine::AudioEngine::instance();
+    const std::string shot = engine::FileUtils::instance().writablePath() + "share.jpg";
+    for (int quit = 0; quit < 30; ++quit) {
+        engine::Scene* level = engine::Scene::create();
+        board_ = engine::createAutoreleased<overlay_testing::Board>();
+        level->addChild(board_);
+        director.pushScene(level);
+        h_.frames(1);
+        util::MusicUtil::PlayBackgroundMusic("music/bg1.wav", true);  // as a level plays it
+        PauseLayer* pause = show();
+        std::remove(shot.c_str());
+        press(item(pause, PauseLayer::kQuitTag));
+        ASSERT_EQ(director.sceneStack().size(), 1u) << "after quit " << quit;
+        ASSERT_EQ(h_.running(), title);
+        EXPECT_EQ(audio.backgroundTrack(), "music/bg.mp3");
+        EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+        EXPECT_EQ(access(shot.c_str(), F_OK), 0) << "the title's screenshot";
+    }
 }
 
 }  // namespace

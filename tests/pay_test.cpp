@@ -44,8 +44,32 @@ TEST(Pay, FailureAndAResultWithNoPackPendingChangeNothing) {
         natives::payOK(0);
     }
     EXPECT_EQ(datamanager::CoinManager::GetCurCoinNumber(), 0);
-    EXPECT_EQ(log.count("which is no coin pack"), 5);
+    EXPECT_EQ(log.count("nothing added"), 5);
     EXPECT_EQ(flushedCoins(env), -1) << "nothing was written";
+}
+
+// Payment services retry: one purchase answered three times, or answered after its
+// failure, is paid out at most once.
+TEST(Pay, AResultCreditsThePendingPurchaseOnce) {
+    TestEnv env;
+    datamanager::DoInit();
+    LogCapture log;
+    Pay::payId = 13;
+    Pay::getInstance()->payWithId();
+    for (int answer = 0; answer < 3; ++answer) natives::payOK(0);
+    EXPECT_EQ(flushedCoins(env), 10000);
+    EXPECT_EQ(log.count("no coin pack pending"), 2);
+
+    Pay::payId = 2;
+    Pay::getInstance()->payWithId();
+    natives::payFail(0);
+    natives::payOK(0);
+    EXPECT_EQ(datamanager::CoinManager::GetCurCoinNumber(), 10000) << "a failed purchase stays unpaid";
+
+    Pay::payId = 3;
+    Pay::getInstance()->payWithId();
+    natives::payOK(0);
+    EXPECT_EQ(datamanager::CoinManager::GetCurCoinNumber(), 10120) << "the next purchase is credited";
 }
 
 TEST(Pay, TheGrantAndThePaymentCallsAreRecordedWithoutJava) {

@@ -1,7 +1,6 @@
 // The SDL back ends off screen: decoding, text, the design-to-pixel mapping of both
 // drawing paths, PNG output, render targets and the off-screen host.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,6 +22,7 @@
 #include "engine/texture.h"
 #include "engine/touch.h"
 #include "engine/view.h"
+#include "picture_files.h"
 #include "test_env.h"
 
 using namespace engine;
@@ -37,18 +37,7 @@ struct Pixel {
 class Picture {
 public:
     explicit Picture(const std::string& path) {
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        if (!loaded) return;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        if (!rgba) return;
-        width_ = rgba->w;
-        height_ = rgba->h;
-        bytes_.resize(size_t(width_) * height_ * 4);
-        for (int y = 0; y < height_; ++y)
-            memcpy(&bytes_[size_t(y) * width_ * 4], static_cast<Uint8*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                   size_t(width_) * 4);
-        SDL_FreeSurface(rgba);
+        if (!testing_support::readPngFile(path, width_, height_, bytes_)) width_ = height_ = 0;
     }
     bool valid() const { return width_ > 0; }
     int width() const { return width_; }
@@ -63,10 +52,10 @@ private:
     std::vector<Uint8> bytes_;
 };
 
-SDL_Surface* solidSurface(int w, int h, SDL_Color c) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-    return s;
+std::vector<unsigned char> solidPixels(int w, int h, SDL_Color c) {
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {c.r, c.g, c.b, c.a});
+    return rgba;
 }
 
 void expectPixel(const Picture& picture, int x, int y, Pixel want, int tolerance = 0) {
@@ -129,13 +118,12 @@ TEST_F(RenderTest, DecodedPictureKnowsWhetherItIsOpaque) {
     std::string opaque = env.dataDir() + "/opaque.png";
     std::string seeThrough = env.dataDir() + "/see_through.png";
     std::string photo = env.dataDir() + "/photo.jpg";
-    SDL_Surface* s = solidSurface(2, 2, {255, 0, 0, 255});
-    ASSERT_EQ(IMG_SavePNG(s, opaque.c_str()), 0);
-    ASSERT_EQ(IMG_SaveJPG(s, photo.c_str(), 90), 0);
+    std::vector<unsigned char> s = solidPixels(2, 2, {255, 0, 0, 255});
+    ASSERT_TRUE(testing_support::writePngFile(opaque, 2, 2, s));
+    ASSERT_TRUE(testing_support::writeJpegFile(photo, 2, 2, s, 90));
     // One pixel of four is half transparent.
-    static_cast<Uint8*>(s->pixels)[3] = 128;
-    ASSERT_EQ(IMG_SavePNG(s, seeThrough.c_str()), 0);
-    SDL_FreeSurface(s);
+    s[3] = 128;
+    ASSERT_TRUE(testing_support::writePngFile(seeThrough, 2, 2, s));
 
     Texture* red = TextureCache::instance().addImage(opaque);
     ASSERT_FALSE(red->isEmpty());
@@ -155,10 +143,9 @@ TEST_F(RenderTest, APngOrJpegIsDecodedWhenItsPixelsAreFirstWanted) {
     std::string whole = env.dataDir() + "/whole.png";
     std::string photo = env.dataDir() + "/whole.jpg";
     std::string cut = env.dataDir() + "/cut.png";
-    SDL_Surface* s = solidSurface(40, 30, {0, 0, 255, 255});
-    ASSERT_EQ(IMG_SavePNG(s, whole.c_str()), 0);
-    ASSERT_EQ(IMG_SaveJPG(s, photo.c_str(), 95), 0);
-    SDL_FreeSurface(s);
+    std::vector<unsigned char> s = solidPixels(40, 30, {0, 0, 255, 255});
+    ASSERT_TRUE(testing_support::writePngFile(whole, 40, 30, s));
+    ASSERT_TRUE(testing_support::writeJpegFile(photo, 40, 30, s, 95));
     // The header and the start of the data only: a file damaged past its header.
     std::string bytes;
     {
@@ -259,9 +246,7 @@ TEST_F(RenderTest, APictureDecodedAheadIsTheSamePictureAndItsFirstUseDecodesNoth
 
 TEST_F(RenderTest, OpaquePictureAsFullFrameQuadFillsTheSavedPng) {
     std::string file = env.dataDir() + "/red.png";
-    SDL_Surface* s = solidSurface(2, 2, {255, 0, 0, 255});
-    ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
-    SDL_FreeSurface(s);
+    ASSERT_TRUE(testing_support::writePngFile(file, 2, 2, solidPixels(2, 2, {255, 0, 0, 255})));
     Texture* red = TextureCache::instance().addImage(file);
 
     auto renderer = offscreen(64, 96);
@@ -366,6 +351,7 @@ TEST_F(RenderTest, MissingOrBrokenAssetsGiveEmptyTexturesAndCount) {
         {"missing image", [](const std::string& a) { return TextureCache::instance().addImage(a); }, "no/such.png", 1},
         {"undecodable image", [](const std::string& a) { return TextureCache::instance().addImage(a); }, broken, 1},
         {"missing font", [](const std::string& a) { return Texture::createFromText("Hi", a, 24); }, "/no/such.ttf", 1},
+        {"unreadable font", [](const std::string& a) { return Texture::createFromText("Hi", a, 24); }, broken, 1},
         {"empty text", [](const std::string& a) { return Texture::createFromText("", a, 24); }, font, 0},
     };
     for (const Case& c : cases) {

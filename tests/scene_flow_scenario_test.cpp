@@ -48,7 +48,7 @@ TEST(SceneFlow, EveryWayOutOfEveryScreenLeadsWhereItShould) {
         {"tutorial: back key ends", kToTutorial + "back\n", {}},
         {"level: back key ends", kToLevel + "seconds 1\nback\n", {}},
         {"pause: home", kToLevel + "seconds 1\ntap 150 920\nseconds 0.3\ntap 220 360\nseconds 0.5\n",
-         {"SplashLayer", "MainPage", "MainPage"}},
+         title},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

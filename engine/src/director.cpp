@@ -12,6 +12,9 @@
 namespace engine {
 
 namespace {
+// Far more than fingers can give in a frame; a flood past it is dropped, not kept.
+constexpr size_t kMaxHeldInput = 256;
+
 Scheduler& sharedScheduler() {
     static Scheduler scheduler;
     return scheduler;
@@ -59,6 +62,42 @@ void Director::replaceScene(Scene* scene) {
 
 void Director::popScene() { pending_.push_back({Pending::Pop, nullptr}); }
 
+void Director::popToSceneStackLevel(int level) { pending_.push_back({Pending::PopTo, nullptr, level}); }
+
+void Director::handleInput(std::function<void()> event) {
+    if (!event || ended_) return;
+    if (!hasPendingChange() && held_input_.empty()) {
+        event();
+        return;
+    }
+    if (held_input_.size() >= kMaxHeldInput) {
+        if (!held_overflow_logged_) log("director: %zu input events wait for a scene change; dropping more", held_input_.size());
+        held_overflow_logged_ = true;
+        return;
+    }
+    held_input_.push_back(std::move(event));
+}
+
+void Director::runHeldInput() {
+    while (!held_input_.empty() && !hasPendingChange()) {
+        std::function<void()> event = std::move(held_input_.front());
+        held_input_.pop_front();
+        event();
+    }
+    if (held_input_.empty()) held_overflow_logged_ = false;
+}
+
+void Director::popTop(Scene*& before) {
+    Scene* old = stack_.back();
+    stack_.pop_back();
+    if (old == before && old->isRunning()) {
+        old->onExit();
+        old->cleanup();
+        before = nullptr;
+    }
+    old->release();
+}
+
 void Director::end() { end_requested_ = true; }
 
 void Director::applyPendingChange() {
@@ -91,18 +130,12 @@ void Director::applyPendingChange() {
                 }
                 break;
             case Pending::Pop:
-                if (stack_.size() <= 1) {
-                    end_requested_ = true;
-                } else {
-                    Scene* old = stack_.back();
-                    stack_.pop_back();
-                    if (old == before && old->isRunning()) {
-                        old->onExit();
-                        old->cleanup();
-                        before = nullptr;
-                    }
-                    old->release();
-                }
+                if (stack_.size() <= 1) end_requested_ = true;
+                else popTop(before);
+                break;
+            case Pending::PopTo:
+                if (change.level < 1) end_requested_ = true;
+                while (stack_.size() > size_t(change.level > 1 ? change.level : 1)) popTop(before);
                 break;
             default:
                 break;
@@ -121,6 +154,7 @@ void Director::mainLoop(float dt) {
     in_frame_ = true;
     const bool scene_changing = !pending_.empty();
     applyPendingChange();
+    if (!end_requested_) runHeldInput();
     if (end_requested_) {
         in_frame_ = false;
         at_frame_end_.clear();
@@ -176,6 +210,7 @@ void Director::purge() {
     for (const Change& change : pending_)
         if (change.scene) change.scene->release();
     pending_.clear();
+    held_input_.clear();
     AutoreleasePool::instance().drain();
 }
 

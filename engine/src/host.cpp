@@ -89,20 +89,24 @@ void Host::frame() {
 }
 
 void Host::touch(TouchPhase phase, int id, const Vec2& designPoint) {
-    TouchDispatcher& touches = Director::instance().touchDispatcher();
-    switch (phase) {
-        case TouchPhase::Began: touches.touchBegan(id, designPoint); break;
-        case TouchPhase::Moved: touches.touchMoved(id, designPoint); break;
-        case TouchPhase::Ended: touches.touchEnded(id, designPoint); break;
-        case TouchPhase::Cancelled: touches.touchCancelled(id); break;
-    }
+    Director::instance().handleInput([phase, id, designPoint] {
+        TouchDispatcher& touches = Director::instance().touchDispatcher();
+        switch (phase) {
+            case TouchPhase::Began: touches.touchBegan(id, designPoint); break;
+            case TouchPhase::Moved: touches.touchMoved(id, designPoint); break;
+            case TouchPhase::Ended: touches.touchEnded(id, designPoint); break;
+            case TouchPhase::Cancelled: touches.touchCancelled(id); break;
+        }
+    });
 }
 
 void Host::touchPixels(TouchPhase phase, int id, float x, float y) {
     touch(phase, id, View::instance().pixelToDesign(Vec2(x, y)));
 }
 
-void Host::backKey() { Director::instance().keyDispatcher().dispatchBack(); }
+void Host::backKey() {
+    Director::instance().handleInput([] { Director::instance().keyDispatcher().dispatchBack(); });
+}
 
 void Host::enterBackground() {
     if (Application* app = Application::instance()) app->applicationDidEnterBackground();

@@ -29,6 +29,22 @@ void onJpegError(j_common_ptr info) {
 }
 void ignoreJpegMessage(j_common_ptr, int) {}
 
+// What libjpeg may take beside our pixels: a progressive picture keeps its coefficients
+// for the whole picture (2 bytes a sample), so this fits the largest allowed one.
+constexpr long kJpegWorkingMemory = 160L * 1024 * 1024;
+// A progressive picture can repeat scans without end, each a pass over the whole
+// picture; real ones have about ten.
+constexpr int kMaxJpegScans = 200;
+
+void limitScans(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxJpegScans) {
+        auto* error = reinterpret_cast<ErrorJump*>(info->err);
+        std::snprintf(error->message, sizeof error->message, "more than %d scans", kMaxJpegScans);
+        std::longjmp(error->jump, 1);
+    }
+}
+
 // Reads the header (and, with rgba, the pixels) of path; false on any error.
 bool readJpeg(const std::string& path, std::vector<unsigned char>* rgba, int& width, int& height,
               std::string& error) {
@@ -49,9 +65,14 @@ bool readJpeg(const std::string& path, std::vector<unsigned char>* rgba, int& wi
         return false;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = kJpegWorkingMemory;
+    jpeg_progress_mgr scans{};
+    scans.progress_monitor = limitScans;
+    info.progress = &scans;
     jpeg_stdio_src(&info, file.get());
     jpeg_read_header(&info, TRUE);
-    if (rgba) {
+    if (rgba) error = pictureTooLarge(info.image_width, info.image_height);
+    if (rgba && error.empty()) {
         info.out_color_space = JCS_EXT_RGBA;
         jpeg_start_decompress(&info);
         const size_t row = size_t(info.output_width) * 4;
@@ -65,7 +86,7 @@ bool readJpeg(const std::string& path, std::vector<unsigned char>* rgba, int& wi
     width = int(info.image_width);
     height = int(info.image_height);
     jpeg_destroy_decompress(&info);
-    return width > 0 && height > 0;
+    return width > 0 && height > 0 && error.empty();
 }
 
 }  // namespace
@@ -78,7 +99,7 @@ bool readJpegSize(const std::string& path, int& width, int& height) {
 bool readJpegPixels(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height,
                     std::string& error) {
     if (readJpeg(path, &rgba, width, height, error)) return true;
-    rgba.clear();
+    std::vector<unsigned char>().swap(rgba);
     return false;
 }
 

@@ -43,7 +43,8 @@ bool readPng(FILE* file, std::vector<unsigned char>* rgba, int& width, int& heig
         png_set_sig_bytes(png, 8);
         png_read_info(png, info);
         png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-        if (rgba) {
+        if (rgba) error = pictureTooLarge(w, h);
+        if (rgba && error.empty()) {
             // Every colour type and depth to 8-bit RGBA.
             png_set_expand(png);
             png_set_strip_16(png);
@@ -60,7 +61,7 @@ bool readPng(FILE* file, std::vector<unsigned char>* rgba, int& width, int& heig
         }
         width = int(w);
         height = int(h);
-        ok = width > 0 && height > 0;
+        ok = width > 0 && height > 0 && error.empty();
     }
     png_destroy_read_struct(&png, &info, nullptr);
     return ok;
@@ -82,7 +83,7 @@ bool readPngPixels(const std::string& path, std::vector<unsigned char>& rgba, in
         return false;
     }
     if (readPng(file.get(), &rgba, width, height, error)) return true;
-    rgba.clear();
+    std::vector<unsigned char>().swap(rgba);
     return false;
 }
 

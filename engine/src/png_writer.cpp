@@ -4,8 +4,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csetjmp>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <set>
 
 #include "png_errors.h"
 
@@ -50,6 +56,44 @@ bool writePng(FILE* file, const PixelBuffer& pixels, std::string& error) {
     return ok;
 }
 
+// The process id in a temporary name made below ("<name>.part<pid>-<serial>"); 0 when
+// the name is not one of those.
+long writerOf(const std::string& name, const std::string& prefix) {
+    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    const char* digits = name.c_str() + prefix.size();
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '-' || pid <= 0) return 0;
+    const char* serial = end + 1;
+    std::strtoul(serial, &end, 10);
+    return end != serial && *end == '\0' ? pid : 0;
+}
+
+// Temporary files a killed process left beside path (a kill mid-write leaves one each
+// time). Those of a process still running are its own business.
+void removeLeftovers(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string prefix = target.filename().string() + ".part";
+    std::error_code failed;
+    fs::directory_iterator folder(target.has_parent_path() ? target.parent_path() : fs::path("."), failed);
+    for (; !failed && folder != fs::directory_iterator(); folder.increment(failed)) {
+        const long pid = writerOf(folder->path().filename().string(), prefix);
+        if (pid == 0 || pid == long(::getpid())) continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno == EPERM) continue;
+        std::error_code ignored;
+        fs::remove(folder->path(), ignored);
+    }
+}
+
+// Once per path and process, before its first write.
+void removeLeftoversOnce(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (swept.insert(path).second) removeLeftovers(path);
+}
+
 }  // namespace
 
 bool writePngAtomically(const std::string& path, const PixelBuffer& pixels, std::string& error) {
@@ -62,6 +106,7 @@ bool writePngAtomically(const std::string& path, const PixelBuffer& pixels, std:
         error = "no picture";
         return false;
     }
+    removeLeftoversOnce(path);
     // Unique per process and per write, so two writers never share a temporary file.
     static std::atomic<unsigned> serial{0};
     std::string partial = path + ".part" + std::to_string(::getpid()) + "-" + std::to_string(serial++);

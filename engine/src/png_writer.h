@@ -10,7 +10,9 @@ namespace engine {
 
 // Writes pixels to a temporary file beside path and renames it over path, so a reader
 // sees the old file or the new one, never part of one. An opaque picture is stored as
-// RGB. False, with the reason in error and no file left behind, on failure.
+// RGB. False, with the reason in error and no file left behind, on failure. The first
+// write to a path in a process removes the temporary files that killed processes left
+// beside it.
 bool writePngAtomically(const std::string& path, const PixelBuffer& pixels, std::string& error);
 
 }  // namespace engine

@@ -1,20 +1,18 @@
 #include "engine/texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "engine/file_utils.h"
 #include "decode_ahead.h"
+#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sprite_frame.h"
+#include "font_cache.h"
 #include "picture_reader.h"
+#include "text_raster.h"
 
 namespace engine {
 
@@ -32,61 +30,6 @@ bool anyTranslucentPixel(const std::vector<unsigned char>& rgba) {
     for (size_t i = 3; i < rgba.size(); i += 4)
         if (rgba[i] != 255) return true;
     return false;
-}
-
-// A decoded or rendered surface as tight RGBA bytes; frees the surface.
-std::vector<unsigned char> takeRgbaBytes(SDL_Surface* surface, const std::string& name, int& width, int& height) {
-    std::vector<unsigned char> bytes;
-    width = height = 0;
-    if (!surface) return bytes;
-    SDL_Surface* rgba = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        // RGBA32 is R, G, B, A in byte order whatever the machine's endianness.
-        rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(surface);
-        if (!rgba) {
-            log("texture %s: cannot convert the pixels: %s", name.c_str(), SDL_GetError());
-            return bytes;
-        }
-    }
-    if (rgba->w > 0 && rgba->h > 0) {
-        width = rgba->w;
-        height = rgba->h;
-        size_t row = size_t(width) * 4;
-        bytes.resize(row * size_t(height));
-        for (int y = 0; y < height; ++y)
-            std::memcpy(&bytes[row * size_t(y)], static_cast<const Uint8*>(rgba->pixels) + size_t(y) * rgba->pitch, row);
-    }
-    SDL_FreeSurface(rgba);
-    return bytes;
-}
-
-Texture* fromSurface(SDL_Surface* surface, const std::string& name) {
-    int width = 0, height = 0;
-    std::vector<unsigned char> bytes = takeRgbaBytes(surface, name, width, height);
-    return Texture::createFromPixels(width, height, std::move(bytes), name);
-}
-
-bool ensureTextEngine() {
-    if (TTF_WasInit()) return true;
-    if (TTF_Init() == 0) return true;
-    static bool logged = false;
-    if (!logged) log("text: cannot start the font engine: %s", TTF_GetError());
-    logged = true;
-    return false;
-}
-
-// Open fonts by (file, size); a font is kept for the life of the process.
-TTF_Font* cachedFont(const std::string& path, int pointSize) {
-    static auto* fonts = new std::map<std::pair<std::string, int>, TTF_Font*>();
-    auto key = std::make_pair(path, pointSize);
-    auto found = fonts->find(key);
-    if (found != fonts->end()) return found->second;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pointSize);
-    if (!font) return nullptr;  // not kept: the file may appear later
-    TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-    fonts->emplace(key, font);
-    return font;
 }
 
 Texture* emptyTexture(const std::string& name) { return Texture::createFromPixels(0, 0, {}, name); }
@@ -111,7 +54,7 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<unsigned c
 
 Texture* Texture::createFromFile(const std::string& fullPath, const std::string& name) {
     // PNG and JPEG pictures are decoded when first drawn: screens build sprites (effect
-    // sheets, overlays) long before they show, if ever. Other formats go through SDL_image.
+    // sheets, overlays) long before they show, if ever. No other format is read.
     int width = 0, height = 0;
     Format format = Format::Png;
     bool known = readPngSize(fullPath, width, height);
@@ -129,39 +72,21 @@ Texture* Texture::createFromFile(const std::string& fullPath, const std::string&
         texture->undecoded_format_ = format;
         return texture;
     }
-    SDL_Surface* decoded = fullPath.empty() ? nullptr : IMG_Load(fullPath.c_str());
-    if (!decoded) {
-        FileUtils::instance().reportMissingAsset(fullPath, "image");
-        return emptyTexture(name);
-    }
-    return fromSurface(decoded, name);
+    FileUtils::instance().reportMissingAsset(fullPath, "image");
+    return emptyTexture(name);
 }
 
 Texture* Texture::createFromText(const std::string& text, const std::string& fontFullPath, int pointSize,
                                   bool rightToLeft) {
     if (text.empty()) return emptyTexture("");
-    if (!ensureTextEngine()) return emptyTexture("");
-    TTF_Font* font = cachedFont(fontFullPath, std::max(pointSize, 1));
-    if (!font) {
-        FileUtils::instance().reportMissingAsset(fontFullPath, "font");
+    const SizedFont* font = sizedFont(fontFullPath, std::max(pointSize, 1));
+    if (!font) return emptyTexture("");
+    TextPixels pixels;
+    if (!rasteriseText(*font, text, rightToLeft, pixels)) {
+        log("text: cannot draw \"%s\" in %s at %d points", text.c_str(), fontFullPath.c_str(), pointSize);
         return emptyTexture("");
     }
-    // The font is shared: its direction and script hold for this one text.
-    if (rightToLeft) {
-        TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
-        TTF_SetFontScriptName(font, "Arab");
-    }
-    // Wrap length 0: lines break only at '\n'.
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
-    if (rightToLeft) {
-        TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
-        TTF_SetFontScriptName(font, "Zzzz");
-    }
-    if (!rendered) {
-        log("text: cannot render \"%s\" in %s: %s", text.c_str(), fontFullPath.c_str(), TTF_GetError());
-        return emptyTexture("");
-    }
-    return fromSurface(rendered, "");
+    return createFromPixels(pixels.width, pixels.height, std::move(pixels.rgba), "");
 }
 
 namespace {

@@ -35,9 +35,16 @@ void Harness::frames(int n) {
 
 void Harness::seconds(double s) { frames(int(inputscript::framesForSeconds(s, INT32_MAX))); }
 
-void Harness::down(float x, float y, int id) { engine::Director::instance().touchDispatcher().touchBegan(id, {x, y}); }
-void Harness::move(float x, float y, int id) { engine::Director::instance().touchDispatcher().touchMoved(id, {x, y}); }
-void Harness::up(float x, float y, int id) { engine::Director::instance().touchDispatcher().touchEnded(id, {x, y}); }
+// Through the director as a host's input goes, so input waits for a pending scene change.
+namespace {
+void input(std::function<void(engine::TouchDispatcher&)> event) {
+    engine::Director::instance().handleInput([event] { event(engine::Director::instance().touchDispatcher()); });
+}
+}  // namespace
+
+void Harness::down(float x, float y, int id) { input([=](engine::TouchDispatcher& t) { t.touchBegan(id, {x, y}); }); }
+void Harness::move(float x, float y, int id) { input([=](engine::TouchDispatcher& t) { t.touchMoved(id, {x, y}); }); }
+void Harness::up(float x, float y, int id) { input([=](engine::TouchDispatcher& t) { t.touchEnded(id, {x, y}); }); }
 
 void Harness::tap(float x, float y) { inputscript::tap(input_, {x, y}); }
 
@@ -54,10 +61,14 @@ void Harness::Input::touch(engine::TouchPhase phase, const inputscript::Point& a
     if (phase == engine::TouchPhase::Began) harness_.down(x, y);
     else if (phase == engine::TouchPhase::Moved) harness_.move(x, y);
     else if (phase == engine::TouchPhase::Ended) harness_.up(x, y);
-    else engine::Director::instance().touchDispatcher().touchCancelled(0);
+    else input([](engine::TouchDispatcher& t) { t.touchCancelled(0); });
 }
 
-void Harness::Input::backKey() { engine::Director::instance().keyDispatcher().dispatchBack(); }
+void Harness::backKey() {
+    engine::Director::instance().handleInput([] { engine::Director::instance().keyDispatcher().dispatchBack(); });
+}
+
+void Harness::Input::backKey() { harness_.backKey(); }
 
 void Harness::start(engine::Scene* scene) {
     engine::Director::instance().runWithScene(scene);

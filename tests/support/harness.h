@@ -29,6 +29,7 @@ public:
     // with a frame after each, then up and a frame.
     void drag(const std::vector<engine::Vec2>& points);
     void back();  // the Back key and a frame
+    void backKey();  // the Back key alone
 
     // Runs scene as the first scene and steps one frame so it is on stage.
     void start(engine::Scene* scene);

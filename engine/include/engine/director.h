@@ -3,7 +3,13 @@
 //
 // run / push / replace / pop / end take effect at the start of the next frame: the
 // leaving scene's exit and the arriving scene's enter are called then. A frame is:
-// scene change, timers and actions, drawing, autorelease drain.
+// scene change, held input, timers and actions, drawing, autorelease drain.
+//
+// Input (touches, the Back key) is handled at once, unless a scene change is waiting
+// for the next frame: then it waits with it and reaches the scene that change brings,
+// one event after another until one asks for the next change. Two presses before a
+// frame so do what two presses a frame apart do.
+#include <deque>
 #include <functional>
 #include <string>
 #include <utility>
@@ -28,8 +34,15 @@ public:
     void pushScene(Scene* scene);
     void replaceScene(Scene* scene);
     void popScene();  // popping the last scene ends the director
+    // Pops every scene above the first level ones (level 1 keeps only the bottom scene).
+    void popToSceneStackLevel(int level);
     void end();
     bool isEnded() const { return ended_; }
+
+    bool hasPendingChange() const { return !pending_.empty() || end_requested_; }
+
+    // Runs event now, or after the pending scene change when there is one (above).
+    void handleInput(std::function<void()> event);
 
     Scene* runningScene() const { return running_; }
     // Bottom to top, as of the last frame's scene change (pending changes not yet in).
@@ -71,14 +84,20 @@ public:
 private:
     Director() = default;
     void applyPendingChange();
+    // Pops the top scene; the running one exits first. before is the scene that was running.
+    void popTop(Scene*& before);
+    void runHeldInput();
     void purge();
 
-    enum class Pending { None, Run, Push, Replace, Pop, End };
+    enum class Pending { None, Run, Push, Replace, Pop, PopTo, End };
     struct Change {
         Pending kind;
         Scene* scene;
+        int level = 0;  // PopTo
     };
     std::vector<Change> pending_;
+    std::deque<std::function<void()>> held_input_;
+    bool held_overflow_logged_ = false;
     std::vector<Scene*> stack_;  // retained
     Scene* running_ = nullptr;
     View* view_ = nullptr;
