@@ -22,6 +22,7 @@
 #include "game_page_probe.h"
 #include "harness.h"
 #include "picture_compare.h"
+#include "picture_files.h"
 
 using testing_support::comparePictures;
 using testing_support::Picture;
@@ -228,17 +229,7 @@ TEST_F(GlesRenderTest, APictureDecodedAheadIsUploadedInSlicesBeforeItsFirstDraw)
         for (int x = 0; x < width; ++x)
             rgba.insert(rgba.end(), {(unsigned char)(y * 7), (unsigned char)(x), (unsigned char)(y / 6), 255});
     const std::string file = h_.dataDir() + "/tall.png";
-    {
-        // Written by a renderer of the picture's own size, a pixel per pixel.
-        engine::RefPtr<engine::Texture> made = engine::Texture::createFromPixels(width, height, rgba, "");
-        auto writer = engine::createOffscreenRenderer(width, height);
-        writer->beginFrame(engine::Color4B(0, 0, 0, 255));
-        const engine::Vec2 all[4] = {{0, 0}, {float(width), 0}, {float(width), float(height)}, {0, float(height)}};
-        writer->drawQuad(made.get(), all, engine::Rect(0, 0, float(width), float(height)), engine::Color4B());
-        writer->endFrame();
-        ASSERT_TRUE(writer->savePNG(file));
-    }
-
+    ASSERT_TRUE(testing_support::writePngFile(file, width, height, rgba));
     engine::TextureCache::instance().removeAll();  // nothing else asked ahead
     engine::TextureCache::instance().decodeAhead({file});
     engine::Texture* tall = engine::TextureCache::instance().addImage(file);

@@ -191,11 +191,10 @@ TEST_F(RenderTest, APictureDecodedAheadIsTheSamePictureAndItsFirstUseDecodesNoth
     std::string whole = env.dataDir() + "/whole.png";
     std::string photo = env.dataDir() + "/whole.jpg";
     std::string cut = env.dataDir() + "/cut.png";
-    SDL_Surface* s = solidSurface(40, 30, {0, 0, 255, 255});
-    static_cast<Uint8*>(s->pixels)[0] = 200;  // one reddish pixel, so rows cannot be mixed up
-    ASSERT_EQ(IMG_SavePNG(s, whole.c_str()), 0);
-    ASSERT_EQ(IMG_SaveJPG(s, photo.c_str(), 95), 0);
-    SDL_FreeSurface(s);
+    std::vector<unsigned char> s = solidPixels(40, 30, {0, 0, 255, 255});
+    s[0] = 200;  // one reddish pixel, so rows cannot be mixed up
+    ASSERT_TRUE(testing_support::writePngFile(whole, 40, 30, s));
+    ASSERT_TRUE(testing_support::writeJpegFile(photo, 40, 30, s, 95));
     std::string bytes;
     {
         std::ifstream in(whole, std::ios::binary);
