@@ -6,6 +6,7 @@
 #include "Util/stringutil.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/render_target.h"
 #include "engine/view.h"
 
 // These tokens are made first, at library load, so they come out as "0" and "1".
@@ -28,6 +29,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::instance().stopAnimation();
     util::MusicUtil::StopBackgroundMusic();
+    // The Java side may share from the background: the last screenshot must be on disk.
+    engine::RenderTarget::waitForSavedFiles();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +160,40 @@ TEST_F(GlesRenderTest, ARenderTargetIsDrawnByTheScreensContextWithTheScreensPict
     gles_->endFrame();
     ASSERT_TRUE(gles_->savePNG(h_.dataDir() + "/again.png"));
     EXPECT_LT(comparePictures(testing_support::loadPicture(h_.dataDir() + "/again.png"), screen).worstTile, 1.0);
+}
+
+// On a GL context a screenshot is kept as draw calls at its screenshot point: nothing is
+// read back then, and the file written when someone is about to read it shows the last
+// point's picture, whatever the screen shows by then.
+TEST_F(GlesRenderTest, AScreenshotIsKeptAsDrawCallsUntilTheFileIsWanted) {
+    openBoard();
+    engine::Director::instance().setRenderer(gles_.get());
+    auto screenshot = [&] {
+        engine::RenderTarget* target = engine::RenderTarget::create(kWidth, kHeight);
+        target->begin();
+        h_.running()->visit();
+        target->end();
+        ASSERT_TRUE(target->saveToFile("share.jpg"));
+    };
+    const std::string file = h_.dataDir() + "/share.jpg";
+    engine::RenderTarget::waitForSavedFiles();  // the level screen's own, on entering
+    std::filesystem::remove(file);
+    engine::ColorLayer* cover = engine::ColorLayer::create(engine::Color4B(255, 0, 255, 255), 640, 960);
+    h_.running()->addChild(cover, 100);
+    screenshot();  // an earlier point: all magenta
+    cover->removeFromParent();
+    screenshot();  // the last point: the board
+    EXPECT_EQ(engine::RenderTarget::recordedFilesWaiting(), 1) << "only the last point's picture is kept";
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing drawn or read back at the screenshot point";
+    Picture board = draw(gles_.get(), "board.png");  // the screen moves on
+    h_.running()->addChild(engine::ColorLayer::create(engine::Color4B(0, 255, 0, 255), 640, 960), 100);
+
+    engine::RenderTarget::waitForSavedFiles();
+    EXPECT_EQ(engine::RenderTarget::recordedFilesWaiting(), 0);
+    Picture shot = testing_support::loadPicture(file);
+    testing_support::PictureDifference d = comparePictures(shot, board);
+    ASSERT_TRUE(d.sameSize);
+    EXPECT_LT(d.worstTile, 1.0) << "the board as it was at the last point: " << d.describe();
 }
 
 // A texture released in the middle of a frame is still drawn where it was drawn, even

@@ -37,6 +37,7 @@ public:
     // Sends the batches and waits for the GPU, so a benchmark times the whole frame.
     void finishFrame() override;
     bool readPixels(PixelBuffer& into) override;
+    bool readsBackOnGameThread() const override { return true; }
     // A framebuffer object of this context; nullptr when the driver refuses one.
     std::unique_ptr<Renderer> createTarget(int width, int height) override;
 

@@ -89,6 +89,10 @@ public:
     // The last frame written now as a whole PNG file; false after one log line.
     bool savePNG(const std::string& fullPath);
 
+    // Its pixels can only be read on this thread (a GL context): render targets then keep
+    // their frames as draw calls and draw them when the file is about to be read.
+    virtual bool readsBackOnGameThread() const { return false; }
+
     // An off-screen renderer for render targets that can draw what this one draws
     // (the same GL context); nullptr when it cannot make one.
     virtual std::unique_ptr<Renderer> createTarget(int width, int height) {
