@@ -91,6 +91,7 @@ void reportGoal(benchmark::State& state, double value, double goal) {
 const std::vector<GoalRow>& goalRows() {
     static const std::vector<GoalRow> table = {
         {"WorstFrame", "worst game-thread frame over the bot's levels and a tour of every screen", "ms"},
+        {"GlesShareScreenshot", "game-thread cost of a share screenshot on GL ES, at its screenshot point", "ms"},
     };
     return table;
 }

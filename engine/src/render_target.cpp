@@ -175,6 +175,8 @@ void RenderTarget::waitForSavedFiles() {
     PngWriteQueue::instance().wait();
 }
 
+double RenderTarget::helperCpuSeconds() { return PngWriteQueue::instance().helperCpuSeconds(); }
+
 int RenderTarget::recordedFilesWaiting() { return int(recordedFiles().size()); }
 
 void forgetTargetRenderersOf(const Renderer* screen) {

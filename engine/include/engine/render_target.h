@@ -38,6 +38,8 @@ public:
     static void waitForSavedFiles();
     // Pictures kept as draw calls, not yet drawn (GL contexts).
     static int recordedFilesWaiting();
+    // CPU seconds the helper that writes the files has used so far (benchmarks).
+    static double helperCpuSeconds();
     // Drops the shared renderer: for a host whose renderer (and GL context) is going.
     static void releaseSharedRenderer();
 
