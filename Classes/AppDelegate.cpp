@@ -3,6 +3,7 @@
 #include "GameConfig.h"
 #include "SplashLayer.h"
 #include "Util/musicutil.h"
+#include "Util/readerwriter.h"
 #include "Util/stringutil.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -29,6 +30,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::instance().stopAnimation();
     util::MusicUtil::StopBackgroundMusic();
+    // The system may kill an app in the background without a word: what is not
+    // flushed yet (props spent, hint flags) is stored now.
+    util::ReaderWriter::Flush();
     // The Java side may share from the background: the last screenshot must be on disk.
     engine::RenderTarget::waitForSavedFiles();
 }

@@ -132,9 +132,11 @@ void CShopLayer::UpdateProp(engine::Ref* object) {
         engine::log("CShopLayer: UpdateProp without a prop index");
         return;
     }
-    datamanager::CoinManager::SubCoin(kPropPrice[prop]);
+    // The prop is written first so that the coins' flush stores both in one go: a
+    // purchase is kept or lost whole, never paid for without the prop.
     const int count = datamanager::ProNumManager::GetProNum(prop) + 1;
     datamanager::ProNumManager::SetProNum(prop, count);
+    datamanager::CoinManager::SubCoin(kPropPrice[prop]);
     ShowCount(prop, count);
 }
 

@@ -807,7 +807,7 @@ void GamePage::flushTime(float) {
     using datamanager::GuideDataManage;
     if (rules::LevelTips::lowTimeDue(time_left_, time_limit_, GuideDataManage::GetIsFirstTimeLeft10())) {
         GuideDataManage::SetIsFirstTimeLeft10(false);
-        datamanager::ProNumManager::SetProNum(kAddTimeProp, rules::LevelTips::kGrantedProps);
+        grantTipProps(kAddTimeProp);
         FlushProNum();
         StopAllTime();
         input_enabled_ = false;
@@ -856,19 +856,25 @@ bool GamePage::isBoxFull() {
         GuideDataManage::SetIsFirstNum25(false);
         input_enabled_ = false;
         StopAllTime();
-        datamanager::ProNumManager::SetProNum(kResetProp, rules::LevelTips::kGrantedProps);
+        grantTipProps(kResetProp);
         FlushProNum();
         showTip(rules::Tip::kCrowdedBox);
     }
     if (rules::LevelTips::busyBoxDue(pieces, GuideDataManage::GetTimePlayGame(), level_index_)) {
         StopAllTime();
         input_enabled_ = false;
-        datamanager::ProNumManager::SetProNum(kBombProp, rules::LevelTips::kGrantedProps);
+        grantTipProps(kBombProp);
         GuideDataManage::SetTimePlayGame(rules::LevelTips::kBusyShownMark);
         FlushProNum();
         showTip(rules::Tip::kBusyBox);
     }
     return rules::LevelEnd::boxFull(pieces);
+}
+
+void GamePage::grantTipProps(int prop) {
+    // A gift on top of what the player holds (bought ones included), never in place of it.
+    const int held = datamanager::ProNumManager::GetProNum(prop);
+    datamanager::ProNumManager::SetProNum(prop, rules::saturatingAdd(held, rules::LevelTips::kGrantedProps));
 }
 
 bool GamePage::JugeIsScoreAndNumSucced() {
@@ -933,8 +939,9 @@ GameConfig::GameInfo GamePage::gameInfo() const {
     GameConfig::GameInfo info;
     info.level = level_index_;
     info.score = score_;
-    // The overlays show ten times this: a clock run past 0 shows 0.
-    info.time_left = rules::shownCount(time_left_);
+    // As it stands, past 0 too (a time limit of 0): the stars are rated from it, and
+    // only what the overlays show is held at 0.
+    info.time_left = time_left_;
     info.time_limit = LevelConfig::GetLevelInfo(chapter_id_, level_index_).time_limit;
     info.chapter_id = chapter_id_;
     return info;

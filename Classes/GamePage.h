@@ -163,6 +163,8 @@ protected:
     void useBomb();
     void shake(engine::Node* item);
     void showTip(rules::Tip tip);
+    // A tip's five props, added to the count held.
+    void grantTipProps(int prop);
     // Scales a panel's text by scale, less if it would not fit the panel's width.
     static void fitPanelText(engine::Label* text, float panel_width, float scale);
     GameConfig::GameInfo gameInfo() const;

@@ -59,10 +59,12 @@ bool MainPage::init() {
     exit_item_ = util::MakeShrinkingButton("mainpage/exit.png", 0.95f, [this](engine::Ref* s) { exitGame(s); });
     exit_item_->setPosition(width / 2, height / 2 - 160 * sy);
 
-    // Index 0 is "sound on" whatever the stored switches say.
+    // Index 0 is "sound on", 1 "off": it shows the stored music switch, or the first
+    // press would switch off what is silent already.
     engine::MenuItem* sound_on = engine::MenuItemImage::create("mainpage/sound_on.png", "mainpage/sound_off.png");
     engine::MenuItem* sound_off = engine::MenuItemImage::create("mainpage/sound_off.png", "mainpage/sound_on.png");
     sound_toggle_ = engine::MenuItemToggle::create([this](engine::Ref* s) { MenuToogleCall(s); }, {sound_on, sound_off});
+    sound_toggle_->setSelectedIndex(util::MusicUtil::is_background_music_on() ? 0 : 1);
     sound_toggle_->setPosition(550 * sx, height - 70 * sy);
 
     for (engine::MenuItem* item : {play_item_, about_item_, exit_item_, static_cast<engine::MenuItem*>(sound_toggle_)})

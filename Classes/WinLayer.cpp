@@ -2,6 +2,7 @@
 
 #include "JNI.h"
 #include "ResultOverlay.h"
+#include "Rules/LevelEnd.h"
 #include "Util/windowutil.h"
 #include "engine/actions.h"
 #include "engine/sprite.h"
@@ -27,12 +28,8 @@ bool WinLayer::init(GameConfig::GameInfo info) {
     return true;
 }
 
-int WinLayer::StarCount(int time_left, int time_limit) {
-    float share = float(time_left) / float(time_limit);
-    if (share < 0.2f) return 1;
-    if (share < 0.6f) return 2;
-    return 3;  // also not a number, when both are 0
-}
+// The rating the level screen recorded for this win: one rule for both.
+int WinLayer::StarCount(int time_left, int time_limit) { return rules::LevelEnd::stars(time_left, time_limit); }
 
 void WinLayer::clickMenu(engine::Ref* object) {
     auto* item = dynamic_cast<engine::Node*>(object);

@@ -304,10 +304,16 @@ void EnergyManager::AddEnergyNum(int n) {
     ReaderWriter::Flush();
 }
 
-void EnergyManager::SaveEnergyBeginTime() {
-    ReaderWriter::SaveIntegerToXML(kEnergyBeginTimeKey, static_cast<int>(nowSeconds32()));
+namespace {
+
+void saveEnergyBeginTime(uint32_t seconds) {
+    ReaderWriter::SaveIntegerToXML(kEnergyBeginTimeKey, static_cast<int>(seconds));
     ReaderWriter::Flush();
 }
+
+}  // namespace
+
+void EnergyManager::SaveEnergyBeginTime() { saveEnergyBeginTime(nowSeconds32()); }
 
 int EnergyManager::GetEnergyBeginTime() { return ReaderWriter::LoadIntegerFromXML(kEnergyBeginTimeKey, 0); }
 void EnergyManager::SetRemainTime(int seconds) { m_nRemainingTime = seconds; }
@@ -315,16 +321,20 @@ int EnergyManager::GetRemainTime() { return m_nRemainingTime; }
 
 bool EnergyManager::CatchUpEnergy() {
     if (GetEnergyNum() >= kMaxEnergy) return false;
-    long long elapsed = static_cast<int32_t>(nowSeconds32() - static_cast<uint32_t>(GetEnergyBeginTime()));
+    const uint32_t begin = static_cast<uint32_t>(GetEnergyBeginTime());
+    long long elapsed = static_cast<int32_t>(nowSeconds32() - begin);
     if (elapsed < 0) {
-        // The clock went back: neither grant nor take energy for it.
-        engine::log("EnergyManager: refill start lies %lld s in the future", -elapsed);
+        // The clock went back: neither grant nor take energy for it, and start the
+        // period now, or time away would not count until the clock caught up.
+        engine::log("EnergyManager: refill start lies %lld s in the future, starting it now", -elapsed);
+        SaveEnergyBeginTime();
         elapsed = 0;
     }
     const int units = static_cast<int>(elapsed / kEnergyRefillSeconds);
     if (units > 0) {
         AddEnergyNum(units);
-        SaveEnergyBeginTime();
+        // Only the whole periods are used up: the part of the next one already run counts.
+        saveEnergyBeginTime(begin + static_cast<uint32_t>(units) * kEnergyRefillSeconds);
     }
     if (GetEnergyNum() >= kMaxEnergy) return false;
     SetRemainTime(kEnergyRefillSeconds - static_cast<int>(elapsed % kEnergyRefillSeconds));

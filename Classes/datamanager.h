@@ -113,10 +113,11 @@ public:
     static int GetRemainTime();
 
     // The maps' refill on entry: with 6 or fewer units, adds one unit per full refill
-    // period since the stored begin time (restarting the period when any was added)
-    // and, when still short, sets the remaining time. Returns whether the countdown
-    // should run. A begin time in the future counts as no time passed. Begin times are
-    // 32-bit and compared modulo 2^32, so the refill goes on past 2038.
+    // period since the stored begin time (moving the begin time on by those periods,
+    // so the part-period run so far is kept) and, when still short, sets the remaining
+    // time. Returns whether the countdown should run. A begin time in the future counts
+    // as no time passed and is stored as now. Begin times are 32-bit and compared
+    // modulo 2^32, so the refill goes on past 2038.
     static bool CatchUpEnergy();
 };
 

@@ -206,20 +206,18 @@ std::string storedProgress(const uint8_t* data, size_t size) {
 // Either reader may be handed any file: a picture it reads is whole and within the size
 // limit; one it refuses leaves nothing allocated behind.
 std::string pictures(const uint8_t* data, size_t size) {
-    InScratch scratch;
-    scratch.write("picture", data, size);
-    const std::string path = scratchDir() + "picture";
-    using Reader = bool (*)(const std::string&, std::vector<unsigned char>&, int&, int&, std::string&);
-    using SizeReader = bool (*)(const std::string&, int&, int&);
+    const engine::FileBytes file(data, data + size);
+    using Reader = bool (*)(const engine::FileBytes&, std::vector<unsigned char>&, int&, int&, std::string&);
+    using SizeReader = bool (*)(const engine::FileBytes&, int&, int&);
     const std::pair<SizeReader, Reader> readers[] = {{engine::readPngSize, engine::readPngPixels},
                                                      {engine::readJpegSize, engine::readJpegPixels}};
     for (const auto& [readSize, readPixels] : readers) {
         int headerWidth = 0, headerHeight = 0;
-        const bool header = readSize(path, headerWidth, headerHeight);
+        const bool header = readSize(file, headerWidth, headerHeight);
         std::vector<unsigned char> rgba;
         int width = 0, height = 0;
         std::string error;
-        if (!readPixels(path, rgba, width, height, error)) {
+        if (!readPixels(file, rgba, width, height, error)) {
             if (rgba.capacity() != 0) return "a refused picture kept " + std::to_string(rgba.capacity()) + " bytes";
             continue;
         }

@@ -69,4 +69,13 @@ void attach(JavaVM* vm) {
     javabridge::setJavaCaller(&caller);
 }
 
+std::string utf8(JNIEnv* env, jstring text) {
+    if (!env || !text) return "";
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    if (!chars) return "";
+    std::string copy(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    return copy;
+}
+
 }  // namespace javavm

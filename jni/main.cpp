@@ -2,7 +2,6 @@
 // frames, touches, keys and lifecycle.
 #include <jni.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "AppDelegate.h"
@@ -10,18 +9,13 @@
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/renderer.h"
-#include "Platform/default_paths.h"
 #include "Platform/java_bridge.h"
 #include "java_vm.h"
+#include "shell_configuration.h"
 
 namespace {
 
 constexpr jint kAndroidBackKey = 4;
-
-std::string environment(const char* name, const std::string& fallback) {
-    const char* value = std::getenv(name);
-    return value && *value ? std::string(value) : fallback;
-}
 
 constexpr const char* kRendererClass = "com/corvalid/tumblefold/TumblefoldRenderer";
 
@@ -56,6 +50,14 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_4;
 }
 
+// Before nativeInit: the asset location (an APK, a zip or a folder) and the app's files
+// folder. Null strings count as empty.
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeConfigure(JNIEnv* env, jclass,
+                                                                                         jstring assets,
+                                                                                         jstring filesDir) {
+    shellconfig::configure(javavm::utf8(env, assets), javavm::utf8(env, filesDir));
+}
+
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                                     jint height) {
     // A surface made again (a lost context) changes nothing: the game keeps running.
@@ -65,9 +67,9 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeIni
         return;
     }
     engine::HostOptions options;
-    options.assetsDir = environment("TUMBLEFOLD_ASSETS", "assets/");
-    if (options.assetsDir.back() != '/') options.assetsDir += '/';
-    options.dataDir = paths::defaultDataDir();
+    shellconfig::Paths paths = shellconfig::pathsForStart();
+    options.assetsDir = paths.assets;
+    options.dataDir = paths.dataDir;
     options.width = width;
     options.height = height;
     // On a device the shell has made its GL surface current on this thread; without

@@ -272,12 +272,12 @@ TEST(DataManagerTest, EnergyCatchUpOnMapEntry) {
         int energyAfter, beginAfter, remaining;
     } cases[] = {
         {7, 5000, false, 7, now - 5000, -1},  // full: nothing happens
-        {5, 1300, false, 7, now, -1},         // two units, capped, period restarted
+        {5, 1300, false, 7, now - 100, -1},   // two units, capped; the start moves on two periods
         {3, 250, true, 3, now - 250, 350},    // nothing earned yet: shows 05:50
-        {2, 1250, true, 4, now, 550},         // two earned, 50 s into the next
+        {2, 1250, true, 4, now - 50, 550},    // two earned, 50 s into the next, which is kept
         {6, 599, true, 6, now - 599, 1},
         {0, 6000, false, 7, now, -1},         // ten periods, capped at seven
-        {4, -300, true, 4, now + 300, 600},   // clock went back: no loss
+        {4, -300, true, 4, now, 600},         // clock went back: no loss, the period starts now
     };
     for (const auto& c : cases) {
         ReaderWriter::SaveIntegerToXML("TotalEnergyNum", c.energy);
@@ -295,6 +295,21 @@ TEST(DataManagerTest, EnergyCatchUpOnMapEntry) {
     EXPECT_EQ(EnergyManager::GetEnergyBeginTime(), now + 30);
 }
 
+TEST(DataManagerTest, ARefillStartInTheFutureStartsThePeriodWhenReadSoTimeAwayCounts) {
+    TestEnv env(1767225600.0);
+    const int now = 1767225600;
+    ReaderWriter::SaveIntegerToXML("TotalEnergyNum", 3);
+    ReaderWriter::SaveIntegerToXML("EnergyBeginTimeName", now + 86400);  // the clock went back a day
+    EXPECT_TRUE(EnergyManager::CatchUpEnergy());
+    EXPECT_EQ(EnergyManager::GetEnergyBeginTime(), now);
+    env.reopenStore();
+    EXPECT_EQ(EnergyManager::GetEnergyBeginTime(), now) << "stored at once";
+    engine::Clock::instance().advance(1300);
+    EXPECT_TRUE(EnergyManager::CatchUpEnergy());
+    EXPECT_EQ(EnergyManager::GetEnergyNum(), 5) << "the time away counts";
+    EXPECT_EQ(EnergyManager::GetRemainTime(), 500);
+}
+
 TEST(DataManagerTest, EnergyRefillKeepsCountingPast32BitTimes) {
     // 2038-01-19 and 2106-02-07: the stored begin time no longer fits in 32 bits as is.
     for (double start : {2147483648.0 + 100.0, 4294967296.0 + 100.0}) {
@@ -306,11 +321,15 @@ TEST(DataManagerTest, EnergyRefillKeepsCountingPast32BitTimes) {
         EXPECT_EQ(EnergyManager::GetEnergyNum(), 5) << start;
         EXPECT_EQ(EnergyManager::GetRemainTime(), 550) << start;
 
-        // The period restarted now: nothing more until another 600 s have passed.
-        engine::Clock::instance().advance(599);
+        // The 50 s run into the third period count: it ends 550 s later.
+        engine::Clock::instance().advance(549);
         EXPECT_TRUE(EnergyManager::CatchUpEnergy()) << start;
         EXPECT_EQ(EnergyManager::GetEnergyNum(), 5) << start;
         EXPECT_EQ(EnergyManager::GetRemainTime(), 1) << start;
+        engine::Clock::instance().advance(1);
+        EXPECT_TRUE(EnergyManager::CatchUpEnergy()) << start;
+        EXPECT_EQ(EnergyManager::GetEnergyNum(), 6) << start;
+        EXPECT_EQ(EnergyManager::GetRemainTime(), 600) << start;
     }
 }
 

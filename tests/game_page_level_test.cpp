@@ -96,13 +96,14 @@ TEST_F(LevelRoundTest, TheClockLabelShowsEachSecondBeforeItGoesAndTheLastTickEnd
 TEST_F(LevelRoundTest, OneResultEvenWhenATipShowsOnTheLastTickAndRestartsLater) {
     // Three seconds: after the last tick 0 < 0.3 left, so the low-time tip and the loss share it.
     GuideDataManage::SetIsFirstTimeLeft10(true);
+    ProNumManager::SetProNum(1, 12);  // bought: the tip adds its five
     open(level(1000, 3));
     const int energy = datamanager::EnergyManager::GetEnergyNum();
     start();
     h_.seconds(3.05);
     EXPECT_EQ(tipPanels(), 1);
     EXPECT_TRUE(page_->level_ended_);
-    EXPECT_EQ(ProNumManager::GetProNum(1), 5);
+    EXPECT_EQ(ProNumManager::GetProNum(1), 17);
     h_.seconds(6);  // the tip has slid away and posted its restart
     EXPECT_EQ(tipPanels(), 0);
     EXPECT_FALSE(running());
@@ -151,6 +152,26 @@ TEST_F(LevelRoundTest, AWinRecordsTheStarsOpensTheNextLevelAndGivesTheEnergyBack
     }
 }
 
+TEST_F(LevelRoundTest, ALevelWonWithATimeLimitOf0RatesOneStarAndShowsNoNegativeTime) {
+    GuideDataManage::SetIsFirstTimeLeft10(false);
+    open(level(0, 0), 0);
+    start();
+    h_.seconds(1.05);
+    ASSERT_TRUE(page_->level_ended_);
+    ASSERT_EQ(h_.findAllOf<WinLayer>().size(), 1u);
+    EXPECT_EQ(page_->time_left_, -1);
+    EXPECT_EQ(chapter_->GetStarNum(0), 1) << "-1 of 0 left: under a fifth";
+    h_.seconds(2.5 + 1.5);
+    WinLayer* win = h_.findAllOf<WinLayer>().front();
+    EXPECT_EQ(h_.findAll([](engine::Node* n) {
+                    auto* sprite = dynamic_cast<engine::Sprite*>(n);
+                    return sprite && sprite->imageName() == "scorepage/lizistar.png";
+                }, win).size(), 1u) << "the overlay shows the stars recorded";
+    std::vector<std::string> numbers;
+    for (engine::AtlasLabel* label : h_.findAllOf<engine::AtlasLabel>(win)) numbers.push_back(label->getString());
+    EXPECT_EQ(numbers, (std::vector<std::string>{"1", "0", "0"})) << "level, score, time";
+}
+
 TEST_F(LevelRoundTest, AFullBoxLosesEvenWithTheGoalsMet) {
     struct Case {
         int pieces;
@@ -174,19 +195,21 @@ TEST_F(LevelRoundTest, TipsOfferTheirPropOnceAndHandTheLevelBackAfterFiveAndAHal
         const char* what;
         int level_index, pieces, times_played;
         int prop;  // -1: no tip
+        int held, after;  // the tip's prop before and after: five more, stopping at the top
     };
     const Case cases[] = {
-        {"crowded box", 1, 26, 1, 2},
-        {"crowded box on a first level", 0, 26, 1, -1},
-        {"busy box on the second start", 1, 11, 2, 0},
-        {"busy box on the third start", 1, 11, 3, -1},
+        {"crowded box", 1, 26, 1, 2, 12, 17},
+        {"crowded box on a first level", 0, 26, 1, -1, 0, 0},
+        {"busy box on the second start", 1, 11, 2, 0, 5, 10},
+        {"busy box holding nearly the most", 1, 11, 2, 0, INT_MAX - 3, INT_MAX - 1},
+        {"busy box on the third start", 1, 11, 3, -1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GuideDataManage::SetIsFirstNum25(true);
         GuideDataManage::SetIsFirstTimeLeft10(false);
         GuideDataManage::SetTimePlayGame(c.times_played);
-        for (int i = 0; i < 3; ++i) ProNumManager::SetProNum(i, 0);
+        for (int i = 0; i < 3; ++i) ProNumManager::SetProNum(i, c.prop == i ? c.held : 0);
         open(level(1000, 600), c.level_index);
         fill(c.pieces - 6);
         start();
@@ -197,8 +220,8 @@ TEST_F(LevelRoundTest, TipsOfferTheirPropOnceAndHandTheLevelBackAfterFiveAndAHal
             continue;
         }
         EXPECT_EQ(tipPanels(), 1);
-        EXPECT_EQ(ProNumManager::GetProNum(c.prop), 5);
-        EXPECT_EQ(page_->prop_labels_[c.prop]->getString(), "5");
+        EXPECT_EQ(ProNumManager::GetProNum(c.prop), c.after);
+        EXPECT_EQ(page_->prop_labels_[c.prop]->getString(), std::to_string(c.after));
         EXPECT_FALSE(running());
         EXPECT_FALSE(page_->input_enabled_);
         h_.seconds(5.4);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "CShopLayer.h"
 #include "GamePage.h"
 #include "MainMap.h"
 #include "MainPage.h"
@@ -233,14 +234,14 @@ TEST(MapTopBar, EnteringCatchesEnergyUpByWholeRefillPeriods) {
         int energy;                   // after entering
         float percent;                // the bar
         const char* countdown;        // nullptr: hidden
-        bool periodRestarts;
+        int periods;                  // whole periods the stored start moves on
     };
     const Case cases[] = {
-        {7, 5000, 7, 100.f, nullptr, false}, {5, 1300, 7, 100.f, nullptr, true}, {3, 250, 3, 300.f / 7, "05:50", false},
-        {2, 1300, 4, 400.f / 7, "08:20", true}, {6, 599, 6, 600.f / 7, "00:01", false},
-        {0, 6100, 7, 100.f, nullptr, true},
+        {7, 5000, 7, 100.f, nullptr, 0}, {5, 1300, 7, 100.f, nullptr, 2}, {3, 250, 3, 300.f / 7, "05:50", 0},
+        {2, 1300, 4, 400.f / 7, "08:20", 2}, {6, 599, 6, 600.f / 7, "00:01", 0},
+        {0, 6100, 7, 100.f, nullptr, 10},
         // Retries spend without checking: a debt is kept, but the bar stays within its ends.
-        {-2, 0, -2, 0.f, "10:00", false}, {9, 0, 9, 100.f, nullptr, false},
+        {-2, 0, -2, 0.f, "10:00", 0}, {9, 0, 9, 100.f, nullptr, 0},
     };
     for (const Page& page : kPages) {
         for (const Case& c : cases) {
@@ -260,9 +261,26 @@ TEST(MapTopBar, EnteringCatchesEnergyUpByWholeRefillPeriods) {
                 EXPECT_EQ(label->getString(), c.countdown);
             }
             EXPECT_EQ(h.running()->getChildren()[0]->isScheduled(MapTopBar::kCountdownKey), c.countdown != nullptr);
-            const int now = int(engine::Clock::instance().now());
-            EXPECT_EQ(util::ReaderWriter::LoadIntegerFromXML("EnergyBeginTimeName", 0), c.periodRestarts ? now : begin);
+            EXPECT_EQ(util::ReaderWriter::LoadIntegerFromXML("EnergyBeginTimeName", 0), begin + 600 * c.periods);
         }
+    }
+}
+
+TEST(MapTopBar, ARoundTripThroughTheShopKeepsThePartOfThePeriodAlreadyRun) {
+    for (const Page& page : kPages) {
+        SCOPED_TRACE(page.name);
+        Harness h;
+        testing_support::loadGameData();
+        storeEnergy(3, 881);  // one unit earned and 281 s of the next
+        h.start(page.make());
+        ASSERT_EQ(EnergyManager::GetEnergyNum(), 4);
+        EXPECT_EQ(countdown(h)->getString(), "05:19");
+        engine::Director::instance().pushScene(CShopLayer::scene());
+        h.seconds(5);
+        engine::Director::instance().popScene();
+        h.frames(1);
+        EXPECT_EQ(EnergyManager::GetEnergyNum(), 4);
+        EXPECT_EQ(countdown(h)->getString(), "05:14");
     }
 }
 

@@ -35,16 +35,18 @@ protected:
 
 }  // namespace
 
-TEST_F(MusicUtilTest, MusicOffRemembersTrackAndSwitchingOnStartsItOnce) {
-    MusicUtil::set_is_background_music_on(false);
-    newCalls();
-    MusicUtil::PlayBackgroundMusic("music/bg1.wav", true);
-    EXPECT_EQ(newCalls(), Calls{});
-    EXPECT_EQ(MusicUtil::bg_music_name_, "music/bg1.wav");
+TEST_F(MusicUtilTest, MusicOffRemembersTrackAndSwitchingOnStartsItAsTheScreenAskedForIt) {
+    for (bool loop : {true, false}) {
+        MusicUtil::set_is_background_music_on(false);
+        newCalls();
+        MusicUtil::PlayBackgroundMusic("music/bg1.wav", loop);
+        EXPECT_EQ(newCalls(), Calls{});
+        EXPECT_EQ(MusicUtil::bg_music_name_, "music/bg1.wav");
 
-    MusicUtil::set_is_background_music_on(true);
-    EXPECT_EQ(newCalls(), Calls{"play(music/bg1.wav,0)"});
-    EXPECT_FALSE(engine::AudioEngine::instance().backgroundLoop());
+        MusicUtil::set_is_background_music_on(true);
+        EXPECT_EQ(newCalls(), Calls{loop ? "play(music/bg1.wav,1)" : "play(music/bg1.wav,0)"});
+        EXPECT_EQ(engine::AudioEngine::instance().backgroundLoop(), loop);
+    }
 }
 
 TEST_F(MusicUtilTest, SwitchingOnBeforeAnyScreenAskedForATrackStartsNothing) {
@@ -65,9 +67,10 @@ TEST_F(MusicUtilTest, SwitchingOffPausesAndOnAgainRestartsFromTheStart) {
 
     MusicUtil::set_is_background_music_on(false);
     EXPECT_EQ(newCalls(), Calls{"pause()"});
-    // A paused track is not reported playing, so the remembered track starts again.
+    // A paused track is not reported playing, so the remembered track starts again,
+    // looping as it was asked for.
     MusicUtil::set_is_background_music_on(true);
-    EXPECT_EQ(newCalls(), Calls{"play(music/bg.mp3,0)"});
+    EXPECT_EQ(newCalls(), Calls{"play(music/bg.mp3,1)"});
 }
 
 TEST_F(MusicUtilTest, SwitchingOnWhileATrackIsReportedPlayingResumesIt) {

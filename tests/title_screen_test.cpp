@@ -76,7 +76,7 @@ TEST(TitleScreen, TheAboutPanelSilencesTheFourButtonsUntilItIsClosed) {
     EXPECT_NE(h.findOf<MainMap>(), nullptr);
 }
 
-TEST(TitleScreen, TheSoundSwitchStartsOnWhateverIsStoredAndSwitchesBothKinds) {
+TEST(TitleScreen, TheSoundSwitchShowsWhatIsStoredAndSwitchesBothKinds) {
     Harness h;
     util::MusicUtil::DoInit();
     util::MusicUtil::set_is_background_music_on(false);
@@ -86,24 +86,39 @@ TEST(TitleScreen, TheSoundSwitchStartsOnWhateverIsStoredAndSwitchesBothKinds) {
     ASSERT_FALSE(util::MusicUtil::is_background_music_on());
     auto& audio = engine::AudioEngine::instance();
     h.start(MainPage::scene());
-    EXPECT_EQ(soundSwitch(h)->getSelectedIndex(), 0u);
+    EXPECT_EQ(soundSwitch(h)->getSelectedIndex(), 1u) << "shows off";
     EXPECT_FALSE(audio.isBackgroundMusicPlaying()) << "music switched off stays off";
     audio.takeEffects();
 
-    // The switch's first press goes to index 1, "off", which it already is.
-    h.tap(kSound.x, kSound.y);
-    EXPECT_EQ(soundSwitch(h)->getSelectedIndex(), 1u);
-    EXPECT_FALSE(util::MusicUtil::is_background_music_on());
+    // The first press switches sound on: the title's music starts, looping as at launch.
     h.tap(kSound.x, kSound.y);
     EXPECT_EQ(soundSwitch(h)->getSelectedIndex(), 0u);
     EXPECT_TRUE(util::MusicUtil::is_background_music_on());
     EXPECT_TRUE(util::MusicUtil::is_effect_music_on());
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
     EXPECT_EQ(audio.backgroundTrack(), "music/bg.mp3");
-    EXPECT_TRUE(audio.takeEffects().empty()) << "both clicks were made with effects off";
+    EXPECT_TRUE(audio.backgroundLoop());
+    EXPECT_TRUE(audio.takeEffects().empty()) << "the click was made with effects off";
     h.tap(kSound.x, kSound.y);
     EXPECT_EQ(audio.takeEffects(), std::vector<std::string>{"music/click.wav"}) << "heard before switching off";
+    EXPECT_EQ(soundSwitch(h)->getSelectedIndex(), 1u);
     EXPECT_FALSE(util::MusicUtil::is_effect_music_on());
+    EXPECT_FALSE(util::MusicUtil::is_background_music_on());
+}
+
+TEST(TitleScreen, TheTitleMusicLoopsAgainAfterTheSwitchGoesOffAndOn) {
+    Harness h;
+    testing_support::loadGameData();
+    auto& audio = engine::AudioEngine::instance();
+    h.start(MainPage::scene());
+    EXPECT_EQ(soundSwitch(h)->getSelectedIndex(), 0u);
+    ASSERT_TRUE(audio.backgroundLoop());
+    h.tap(kSound.x, kSound.y);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    h.tap(kSound.x, kSound.y);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.backgroundTrack(), "music/bg.mp3");
+    EXPECT_TRUE(audio.backgroundLoop());
 }
 
 TEST(TitleScreen, BackEndsTheApplicationWithTheSplashStillBeneath) {

@@ -1,6 +1,6 @@
 #pragma once
 // The three one-time tips, each shown at most once per install (by the stored hint
-// flags), each granting five of one prop. Tested on every clock tick:
+// flags), each adding five to the count of one prop. Tested on every clock tick:
 //   low time     after the tick, fewer seconds left than a tenth of the limit
 //   crowded box  more than 25 pieces, on any level but a chapter's first
 //   busy box     more than 10 pieces on the second start of the app, same levels

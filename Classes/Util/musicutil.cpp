@@ -15,6 +15,7 @@ engine::AudioEngine& audio() { return engine::AudioEngine::instance(); }
 bool MusicUtil::is_bg_music_on_ = true;
 bool MusicUtil::is_effect_music_on_ = true;
 std::string MusicUtil::bg_music_name_;
+bool MusicUtil::bg_music_loop_ = false;
 
 void MusicUtil::DoInit() {
     is_bg_music_on_ = ReaderWriter::LoadBooleanFromXML(kMusicKey, true);
@@ -25,6 +26,7 @@ void MusicUtil::PreloadBackgroundMusic(const char* file) { audio().preloadBackgr
 
 void MusicUtil::PlayBackgroundMusic(const char* file, bool loop) {
     bg_music_name_ = file;
+    bg_music_loop_ = loop;
     if (is_bg_music_on_) audio().playBackgroundMusic(file, loop);
 }
 
@@ -48,8 +50,9 @@ void MusicUtil::set_is_background_music_on(bool on) {
     if (audio().isBackgroundMusicPlaying()) {
         audio().resumeBackgroundMusic();
     } else if (!bg_music_name_.empty()) {
-        // No screen has asked for a track yet: there is nothing to start.
-        audio().playBackgroundMusic(bg_music_name_, false);
+        // No screen has asked for a track yet: there is nothing to start. A track that
+        // should loop loops again: played once it would end the music for good.
+        audio().playBackgroundMusic(bg_music_name_, bg_music_loop_);
     }
 }
 

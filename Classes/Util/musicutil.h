@@ -11,6 +11,8 @@ public:
     // The last background track a screen asked for, heard or not, so that switching
     // music on later starts what the current screen wanted.
     static std::string bg_music_name_;
+    // Whether that screen asked for it looping: switching music on again starts it so.
+    static bool bg_music_loop_;
 
     static void DoInit();
     static void PreloadBackgroundMusic(const char* file);

@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "engine/file_utils.h"
 #include "picture_reader.h"
 
 namespace engine {
@@ -24,8 +25,12 @@ public:
 
 DecodedPicture decodePictureFile(const std::string& path, bool png) {
     DecodedPicture picture;
-    picture.ok = png ? readPngPixels(path, picture.rgba, picture.width, picture.height, picture.error)
-                     : readJpegPixels(path, picture.rgba, picture.width, picture.height, picture.error);
+    picture.error = "cannot read the file";
+    std::vector<unsigned char> file;
+    if (!FileUtils::instance().readFile(path, file)) return picture;  // safe from helper threads
+    picture.error.clear();
+    picture.ok = png ? readPngPixels(file, picture.rgba, picture.width, picture.height, picture.error)
+                     : readJpegPixels(file, picture.rgba, picture.width, picture.height, picture.error);
     return picture;
 }
 

@@ -1,10 +1,5 @@
 #include "engine/file_utils.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -28,7 +23,33 @@ FileUtils& FileUtils::instance() {
     return files;
 }
 
-void FileUtils::setAssetRoot(const std::string& dir) { asset_root_ = withSlash(dir); }
+// Paths outside the asset root are read as they are named.
+FileUtils::FileUtils() : assets_(openFolderAssets(asset_root_)), disk_(openFolderAssets("")) {}
+
+void FileUtils::setAssetRoot(const std::string& dir) {
+    asset_root_ = withSlash(dir);
+    assets_ = openFolderAssets(asset_root_);
+}
+
+bool FileUtils::setAssetLocation(const std::string& location) {
+    std::unique_ptr<AssetSource> source = openAssets(location);
+    if (!source) return false;
+    asset_root_ = withSlash(source->location());
+    assets_ = std::move(source);
+    return true;
+}
+
+std::string FileUtils::assetName(const std::string& fullPath) const {
+    if (fullPath.size() <= asset_root_.size() || fullPath.compare(0, asset_root_.size(), asset_root_) != 0) return "";
+    return fullPath.substr(asset_root_.size());
+}
+
+const AssetSource& FileUtils::sourceOf(const std::string& fullPath, std::string& name) const {
+    name = assetName(fullPath);
+    if (!name.empty()) return *assets_;
+    name = fullPath;
+    return *disk_;
+}
 
 void FileUtils::setWritablePath(const std::string& dir) {
     if (dir.empty()) {
@@ -60,34 +81,21 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 bool FileUtils::isFileExist(const std::string& fullPath) const {
-    struct stat info;
-    return !fullPath.empty() && ::stat(fullPath.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (fullPath.empty()) return false;
+    std::string name;
+    return sourceOf(fullPath, name).exists(name);
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::vector<unsigned char>& bytes, size_t limit) const {
+    bytes.clear();
+    if (fullPath.empty()) return false;
+    std::string name;
+    return sourceOf(fullPath, name).read(name, bytes, limit);
 }
 
 std::vector<unsigned char> FileUtils::getFileData(const std::string& fullPath) const {
     std::vector<unsigned char> data;
-    int fd = fullPath.empty() ? -1 : ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info;
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd >= 0) ::close(fd);
-        reportMissingAsset(fullPath, nullptr);
-        return data;
-    }
-    data.reserve(static_cast<size_t>(info.st_size));
-    unsigned char chunk[65536];
-    for (;;) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got > 0) {
-            data.insert(data.end(), chunk, chunk + got);
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            ::close(fd);
-            reportMissingAsset(fullPath, nullptr);
-            return {};
-        }
-    }
-    ::close(fd);
+    if (!readFile(fullPath, data)) reportMissingAsset(fullPath, nullptr);
     return data;
 }
 

@@ -35,7 +35,7 @@ bool Host::start(const HostOptions& options) {
     options_ = options;
 
     FileUtils& files = FileUtils::instance();
-    if (!options.assetsDir.empty()) files.setAssetRoot(options.assetsDir);
+    if (!options.assetsDir.empty()) files.setAssetLocation(options.assetsDir);
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
 
     Clock& clock = Clock::instance();

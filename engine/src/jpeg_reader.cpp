@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <memory>
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -10,10 +9,6 @@
 namespace engine {
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
-};
 
 // libjpeg reports errors by calling error_exit, which must not return: it jumps back.
 struct ErrorJump {
@@ -45,12 +40,11 @@ void limitScans(j_common_ptr info) {
     }
 }
 
-// Reads the header (and, with rgba, the pixels) of path; false on any error.
-bool readJpeg(const std::string& path, std::vector<unsigned char>* rgba, int& width, int& height,
+// Reads the header (and, with rgba, the pixels) of a JPEG file's bytes; false on any error.
+bool readJpeg(const FileBytes& file, std::vector<unsigned char>* rgba, int& width, int& height,
               std::string& error) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        error = "cannot open the file";
+    if (file.empty()) {
+        error = "an empty file";
         return false;
     }
     jpeg_decompress_struct info;
@@ -69,7 +63,7 @@ bool readJpeg(const std::string& path, std::vector<unsigned char>* rgba, int& wi
     jpeg_progress_mgr scans{};
     scans.progress_monitor = limitScans;
     info.progress = &scans;
-    jpeg_stdio_src(&info, file.get());
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&info, TRUE);
     if (rgba) error = pictureTooLarge(info.image_width, info.image_height);
     if (rgba && error.empty()) {
@@ -91,14 +85,14 @@ bool readJpeg(const std::string& path, std::vector<unsigned char>* rgba, int& wi
 
 }  // namespace
 
-bool readJpegSize(const std::string& path, int& width, int& height) {
+bool readJpegSize(const FileBytes& file, int& width, int& height) {
     std::string error;
-    return readJpeg(path, nullptr, width, height, error);
+    return readJpeg(file, nullptr, width, height, error);
 }
 
-bool readJpegPixels(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height,
+bool readJpegPixels(const FileBytes& file, std::vector<unsigned char>& rgba, int& width, int& height,
                     std::string& error) {
-    if (readJpeg(path, &rgba, width, height, error)) return true;
+    if (readJpeg(file, &rgba, width, height, error)) return true;
     std::vector<unsigned char>().swap(rgba);
     return false;
 }

@@ -3,8 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <memory>
+#include <cstring>
 
 #include "png_errors.h"
 
@@ -12,24 +11,25 @@ namespace engine {
 
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* file) const { std::fclose(file); }
+// The file's bytes as libpng's input.
+struct ByteReader {
+    const FileBytes& bytes;
+    size_t at = 0;
 };
-using File = std::unique_ptr<FILE, FileCloser>;
 
-// Opens path when it holds a PNG signature; the signature is consumed.
-File openPng(const std::string& path) {
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file) return nullptr;
-    png_byte signature[8];
-    if (std::fread(signature, 1, sizeof signature, file.get()) != sizeof signature ||
-        png_sig_cmp(signature, 0, sizeof signature) != 0)
-        return nullptr;
-    return file;
+void readBytes(png_structp png, png_bytep into, png_size_t count) {
+    auto* reader = static_cast<ByteReader*>(png_get_io_ptr(png));
+    if (count > reader->bytes.size() - reader->at) png_error(png, "the file ends early");
+    std::memcpy(into, reader->bytes.data() + reader->at, count);
+    reader->at += count;
 }
 
-// Reads the header (and, with rgba, the pixels) of an open PNG; false on any error.
-bool readPng(FILE* file, std::vector<unsigned char>* rgba, int& width, int& height, std::string& error) {
+bool hasPngSignature(const FileBytes& file) {
+    return file.size() >= 8 && png_sig_cmp(file.data(), 0, 8) == 0;
+}
+
+// Reads the header (and, with rgba, the pixels) of a PNG after its signature; false on any error.
+bool readPng(const FileBytes& file, std::vector<unsigned char>* rgba, int& width, int& height, std::string& error) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, keepPngError, ignorePngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
@@ -38,8 +38,9 @@ bool readPng(FILE* file, std::vector<unsigned char>* rgba, int& width, int& heig
         return false;
     }
     bool ok = false;
+    ByteReader reader{file, 8};
     if (setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
+        png_set_read_fn(png, &reader, readBytes);
         png_set_sig_bytes(png, 8);
         png_read_info(png, info);
         png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
@@ -69,20 +70,18 @@ bool readPng(FILE* file, std::vector<unsigned char>* rgba, int& width, int& heig
 
 }  // namespace
 
-bool readPngSize(const std::string& path, int& width, int& height) {
-    File file = openPng(path);
+bool readPngSize(const FileBytes& file, int& width, int& height) {
     std::string error;
-    return file && readPng(file.get(), nullptr, width, height, error);
+    return hasPngSignature(file) && readPng(file, nullptr, width, height, error);
 }
 
-bool readPngPixels(const std::string& path, std::vector<unsigned char>& rgba, int& width, int& height,
+bool readPngPixels(const FileBytes& file, std::vector<unsigned char>& rgba, int& width, int& height,
                    std::string& error) {
-    File file = openPng(path);
-    if (!file) {
+    if (!hasPngSignature(file)) {
         error = "not a PNG file";
         return false;
     }
-    if (readPng(file.get(), &rgba, width, height, error)) return true;
+    if (readPng(file, &rgba, width, height, error)) return true;
     std::vector<unsigned char>().swap(rgba);
     return false;
 }

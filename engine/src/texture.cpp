@@ -32,6 +32,9 @@ bool anyTranslucentPixel(const std::vector<unsigned char>& rgba) {
     return false;
 }
 
+// Enough of a file for any of our pictures' headers.
+constexpr size_t kHeaderBytes = 64 * 1024;
+
 Texture* emptyTexture(const std::string& name) { return Texture::createFromPixels(0, 0, {}, name); }
 
 }  // namespace
@@ -55,12 +58,18 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<unsigned c
 Texture* Texture::createFromFile(const std::string& fullPath, const std::string& name) {
     // PNG and JPEG pictures are decoded when first drawn: screens build sprites (effect
     // sheets, overlays) long before they show, if ever. No other format is read.
+    FileUtils& files = FileUtils::instance();
+    std::vector<unsigned char> bytes;
+    if (!files.readFile(fullPath, bytes, kHeaderBytes)) {
+        files.reportMissingAsset(fullPath, "image");
+        return emptyTexture(name);
+    }
     int width = 0, height = 0;
     Format format = Format::Png;
-    bool known = readPngSize(fullPath, width, height);
+    bool known = readPngSize(bytes, width, height);
     if (!known) {
         format = Format::Jpeg;
-        known = readJpegSize(fullPath, width, height);
+        known = readJpegSize(bytes, width, height);
     }
     if (known) {
         auto* texture = createAutoreleased<Texture>();
@@ -72,7 +81,7 @@ Texture* Texture::createFromFile(const std::string& fullPath, const std::string&
         texture->undecoded_format_ = format;
         return texture;
     }
-    FileUtils::instance().reportMissingAsset(fullPath, "image");
+    files.reportMissingAsset(fullPath, "image");
     return emptyTexture(name);
 }
 

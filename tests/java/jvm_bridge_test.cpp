@@ -16,9 +16,11 @@
 #include "Pay.h"
 #include "Util/musicutil.h"
 #include "Util/stringutil.h"
+#include "apk_zip.h"
 #include "egl_surface.h"
 #include "engine/application.h"
 #include "engine/director.h"
+#include "engine/render_target.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "picture_compare.h"
@@ -220,6 +222,29 @@ TEST(GameEnd, TheShellIsToldOnceAndTheAudioSettingsAreSaved) {
     callStatic(kRenderer, "nativeRender", "()V");
     callStatic(kRenderer, "nativeOnPause", "()V");
     EXPECT_EQ(takeCalls(kRenderer), "");
+}
+
+// Runs in a process of its own: the shell names its APK and its files folder, as an app
+// must (its working folder is "/", and its assets live inside the APK).
+TEST(ConfiguredShell, AssetsFromTheApkAndSavesInTheFilesFolder) {
+    std::string apk = data_dir + "/base.apk";
+    ASSERT_EQ(testing_support::writeApkShapedZip(std::string(TUMBLEFOLD_SOURCE_DIR) + "/assets", apk), "");
+    std::string files = data_dir + "/files";
+    loadLibrary();
+    testing_support::LogCapture log;
+    callStatic(kRenderer, "nativeConfigure", "(Ljava/lang/String;Ljava/lang/String;)V", env->NewStringUTF(apk.c_str()),
+               env->NewStringUTF(files.c_str()));
+    startGame();
+    for (int i = 0; i < 240; ++i) callStatic(kRenderer, "nativeRender", "()V");
+    EXPECT_EQ(log.count("missing asset"), 0);
+    EXPECT_EQ(log.count("without nativeConfigure"), 0);
+    callStatic("com/corvalid/tumblefold/Tumblefold", "getScreenPic", "()V");
+    engine::RenderTarget::waitForSavedFiles();
+    EXPECT_TRUE(std::filesystem::exists(files + "/store.db"));
+    EXPECT_TRUE(std::filesystem::exists(files + "/share.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(data_dir + "/store.db")) << "the environment's folder is not used";
+    testing_support::Picture shot = testing_support::loadPicture(files + "/share.jpg");
+    EXPECT_GT(testing_support::colourCount(shot), 100) << "the title screen is drawn from the APK";
 }
 
 // Runs in a process of its own: the shell's GL thread has a surface current, as on a

@@ -38,7 +38,7 @@ public:
         if (to_ >= 0) close(to_);
         if (from_ >= 0) close(from_);
         if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
-            kill(pid_, SIGKILL);
+            ::kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
     }
@@ -55,6 +55,14 @@ public:
             if (c == '\n') return line;
             line += c;
         }
+    }
+
+    // Ends the driver as the system kills an app: SIGKILL, nothing run on the way out.
+    void kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 
     int finish() {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio_engine.h"
 #include "engine/file_utils.h"
@@ -79,7 +80,7 @@ public:
         if (!open_) return;
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
-        for (auto& entry : music_) Mix_FreeMusic(entry.second);
+        for (auto& entry : music_) Mix_FreeMusic(entry.second.track);
         for (auto& entry : effects_) Mix_FreeChunk(entry.second);
         music_.clear();
         effects_.clear();
@@ -100,25 +101,35 @@ private:
         FileUtils::instance().reportMissingAsset(fullPath, what.c_str());
     }
 
+    // The file's bytes as a stream SDL_mixer frees; nullptr when it cannot be read.
+    static SDL_RWops* stream(const std::vector<unsigned char>& bytes) {
+        return bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    }
+
     // Failed loads are not cached, so every play of a missing file counts as a miss.
+    // A track is streamed while it plays, so its bytes stay with it.
     Mix_Music* music(const std::string& fullPath) {
         auto found = music_.find(fullPath);
-        if (found != music_.end()) return found->second;
-        bool exists = FileUtils::instance().isFileExist(fullPath);
-        Mix_Music* loaded = exists ? Mix_LoadMUS(fullPath.c_str()) : nullptr;
-        if (!loaded) {
+        if (found != music_.end()) return found->second.track;
+        Track loaded;
+        bool exists = FileUtils::instance().readFile(fullPath, loaded.bytes);
+        SDL_RWops* source = stream(loaded.bytes);
+        loaded.track = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
+        if (!loaded.track) {
             reportMiss(fullPath, "music", exists);
             return nullptr;
         }
-        music_[fullPath] = loaded;
-        return loaded;
+        return music_.emplace(fullPath, std::move(loaded)).first->second.track;
     }
 
+    // An effect is decoded whole: its bytes are not needed afterwards.
     Mix_Chunk* effect(const std::string& fullPath) {
         auto found = effects_.find(fullPath);
         if (found != effects_.end()) return found->second;
-        bool exists = FileUtils::instance().isFileExist(fullPath);
-        Mix_Chunk* loaded = exists ? Mix_LoadWAV(fullPath.c_str()) : nullptr;
+        std::vector<unsigned char> bytes;
+        bool exists = FileUtils::instance().readFile(fullPath, bytes);
+        SDL_RWops* source = stream(bytes);
+        Mix_Chunk* loaded = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
         if (!loaded) {
             reportMiss(fullPath, "sound", exists);
             return nullptr;
@@ -129,7 +140,11 @@ private:
 
     bool open_ = false;
     bool open_failure_logged_ = false;
-    std::map<std::string, Mix_Music*> music_;
+    struct Track {
+        std::vector<unsigned char> bytes;
+        Mix_Music* track = nullptr;
+    };
+    std::map<std::string, Track> music_;
     std::map<std::string, Mix_Chunk*> effects_;
 };
 

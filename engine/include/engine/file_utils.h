@@ -1,8 +1,18 @@
 #pragma once
 // Asset root, asset lookup, whole-file reads and the writable folder.
+//
+// Assets come from one asset source (a folder, or a zip such as the APK). A full path
+// under the asset root names an entry of that source; any other path is a file on disk
+// (the writable folder, a test's own file). Loaders read bytes through here and never
+// open asset paths themselves.
+#include <cstddef>
+#include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "engine/asset_source.h"
 
 namespace engine {
 
@@ -10,8 +20,16 @@ class FileUtils {
 public:
     static FileUtils& instance();
 
+    // Assets from this folder.
     void setAssetRoot(const std::string& dir);
+    // Assets from a folder or, when location is a file, from that zip (an APK serves its
+    // "assets/" folder). False with one log line when the zip cannot be read; the assets
+    // stay where they were.
+    bool setAssetLocation(const std::string& location);
+    // The prefix of full asset paths: the folder, or "archive!/assets/" for a zip.
     const std::string& assetRoot() const { return asset_root_; }
+    // The asset name of a full path under the asset root ("music/bg.mp3"); empty otherwise.
+    std::string assetName(const std::string& fullPath) const;
 
     // Extra folders searched before the asset root; the game sets an empty list.
     void setSearchPaths(const std::vector<std::string>& paths) { search_paths_ = paths; }
@@ -29,6 +47,10 @@ public:
     // The whole file. A missing or unreadable file gives an empty vector, one log line
     // naming it and one count in missingAssetCount().
     std::vector<unsigned char> getFileData(const std::string& fullPath) const;
+    // The first limit bytes (all by default), quietly: false on a miss, which the caller
+    // reports with reportMissingAsset when it is one. Safe from helper threads.
+    bool readFile(const std::string& fullPath, std::vector<unsigned char>& bytes,
+                  size_t limit = std::numeric_limits<size_t>::max()) const;
 
     // Counted misses of asset loads (files, images, sheets, fonts); tests read it.
     int missingAssetCount() const { return missing_assets_; }
@@ -41,7 +63,13 @@ public:
     void resetMissingAssetLog() { logged_missing_.clear(); }
 
 private:
+    FileUtils();
+    // The source and the relative name serving fullPath: the assets, or the disk.
+    const AssetSource& sourceOf(const std::string& fullPath, std::string& name) const;
+
     std::string asset_root_ = "assets/";
+    std::unique_ptr<AssetSource> assets_;
+    std::unique_ptr<AssetSource> disk_;
     std::string writable_path_;
     std::vector<std::string> search_paths_;
     mutable int missing_assets_ = 0;

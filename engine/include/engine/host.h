@@ -12,7 +12,7 @@ namespace engine {
 class Renderer;
 
 struct HostOptions {
-    std::string assetsDir;  // asset root
+    std::string assetsDir;  // asset root: a folder, or a zip such as an APK
     std::string dataDir;    // writable folder
     int width = 0;          // frame size in pixels
     int height = 0;

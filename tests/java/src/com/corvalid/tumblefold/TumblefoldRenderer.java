@@ -23,6 +23,7 @@ public class TumblefoldRenderer {
         return joined;
     }
 
+    public static native void nativeConfigure(String assets, String filesDir);
     public static native void nativeInit(int width, int height);
     public static native void nativeRender();
     public static native void nativeTouchesBegin(int id, float x, float y);
