@@ -129,6 +129,10 @@ TEST_F(GlesRenderTest, TheBoardLooksTheSameAsInSoftware) {
     ASSERT_TRUE(drawn.valid());
     EXPECT_GT(testing_support::colourCount(reference), 100) << "the reference shows a board";
     expectAlike(drawn, reference);
+    // Pieces, marks, labels and the HUD's pictures share picture pages: a handful of
+    // draw calls for the whole board (the outlines, the background, the rest).
+    EXPECT_LE(gles_->lastFrameCounts().drawCalls, 8);
+    EXPECT_LE(gles_->lastFrameCounts().textureBinds, 8);
 }
 
 TEST_F(GlesStretchedRenderTest, TheStretchedBoardLooksTheSameAsInSoftware) {

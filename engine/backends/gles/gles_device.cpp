@@ -8,15 +8,19 @@
 
 namespace engine {
 
+namespace {
+// A page of small pictures: a level's pieces, marks and HUD pictures fit in one.
+constexpr int kPageSize = 1024;
+}  // namespace
+
 std::shared_ptr<GlesDevice> GlesDevice::create() {
     std::shared_ptr<GlesDevice> device(new GlesDevice());
     if (!device->program_.build()) return nullptr;
     glGenBuffers(1, &device->vertex_buffer_);
     glGenBuffers(1, &device->index_buffer_);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &device->max_texture_size_);
-
-    const unsigned char white[4] = {255, 255, 255, 255};
-    device->white_ = newTexture(GL_NEAREST, 1, 1, white);
+    device->atlas_ = std::make_unique<GlesAtlas>(std::min(kPageSize, int(device->max_texture_size_)));
+    if (!device->atlas_->whitePage()) return nullptr;
     return device;
 }
 
@@ -39,11 +43,11 @@ GlesDevice::~GlesDevice() {
     // Every texture has forgotten its copy by now; a record left over could only be
     // reached through a dangling texture, and then it no longer points here.
     for (DeviceTexture* texture : textures_) {
-        glDeleteTextures(1, &texture->name);
+        if (!texture->place.page) glDeleteTextures(1, &texture->name);  // pages go with the atlas
         texture->device = nullptr;
     }
     textures_.clear();
-    glDeleteTextures(1, &white_);
+    atlas_.reset();
     glDeleteBuffers(1, &vertex_buffer_);
     glDeleteBuffers(1, &index_buffer_);
     program_.destroy();
@@ -54,10 +58,10 @@ void GlesDevice::detach(GlesRenderer* renderer) {
     if (bound_ == renderer) bound_ = nullptr;
 }
 
-GLuint GlesDevice::textureFor(Texture* texture) {
+const GlesDevice::Copy& GlesDevice::textureFor(Texture* texture) {
     DeviceTexture* copy = copyOf(texture);
     if (copy->name && copy->rows < texture->height()) uploadRows(texture, copy, texture->height());
-    return copy->name;
+    return *copy;
 }
 
 void GlesDevice::uploadAhead(size_t budgetBytes) {
@@ -88,6 +92,7 @@ GlesDevice::DeviceTexture* GlesDevice::copyOf(Texture* texture) {
     }
     // Decoded first: a picture damaged past its header turns empty here (and says so).
     if (!texture->pixels()) return remember(texture, 0);
+    if (DeviceTexture* placed = placeInAtlas(texture)) return placed;
     clearGlErrors();
     // Smooth when scaled, like the software path.
     GLuint name = newTexture(GL_LINEAR, texture->width(), texture->height(), nullptr);
@@ -124,10 +129,33 @@ bool GlesDevice::uploadRows(Texture* texture, DeviceTexture* copy, int rows) {
 }
 
 GlesDevice::DeviceTexture* GlesDevice::remember(Texture* texture, GLuint name) {
-    auto* made = new DeviceTexture{name, this, 0, texture->height()};
+    auto* made = new DeviceTexture();
+    made->name = name;
+    made->textureWidth = std::max(texture->width(), 1);
+    made->textureHeight = std::max(texture->height(), 1);
+    made->device = this;
+    made->height = texture->height();
     textures_.insert(made);
     texture->setDeviceTexture(this, made);
     return made;
+}
+
+GlesDevice::DeviceTexture* GlesDevice::placeInAtlas(Texture* texture) {
+    if (!GlesAtlas::fits(texture->width(), texture->height(), atlas_->pageSize())) return nullptr;
+    auto sendBatchesOf = [this](GLuint page) {
+        for (GlesRenderer* renderer : renderers_)
+            if (renderer->uses(page)) renderer->flush();
+    };
+    GlesAtlas::Place place = atlas_->add(texture->width(), texture->height(), texture->pixels(), sendBatchesOf);
+    if (!place.page) return nullptr;
+    DeviceTexture* copy = remember(texture, place.page);
+    copy->place = place;
+    copy->x = place.x;
+    copy->y = place.y;
+    copy->textureWidth = copy->textureHeight = atlas_->pageSize();
+    copy->rows = texture->height();
+    texture->dropPixels();  // the GPU holds it now (text keeps its pixels: it cannot decode them again)
+    return copy;
 }
 
 bool GlesDevice::isWholeCopy(const void* handle) const {
@@ -143,6 +171,14 @@ void GlesDevice::releaseDeviceTexture(void* handle) {
 }
 
 void GlesDevice::release(DeviceTexture* texture) {
+    if (texture->place.page) {
+        // A page emptied is filled again from the next picture on: batches sampling it go first.
+        if (atlas_->remove(texture->place))
+            for (GlesRenderer* renderer : renderers_)
+                if (renderer->uses(texture->place.page)) renderer->flush();
+        textures_.erase(texture);
+        return;
+    }
     // A deleted name may be handed out again at once: batches that still draw it go first.
     if (texture->name) {
         for (GlesRenderer* renderer : renderers_)

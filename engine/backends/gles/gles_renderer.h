@@ -45,6 +45,8 @@ public:
     bool uses(GLuint texture) const;
     void flush();
 
+    FrameCounts lastFrameCounts() const override { return last_counts_; }
+
 private:
     struct Vertex {
         float x, y;  // pixels, origin top-left
@@ -74,6 +76,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<GLushort> indices_;
     std::vector<Batch> batches_;
+    FrameCounts counts_, last_counts_;  // this frame's so far, and the last whole one's
 };
 
 }  // namespace engine
