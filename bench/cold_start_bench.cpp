@@ -26,6 +26,7 @@
 #include "engine/engine.h"
 #include "engine/host.h"
 #include "frame_capture.h"
+#include "sdl/sdl_backend.h"
 #include "test_env.h"
 
 extern char** environ;
@@ -68,6 +69,9 @@ int gameProbe(const std::string& dataDir, const std::string& listFile, bool phas
     options.fixedClock = true;
     options.clockStart = 1767225600.0;
     engine::Host& host = engine::Host::instance();
+    engine::HostBackends backends;
+    engine::addSdlBackends(backends);
+    host.setBackends(backends);
     if (!host.start(options)) return 2;
     mark("host started");
     auto* app = new AppDelegate();  // never deleted: the probe ends at the first board frame

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
+#include "sdl/sdl_backend.h"
 #include "test_env.h"
 
 namespace {

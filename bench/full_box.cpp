@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "NeedScore.h"
+#include "sdl/sdl_backend.h"
 
 namespace budget {
 

@@ -11,6 +11,7 @@
 #include "egl_surface.h"
 #include "engine/engine.h"
 #include "full_box.h"
+#include "gles/gles_backend.h"
 
 namespace {
 

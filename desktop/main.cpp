@@ -7,7 +7,9 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/host.h"
+#include "gles/gles_backend.h"
 #include "options.h"
+#include "sdl/sdl_backend.h"
 #include "scenario_driver.h"
 #include "window_java_side.h"
 
@@ -43,6 +45,10 @@ int main(int argc, char** argv) {
     host_options.fixedClock = options.headless;
     host_options.clockStart = options.hasNow ? options.now : engine::Clock::instance().now();
     engine::Host& host = engine::Host::instance();
+    engine::HostBackends backends;
+    engine::addSdlBackends(backends);
+    engine::addGlesBackends(backends);
+    host.setBackends(backends);
     if (!host.start(host_options)) return 1;
 
     // Headless runs only record the calls, as the snapshot shows them.

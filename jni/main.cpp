@@ -11,6 +11,7 @@
 #include "engine/renderer.h"
 #include "Platform/java_bridge.h"
 #include "java_vm.h"
+#include "library_backends.h"
 #include "shell_configuration.h"
 
 namespace {
@@ -74,8 +75,10 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeIni
     options.height = height;
     // On a device the shell has made its GL surface current on this thread; without
     // one (a JVM with no surface) the game draws off screen.
-    options.currentGlContext = engine::hasCurrentGlContext();
-    if (!engine::Host::instance().start(options)) return;
+    engine::Host& host = engine::Host::instance();
+    host.setBackends(tumblefold::libraryBackends());
+    options.currentGlContext = host.hasCurrentGlContext();
+    if (!host.start(options)) return;
     application = new AppDelegate();
     application->run();
 }

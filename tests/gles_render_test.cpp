@@ -12,7 +12,9 @@
 
 #include "Chapter.h"
 #include "GameConfig.h"
+#include "gles/gles_backend.h"
 #include "PhysicsDebugDraw.h"
+#include "sdl/sdl_backend.h"
 #include "Util/stringutil.h"
 #include "egl_surface.h"
 #include "engine/engine.h"

@@ -8,6 +8,7 @@
 #include "engine/ref.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
+#include "sdl/sdl_backend.h"
 #include "test_env.h"
 
 using namespace engine;

@@ -12,6 +12,7 @@
 #include "engine/file_utils.h"
 #include "engine/log.h"
 #include "Platform/java_bridge.h"
+#include "sdl/sdl_backend.h"
 #include "Util/timeutil.h"
 #include "test_env.h"
 

@@ -23,6 +23,7 @@
 #include "engine/touch.h"
 #include "engine/view.h"
 #include "picture_files.h"
+#include "sdl/sdl_backend.h"
 #include "test_env.h"
 
 using namespace engine;

@@ -10,7 +10,6 @@
 #include "engine/renderer.h"
 #include "engine/touch.h"
 #include "engine/view.h"
-#include "sdl/window_host.h"
 
 namespace engine {
 
@@ -19,9 +18,18 @@ Host& Host::instance() {
     return host;
 }
 
+void Host::setBackends(const HostBackends& backends) {
+    backends_ = backends;
+    setOffscreenTargetFactory(backends.offscreenRenderer);
+}
+
+bool Host::hasCurrentGlContext() const {
+    return backends_.hasCurrentContext && backends_.currentContextRenderer && backends_.hasCurrentContext();
+}
+
 Host::~Host() {
-    // Process exit: other singletons may already be gone, so only our own SDL objects
-    // are released, the renderer before its window.
+    // Process exit: other singletons may already be gone, so only our own objects are
+    // released, the renderer before its window.
     renderer_.reset();
     window_.reset();
 }
@@ -44,7 +52,8 @@ bool Host::start(const HostOptions& options) {
 
     Size frame(float(options.width), float(options.height));
     if (options.window) {
-        window_ = Window::open(options, renderer_);
+        if (backends_.window) window_ = backends_.window(options, renderer_);
+        else log("host: this build has no window");
         if (!window_) {
             renderer_.reset();
             return false;
@@ -52,20 +61,23 @@ bool Host::start(const HostOptions& options) {
         frame = renderer_->pixelSize();
     } else {
         // Should the context refuse our shaders the game still runs, drawn off screen.
-        if (options.currentGlContext) {
-            renderer_ = createCurrentContextRenderer(options.width, options.height);
-            if (!renderer_) log("host: no OpenGL ES drawing on the current context, drawing off screen");
+        if (options.currentGlContext && backends_.currentContextRenderer) {
+            renderer_ = backends_.currentContextRenderer(options.width, options.height);
+            if (!renderer_ && backends_.offscreenRenderer)
+                log("host: no OpenGL ES drawing on the current context, drawing off screen");
         }
-        if (!renderer_) renderer_ = createOffscreenRenderer(options.width, options.height);
+        if (!renderer_ && backends_.offscreenRenderer)
+            renderer_ = backends_.offscreenRenderer(options.width, options.height);
         if (!renderer_) {
-            log("host: cannot start the off-screen renderer");
+            log(options.currentGlContext ? "host: cannot draw on the current context"
+                                         : "host: cannot start the off-screen renderer");
             return false;
         }
     }
 
     std::unique_ptr<AudioBackend> audio;
     if (options.audio) {
-        audio = createMixerAudioBackend();
+        if (backends_.audio) audio = backends_.audio();
         if (!audio) log("host: no audio device, sound is recorded only");
     }
     AudioEngine::instance().setBackend(std::move(audio));
@@ -102,6 +114,14 @@ void Host::touch(TouchPhase phase, int id, const Vec2& designPoint) {
 
 void Host::touchPixels(TouchPhase phase, int id, float x, float y) {
     touch(phase, id, View::instance().pixelToDesign(Vec2(x, y)));
+}
+
+int Host::runWindowLoop() {
+    if (!started_ || !window_) {
+        log("host: no window to run");
+        return 1;
+    }
+    return window_->run(*this);
 }
 
 void Host::backKey() {

@@ -31,7 +31,7 @@ struct SharedRenderer {
 std::unique_ptr<Renderer> makeTargetRenderer(Renderer* screen, int width, int height) {
     std::unique_ptr<Renderer> made;
     if (screen) made = screen->createTarget(width, height);
-    if (!made) made = createOffscreenRenderer(width, height);
+    if (!made) made = createOffscreenTarget(width, height);
     return made;
 }
 

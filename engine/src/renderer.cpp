@@ -20,6 +20,20 @@ void Renderer::drawOutlines(const Vec2* points, int pointCount, const Outline* o
     }
 }
 
+namespace {
+RendererFactory& offscreenTargetFactory() {
+    static RendererFactory factory = nullptr;
+    return factory;
+}
+}  // namespace
+
+void setOffscreenTargetFactory(RendererFactory factory) { offscreenTargetFactory() = factory; }
+
+std::unique_ptr<Renderer> createOffscreenTarget(int width, int height) {
+    RendererFactory factory = offscreenTargetFactory();
+    return factory ? factory(width, height) : nullptr;
+}
+
 Renderer::~Renderer() { forgetTargetRenderersOf(this); }
 
 bool Renderer::readPixels(PixelBuffer&) {

@@ -14,6 +14,7 @@
 #include "GamePage.h"
 #include "JNI.h"
 #include "Pay.h"
+#include "sdl/sdl_backend.h"
 #include "Util/musicutil.h"
 #include "Util/stringutil.h"
 #include "apk_zip.h"

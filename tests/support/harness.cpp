@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "engine/render_target.h"
+#include "sdl/sdl_backend.h"
+
 namespace testing_support {
 
 Harness::Harness(bool draw, double clockStart) : TestEnv(clockStart) {
@@ -118,4 +121,3 @@ engine::Vec2 Harness::centreOf(const engine::Node* node) {
 
 
 }  // namespace testing_support
-#include "engine/render_target.h"

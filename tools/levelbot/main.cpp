@@ -2,10 +2,16 @@
 #include <cstdio>
 
 #include "command_line.h"
+#include "engine/host.h"
 #include "engine/log.h"
 #include "level_bot.h"
+#include "sdl/sdl_backend.h"
 
 int main(int argc, char** argv) {
+    // Headless like the scenario driver: the software renderer, though nothing is drawn.
+    engine::HostBackends backends;
+    engine::addSdlBackends(backends);
+    engine::Host::instance().setBackends(backends);
     levelbot::CommandLine line;
     std::string error;
     if (!levelbot::parseCommandLine(argc, argv, line, error)) {

@@ -2,7 +2,7 @@
 // calls the library, so the renderer only looks for it and draws there.
 #include <EGL/egl.h>
 
-#include "engine/renderer.h"
+#include "gles/gles_backend.h"
 #include "gles/gles_renderer.h"
 
 namespace engine {
@@ -11,6 +11,11 @@ bool hasCurrentGlContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 
 std::unique_ptr<Renderer> createCurrentContextRenderer(int width, int height) {
     return GlesRenderer::onCurrentContext(width, height);
+}
+
+void addGlesBackends(HostBackends& backends) {
+    backends.currentContextRenderer = createCurrentContextRenderer;
+    backends.hasCurrentContext = hasCurrentGlContext;
 }
 
 }  // namespace engine

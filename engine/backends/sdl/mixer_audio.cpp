@@ -10,6 +10,7 @@
 #include "engine/audio_engine.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "sdl/sdl_backend.h"
 
 namespace engine {
 

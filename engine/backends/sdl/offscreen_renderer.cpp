@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/log.h"
+#include "sdl/sdl_backend.h"
 #include "sdl/sdl_renderer.h"
 
 namespace engine {
@@ -30,6 +31,16 @@ std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height) {
         return nullptr;
     }
     return SdlRenderer::forSurface(surface, pixels);
+}
+
+std::unique_ptr<Renderer> SdlRenderer::createTarget(int width, int height) {
+    return createOffscreenRenderer(width, height);
+}
+
+void addSdlBackends(HostBackends& backends) {
+    backends.offscreenRenderer = createOffscreenRenderer;
+    backends.audio = createMixerAudioBackend;
+    backends.window = openSdlWindow;
 }
 
 }  // namespace engine

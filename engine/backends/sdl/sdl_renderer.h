@@ -46,6 +46,8 @@ public:
     // Off screen, between frames: the kept frame, to be rasterised on the helper thread.
     // This renderer is left without it (its pixels stay those of the frame before).
     std::unique_ptr<DeferredPicture> takeFrame() override;
+    // Render targets draw in software off screen, as this renderer does.
+    std::unique_ptr<Renderer> createTarget(int width, int height) override;
 
 private:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);

@@ -7,6 +7,8 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/view.h"
+#include "gles/gles_backend.h"
+#include "sdl/sdl_backend.h"
 #include "sdl/sdl_renderer.h"
 
 namespace engine {
@@ -30,7 +32,7 @@ void fitToDisplay(int& width, int& height) {
 
 }  // namespace
 
-std::unique_ptr<Host::Window> Host::Window::open(const HostOptions& options, std::unique_ptr<Renderer>& renderer) {
+std::unique_ptr<SdlWindow> SdlWindow::open(const HostOptions& options, std::unique_ptr<Renderer>& renderer) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         log("window: cannot start video: %s", SDL_GetError());
         return nullptr;
@@ -54,7 +56,7 @@ std::unique_ptr<Host::Window> Host::Window::open(const HostOptions& options, std
         return nullptr;
     }
     SDL_SetWindowMinimumSize(sdlWindow, 160, 240);
-    auto window = std::make_unique<Window>();
+    auto window = std::make_unique<SdlWindow>();
     window->window = sdlWindow;
     if (options.glesWindow) renderer = window->openGlesRenderer();
     else renderer = SdlRenderer::forWindow(sdlWindow);
@@ -62,7 +64,7 @@ std::unique_ptr<Host::Window> Host::Window::open(const HostOptions& options, std
     return window;
 }
 
-void Host::Window::requestGlesContext() {
+void SdlWindow::requestGlesContext() {
     // EGL, as on a phone, rather than GLX.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -71,7 +73,7 @@ void Host::Window::requestGlesContext() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-std::unique_ptr<Renderer> Host::Window::openGlesRenderer() {
+std::unique_ptr<Renderer> SdlWindow::openGlesRenderer() {
     gl_context = SDL_GL_CreateContext(window);
     if (!gl_context || SDL_GL_MakeCurrent(window, gl_context) != 0) {
         log("window: no OpenGL ES 2 context: %s", SDL_GetError());
@@ -83,25 +85,25 @@ std::unique_ptr<Renderer> Host::Window::openGlesRenderer() {
     return createCurrentContextRenderer(w, h);
 }
 
-void Host::Window::present() {
+void SdlWindow::present() {
     if (gl_context) SDL_GL_SwapWindow(window);
 }
 
-Host::Window::~Window() {
+SdlWindow::~SdlWindow() {
     if (!window) return;
     if (gl_context) SDL_GL_DeleteContext(gl_context);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-Vec2 Host::Window::toFramePixels(float x, float y, const Size& framePixels) const {
+Vec2 SdlWindow::toFramePixels(float x, float y, const Size& framePixels) const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     if (w <= 0 || h <= 0) return Vec2(x, y);
     return Vec2(x * framePixels.width / float(w), y * framePixels.height / float(h));
 }
 
-int Host::Window::touchIdFor(SDL_FingerID finger) {
+int SdlWindow::touchIdFor(SDL_FingerID finger) {
     auto found = fingers.find(finger);
     if (found != fingers.end()) return found->second;
     // The smallest free id; 0 is the mouse.
@@ -120,7 +122,7 @@ int Host::Window::touchIdFor(SDL_FingerID finger) {
     return id;
 }
 
-void Host::Window::goBackground(Host& host) {
+void SdlWindow::goBackground(Host& host) {
     if (in_background) return;
     in_background = true;
     // A touch held while the window goes away never sees its end.
@@ -131,13 +133,13 @@ void Host::Window::goBackground(Host& host) {
     host.enterBackground();
 }
 
-void Host::Window::goForeground(Host& host) {
+void SdlWindow::goForeground(Host& host) {
     if (!in_background) return;
     in_background = false;
     host.enterForeground();
 }
 
-bool Host::Window::handle(const SDL_Event& event, Host& host) {
+bool SdlWindow::handle(const SDL_Event& event, Host& host) {
     Size frame = host.renderer() ? host.renderer()->pixelSize() : View::instance().frameSize();
     switch (event.type) {
         case SDL_QUIT:
@@ -207,21 +209,17 @@ bool Host::Window::handle(const SDL_Event& event, Host& host) {
     return true;
 }
 
-int Host::runWindowLoop() {
-    if (!started_ || !window_) {
-        log("host: no window to run");
-        return 1;
-    }
+int SdlWindow::run(Host& host) {
     Director& director = Director::instance();
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 due = SDL_GetPerformanceCounter();
     bool open = true;
     while (open && !director.isEnded()) {
         SDL_Event event;
-        while (open && SDL_PollEvent(&event)) open = window_->handle(event, *this);
+        while (open && SDL_PollEvent(&event)) open = handle(event, host);
         if (!open) break;
-        frame();
-        window_->present();
+        host.frame();
+        present();
         // Pace to the director's interval; after a long stall start afresh instead of
         // running a burst of frames to catch up.
         Uint64 step = Uint64(std::max(director.animationInterval(), 0.001) * double(frequency));
@@ -231,6 +229,10 @@ int Host::runWindowLoop() {
         else if (now - due > 4 * step) due = now;
     }
     return 0;
+}
+
+std::unique_ptr<HostWindow> openSdlWindow(const HostOptions& options, std::unique_ptr<Renderer>& renderer) {
+    return SdlWindow::open(options, renderer);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop window behind engine::Host.
+// The desktop window: SDL video, input events passed on to the host, the paced frame loop.
 #include <SDL.h>
 
 #include <map>
@@ -10,12 +10,15 @@
 
 namespace engine {
 
-struct Host::Window {
-    // Starts SDL video, opens a window fitted to the display and a renderer for it.
-    // nullptr (after one log line) when there is no display.
-    static std::unique_ptr<Window> open(const HostOptions& options, std::unique_ptr<Renderer>& renderer);
-    ~Window();
+class SdlWindow : public HostWindow {
+public:
+    // See openSdlWindow (sdl/sdl_backend.h).
+    static std::unique_ptr<SdlWindow> open(const HostOptions& options, std::unique_ptr<Renderer>& renderer);
+    ~SdlWindow() override;
 
+    int run(Host& host) override;
+
+private:
     // Window coordinates to pixels of the renderer's output (they differ on HiDPI).
     Vec2 toFramePixels(float x, float y, const Size& framePixels) const;
     int touchIdFor(SDL_FingerID finger);

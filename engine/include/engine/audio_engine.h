@@ -3,7 +3,7 @@
 //
 // The engine keeps a record of what was asked (track, loop flag, playing state,
 // effects) whatever back end plays it: headless runs and tests check the record, the
-// window plays the sound through SDL_mixer as well.
+// window plays the sound as well, through the back end its host hands in.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +23,6 @@ public:
     virtual void playEffect(const std::string& fullPath) = 0;
     virtual void shutdown() = 0;
 };
-
-// SDL_mixer; nullptr when no audio device can be opened.
-std::unique_ptr<AudioBackend> createMixerAudioBackend();
 
 class AudioEngine {
 public:

@@ -1,36 +1,70 @@
 #pragma once
-// What runs the game: the SDL window or an off-screen renderer, the view, the paths,
-// the clock and the audio back end; it feeds frames and input to the director.
+// What runs the game: a window or an off-screen renderer, the view, the paths, the clock
+// and the audio back end; it feeds frames and input to the director.
+//
+// The core names no back end. Whoever links them (the desktop host, the JNI library, the
+// tests) hands the host its back ends with setBackends() before start(); a back end a
+// build lacks is left empty, and start() does without it or fails with one log line.
 #include <memory>
 #include <string>
 
 #include "engine/math.h"
+#include "engine/renderer.h"
 #include "engine/touch.h"
 
 namespace engine {
 
-class Renderer;
+class AudioBackend;
+class Host;
 
 struct HostOptions {
     std::string assetsDir;  // asset root: a folder, or a zip such as an APK
     std::string dataDir;    // writable folder
     int width = 0;          // frame size in pixels
     int height = 0;
-    bool window = false;    // an SDL window; otherwise off screen
-    bool glesWindow = false;  // the window draws with OpenGL ES 2 instead of an SDL renderer
+    bool window = false;    // a desktop window; otherwise off screen
+    bool glesWindow = false;  // the window draws with OpenGL ES 2 instead of its own renderer
     // Off screen: draw with OpenGL ES on the context current at start (the phone's GL
     // surface) instead of in software.
     bool currentGlContext = false;
-    bool audio = false;     // SDL_mixer; otherwise the record only
+    bool audio = false;     // play sound; otherwise the record only
     bool fixedClock = false;
     double clockStart = 0.0;
+};
+
+// A desktop window with its own event loop.
+class HostWindow {
+public:
+    virtual ~HostWindow() = default;
+    // Handles events and runs the host's frames until the window closes or the director
+    // ends. Returns the exit status.
+    virtual int run(Host& host) = 0;
+};
+
+struct HostBackends {
+    // Software drawing off screen; also the render targets' fallback.
+    RendererFactory offscreenRenderer = nullptr;
+    // OpenGL ES on the context current on this thread, and whether one is.
+    RendererFactory currentContextRenderer = nullptr;
+    bool (*hasCurrentContext)() = nullptr;
+    // Sound; nullptr from it when no device can be opened.
+    std::unique_ptr<AudioBackend> (*audio)() = nullptr;
+    // A window and the renderer that draws in it; nullptr (after one log line) when no
+    // window can be opened.
+    std::unique_ptr<HostWindow> (*window)(const HostOptions& options, std::unique_ptr<Renderer>& renderer) = nullptr;
 };
 
 class Host {
 public:
     static Host& instance();
 
-    // SDL, the renderer and the view. One log line and false when it cannot start.
+    void setBackends(const HostBackends& backends);
+    const HostBackends& backends() const { return backends_; }
+    // A GL context is current on this thread and a back end can draw on it.
+    bool hasCurrentGlContext() const;
+
+    // The renderer, the view, the paths and the clock. One log line and false when it
+    // cannot start.
     bool start(const HostOptions& options);
     bool isStarted() const { return started_; }
     const HostOptions& options() const { return options_; }
@@ -44,8 +78,7 @@ public:
     void enterBackground();
     void enterForeground();
 
-    // Window mode: handles events and runs frames until the window closes or the
-    // director ends. Returns the exit status.
+    // Window mode: the window's event loop (see HostWindow::run). Returns the exit status.
     int runWindowLoop();
 
     Renderer* renderer() const { return renderer_.get(); }
@@ -58,9 +91,9 @@ private:
     Host() = default;
     bool started_ = false;
     HostOptions options_;
+    HostBackends backends_;
     std::unique_ptr<Renderer> renderer_;
-    struct Window;
-    std::unique_ptr<Window> window_;
+    std::unique_ptr<HostWindow> window_;
 };
 
 }  // namespace engine

@@ -17,15 +17,14 @@ class Texture;
 class Renderer;
 class DeferredPicture;
 
-// An off-screen software renderer of the given pixel size.
-std::unique_ptr<Renderer> createOffscreenRenderer(int width, int height);
+// Makes a renderer of width × height pixels; nullptr when it cannot.
+using RendererFactory = std::unique_ptr<Renderer> (*)(int width, int height);
 
-// OpenGL ES 2 on the context current on this thread (a GL surface's renderer thread),
-// drawing into its bound framebuffer of width × height pixels; it never makes a context
-// or swaps. nullptr after one log line when the context cannot run it.
-std::unique_ptr<Renderer> createCurrentContextRenderer(int width, int height);
-// An EGL context is current on this thread.
-bool hasCurrentGlContext();
+// The off-screen renderer for render targets when the screen's renderer cannot make one
+// (or nothing draws on screen). The host sets it from its back ends; unset, such a target
+// has no renderer and saves nothing.
+void setOffscreenTargetFactory(RendererFactory factory);
+std::unique_ptr<Renderer> createOffscreenTarget(int width, int height);
 
 // One outline of drawOutlines: count points from first, each turned and scaled by axis
 // (as a complex number: (x, y) becomes (ax·x − ay·y, ay·x + ax·y)) and moved by offset,
@@ -104,7 +103,7 @@ public:
     // An off-screen renderer for render targets that can draw what this one draws
     // (the same GL context); nullptr when it cannot make one.
     virtual std::unique_ptr<Renderer> createTarget(int width, int height) {
-        return createOffscreenRenderer(width, height);
+        return createOffscreenTarget(width, height);
     }
 
 protected:

@@ -1,0 +1,11 @@
+#pragma once
+// The back ends the shared library draws and plays with, chosen by how it is built.
+#include "engine/host.h"
+
+namespace tumblefold {
+
+// OpenGL ES on the shell's current context; the desktop build adds the software
+// renderer for a JVM without a GL context (the phone's build has none and needs none).
+engine::HostBackends libraryBackends();
+
+}  // namespace tumblefold
