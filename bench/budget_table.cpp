@@ -92,6 +92,7 @@ const std::vector<GoalRow>& goalRows() {
     static const std::vector<GoalRow> table = {
         {"WorstFrame", "worst game-thread frame over the bot's levels and a tour of every screen", "ms"},
         {"GlesShareScreenshot", "game-thread cost of a share screenshot on GL ES, at its screenshot point", "ms"},
+        {"PeakMemory", "peak RSS over launch, every screen and 20 levels", "MB"},
     };
     return table;
 }
@@ -103,7 +104,8 @@ const std::vector<Row>& rows() {
         {"LevelFrameAtRest", "whole frame, not rasterised, pieces at rest", "bare Box2D step"},
         {"LevelFrameRasterised", "frame rasterised 640 × 960", "bare SDL draw of the same sprites"},
         {"ShareScreenshot", "screenshot on entering a screen, game thread", "rasterise, read back, hand over"},
-        {"ColdStart", "cold start to the first board frame", "bare program loading the same libraries and pictures"},
+        {"ColdStart", "cold start through the title and both maps to the tutorial's first frame, screenshots written",
+         "bare program decoding, drawing and writing the same pictures"},
     };
     return table;
 }

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/render_target.h"
 #include "frame_times.h"
+#include "gles/gles_backend.h"
 #include "full_box.h"
 
 namespace budget {
