@@ -51,7 +51,8 @@ private:
             auto found = goals_.find(row.benchmark);
             if (found == goals_.end()) continue;
             auto [value, goal] = found->second;
-            std::printf("| %s | %.2f %s | ≤ %g %s %s |\n", row.what.c_str(), value, row.unit.c_str(), goal,
+            const int decimals = row.unit == "calls" ? 0 : 2;
+            std::printf("| %s | %.*f %s | ≤ %g %s %s |\n", row.what.c_str(), decimals, value, row.unit.c_str(), goal,
                         row.unit.c_str(), value <= goal ? "(met)" : "(missed)");
         }
     }
@@ -91,6 +92,7 @@ void reportGoal(benchmark::State& state, double value, double goal) {
 const std::vector<GoalRow>& goalRows() {
     static const std::vector<GoalRow> table = {
         {"WorstFrame", "worst game-thread frame over the bot's levels and a tour of every screen", "ms"},
+        {"DiskSyncs", "fsync/fdatasync on the game thread from launch to the end of a won level", "calls"},
         {"GlesShareScreenshot", "game-thread cost of a share screenshot on GL ES, at its screenshot point", "ms"},
         {"PeakMemory", "peak RSS over launch, every screen and 20 levels", "MB"},
     };

@@ -17,5 +17,8 @@ double timeProbe(const std::vector<std::string>& arguments);
 
 // The memory probe ("--probe=memory RESULT_FILE"): writes its peak resident size in kB.
 int memoryProbe(const std::string& resultFile);
+// The sync probe ("--probe=syncs RESULT_FILE"): plays level 1 from a fresh launch and
+// writes the game thread's disk syncs, the other threads' and whether it was won.
+int syncProbe(const std::string& resultFile);
 
 }  // namespace budget

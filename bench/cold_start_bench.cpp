@@ -222,7 +222,8 @@ int runProbe(int argc, char** argv) {
     if (which == "game" && argc >= 4) return gameProbe(argv[2], argv[3], phases);
     if (which == "bare" && argc >= 3) return bareProbe(argv[2]);
     if (which == "memory" && argc >= 3) return memoryProbe(argv[2]);
-    std::fprintf(stderr, "usage: %s --probe=game DATA_DIR LIST_FILE [--phases] | --probe=bare LIST_FILE | --probe=memory FILE\n", argv[0]);
+    if (which == "syncs" && argc >= 3) return syncProbe(argv[2]);
+    std::fprintf(stderr, "usage: %s --probe=game DATA_DIR LIST_FILE [--phases] | --probe=bare LIST_FILE | --probe=memory FILE | --probe=syncs FILE\n", argv[0]);
     return 2;
 }
 

@@ -1,8 +1,10 @@
 #include "screen_tour.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "AppDelegate.h"
 #include "CShopLayer.h"
@@ -60,7 +62,15 @@ public:
             if (watch_) watch_->afterFrame();
         }
     }
-    void seconds(double s) { frames(int(std::lround(s * 60))); }
+    // At the real frame rate: pictures decode ahead beside the frames.
+    void seconds(double s) {
+        const auto start = std::chrono::steady_clock::now();
+        const int n = int(std::lround(s * 60));
+        for (int i = 0; i < n; ++i) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000 / 60));
+            frames(1);
+        }
+    }
     void tap(Vec2 at) {
         touch(TouchPhase::Began, at);
         frames(1);

@@ -205,21 +205,24 @@ Texture* TextureCache::addImage(const std::string& name) {
 }
 
 void TextureCache::decodeAhead(const std::vector<std::string>& names) {
+    // The latest screen's wishes replace the earlier ones: what it does not want again
+    // may go with the next scene change, unless some node shows it.
+    std::vector<RefPtr<Texture>> wanted;
     for (const std::string& name : names) {
         Texture* texture = addImage(name);
-        if (texture->isEmpty() || texture->isDecoded()) continue;
-        texture->decodeAhead();
-        ahead_.emplace_back(texture);
+        if (texture->isEmpty()) continue;
+        wanted.emplace_back(texture);
+        // Nothing to decode when the pixels are here or a GPU holds them whole.
+        if (!texture->isDecoded() && !texture->hasWholeDeviceCopy()) texture->decodeAhead();
     }
+    ahead_.swap(wanted);
 }
 
 std::vector<Texture*> TextureCache::waitingAhead() {
     // Copied whole to some device: nothing left to do ahead.
-    ahead_.erase(std::remove_if(ahead_.begin(), ahead_.end(),
-                                [](const RefPtr<Texture>& t) { return t->hasWholeDeviceCopy(); }),
-                 ahead_.end());
     std::vector<Texture*> waiting;
-    for (const RefPtr<Texture>& texture : ahead_) waiting.push_back(texture.get());
+    for (const RefPtr<Texture>& texture : ahead_)
+        if (!texture->hasWholeDeviceCopy()) waiting.push_back(texture.get());
     return waiting;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/director.h"
 #include "engine/host.h"
 #include "engine/menu.h"
+#include "engine/texture.h"
 #include "engine/user_store.h"
 
 namespace levelbot {
@@ -25,6 +26,7 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 constexpr int kStartUpSeconds = 20;  // the splash takes a few; more means it is stuck
+constexpr int kMapSeconds = 5;       // the longest look at the chapter map
 
 std::string makeDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tumblefold-levelbot-XXXXXX").string();
@@ -125,8 +127,12 @@ bool LevelSession::openLevel() {
     chapter->set_level(setup_.level_index);
     if (setup_.map_seconds > 0) {
         PicturesAhead::Decode(PicturesAhead::Level(setup_.chapter_id));
+        // A player's look lasts at least map_seconds, and on while the pictures are still
+        // on their way to the screen (a busy machine decodes slowly), at most kMapSeconds.
+        const int least = int(setup_.map_seconds * kFramesPerSecond);
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < int(setup_.map_seconds * kFramesPerSecond); ++i) {
+        for (int i = 0; i < kMapSeconds * kFramesPerSecond; ++i) {
+            if (i >= least && engine::TextureCache::instance().waitingAhead().empty()) break;
             std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000 / kFramesPerSecond));
             frame();
         }

@@ -41,7 +41,8 @@ struct SessionSetup {
     SessionWatch* watch = nullptr;
     // Seconds a player spends on the chapter map before the level opens, while the
     // level's pictures decode ahead as the map has them: frames at the real frame rate,
-    // since the decoding runs beside them. 0 opens the level at once.
+    // since the decoding runs beside them, and on (5 s at most) until the pictures are
+    // ready. 0 opens the level at once.
     float map_seconds = 0.f;
 };
 

@@ -120,9 +120,10 @@ public:
     Texture* addImage(const std::string& name);
     // The pictures a coming screen may show: made now (only their headers are read) and
     // decoded on the helper thread, so that their first use takes the pixels from there.
+    // They stay (releaseUnused keeps them) until the next call names others.
     void decodeAhead(const std::vector<std::string>& names);
-    // Pictures asked ahead that a device may copy before they are drawn (see
-    // GlesDevice's uploads in slices); those drawn since drop out of the list.
+    // Pictures asked ahead that no device holds whole yet: a device may copy them before
+    // they are drawn (see GlesDevice's uploads in slices).
     std::vector<Texture*> waitingAhead();
     void removeAll();
     // Lets go of every cached picture that nothing else holds and that no coming screen
@@ -136,7 +137,7 @@ public:
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
-    std::vector<RefPtr<Texture>> ahead_;  // asked ahead, not yet drawn
+    std::vector<RefPtr<Texture>> ahead_;  // asked ahead by the latest screen
 };
 
 }  // namespace engine
