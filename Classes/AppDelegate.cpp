@@ -7,12 +7,17 @@
 #include "Util/stringutil.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
+#include "engine/label.h"
 #include "engine/render_target.h"
 #include "engine/view.h"
 
 // These tokens are made first, at library load, so they come out as "0" and "1".
 const std::string GameConfig::kGameStart = util::GenerateGUIDName("GameConfig::kGameStart");
 const std::string GameConfig::kRestartAllTime = util::GenerateGUIDName("GameConfig::kRestartAllTime");
+
+namespace {
+const char* const kNumberFont = "font/fzzzh.ttf";
+}
 
 AppDelegate::~AppDelegate() { util::MusicUtil::End(); }
 
@@ -23,6 +28,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     view.setDesignResolutionSize(640.f, 960.f);  // exact fit: each axis stretched on its own
     engine::FileUtils::instance().setSearchPaths({});
     director.setAnimationInterval(1.0 / 60.0);
+    // Labels that name no font show numbers (counts, goals, targets, the countdown): in
+    // the game's rounded face, as on the maps and the shop.
+    engine::Label::setDefaultFont(kNumberFont);
     director.runWithScene(SplashLayer::scene());
     return true;
 }

@@ -3,6 +3,7 @@
 #include "JNI.h"
 #include "Pay.h"
 #include "PayTipLayer.h"
+#include "Rules/Props.h"
 #include "Util/ModalDialog.h"
 #include "Util/buttonutil.h"
 #include "Util/musicutil.h"
@@ -64,14 +65,14 @@ bool CShopLayer::init() {
     back->setPosition(530, 40);
     items.push_back(back);
 
-    for (int prop = 0; prop < 3; ++prop) {
+    for (int prop = 0; prop < rules::Props::kCount; ++prop) {
         engine::MenuItem* buy =
             util::MakeShrinkingButton("shoppage/buy.png", 0.95f, [this](engine::Ref* s) { ClickCoinButton(s); });
         buy->setTag(prop);
         buy->setPosition(kBuyAt[prop]);
         items.push_back(buy);
         // The price sits on a pale strip of the picture: drawn dark to read.
-        MakeLabel(background, std::to_string(kPropPrice[prop]), 30, kBuyAt[prop] + engine::Vec2(-240, -14))
+        MakeLabel(background, std::to_string(rules::Props::of(prop).price), 30, kBuyAt[prop] + engine::Vec2(-240, -14))
             ->setColor(kPriceColour);
         MakeLabel(background, "X", 35, kBuyAt[prop] + engine::Vec2(-370, -25));
         const int count = datamanager::ProNumManager::GetProNum(prop);
@@ -120,15 +121,15 @@ void CShopLayer::onExit() {
 void CShopLayer::ClickCoinButton(engine::Ref* sender) {
     util::MusicUtil::PlayEffectMusic(kClickSound);
     const int prop = static_cast<engine::Node*>(sender)->getTag();
-    if (prop < 0 || prop > 2) return;
-    const bool affordable = kPropPrice[prop] <= datamanager::CoinManager::GetCurCoinNumber();
+    if (!rules::Props::valid(prop)) return;
+    const bool affordable = rules::Props::of(prop).price <= datamanager::CoinManager::GetCurCoinNumber();
     addChild(PayTipLayer::create(affordable ? prop + PayTipLayer::kFirstPropType : PayTipLayer::kNotEnoughCoins));
 }
 
 void CShopLayer::UpdateProp(engine::Ref* object) {
     auto* index = dynamic_cast<engine::IntegerObject*>(object);
     const int prop = index ? index->value() : -1;
-    if (prop < 0 || prop > 2) {
+    if (!rules::Props::valid(prop)) {
         engine::log("CShopLayer: UpdateProp without a prop index");
         return;
     }
@@ -136,7 +137,7 @@ void CShopLayer::UpdateProp(engine::Ref* object) {
     // purchase is kept or lost whole, never paid for without the prop.
     const int count = datamanager::ProNumManager::GetProNum(prop) + 1;
     datamanager::ProNumManager::SetProNum(prop, count);
-    datamanager::CoinManager::SubCoin(kPropPrice[prop]);
+    datamanager::CoinManager::SubCoin(rules::Props::of(prop).price);
     ShowCount(prop, count);
 }
 

@@ -9,9 +9,6 @@
 #include "engine/menu.h"
 #include "engine/scene.h"
 
-// Coins for one prop, by prop index (0 bomb, 1 add time, 2 reset).
-constexpr int kPropPrice[3] = {900, 900, 900};
-
 // The props' display names; each confirmation dialog sets them from the strings.
 extern std::string PROP_NAME[3];
 

@@ -19,6 +19,7 @@
 #include "Rules/EffectAreas.h"
 #include "Rules/LevelClock.h"
 #include "Rules/LevelEnd.h"
+#include "Rules/Props.h"
 #include "Rules/Saturating.h"
 #include "Util/ModalDialog.h"
 #include "Util/musicutil.h"
@@ -43,12 +44,14 @@ const char* const kDropTick = "initByTime";
 const char* const kDelayedDrop = "delayInit";
 const char* const kClockTick = "flushTime";
 const char* const kResetEnd = "DelayRestartAllTime";
-const int kBombTag = 1, kAddTimeTag = 0, kResetTag = 2, kPauseTag = 4;
-const int kBombProp = 0, kAddTimeProp = 1, kResetProp = 2;
-// Width a prop count may take on its badge of the prop bar: two digits fit at full size.
+using rules::kAddTimeProp;
+using rules::kBombProp;
+using rules::kResetProp;
+// Width a prop count may take on its badge of the prop bar, which is slim to clear the
+// next prop's button.
 const float kPropCountRoom = 34;
 // Width a goal count may take on its pill, which is slim to clear the next goal's icon.
-const float kGoalCountRoom = 32;
+const float kGoalCountRoom = 28;
 
 float sx() { return util::WindowUtil::scale_x; }
 float sy() { return util::WindowUtil::scale_y; }
@@ -227,30 +230,21 @@ void GamePage::initBoxGround() {
 
 void GamePage::initMenu() {
     auto handler = [this](engine::Ref* sender) { ProButtonClick(sender); };
-    struct Button {
-        int tag;
-        const char* normal;
-        const char* pressed;
-        float x;
-    };
-    const Button buttons[] = {
-        {1, "gamepage/probomb.png", "gamepage/probombdown.png", 240},
-        {0, "gamepage/proaddtime.png", "gamepage/proaddtimedwon.png", 320},
-        {2, "gamepage/proreset.png", "gamepage/proresetdown.png", 400},
-    };
+    // Left to right by prop index.
+    const float xs[rules::Props::kCount] = {240, 320, 400};
     std::vector<engine::MenuItem*> items;
-    for (const Button& b : buttons) {
-        engine::MenuItem* item = engine::MenuItemImage::create(b.normal, b.pressed, handler);
-        item->setTag(b.tag);
+    for (const rules::Prop& prop : rules::Props::kAll) {
+        engine::MenuItem* item = engine::MenuItemImage::create(prop.image, prop.pressed_image, handler);
+        item->setTag(prop.menu_tag);
         item->setScale(bs());
-        item->setPosition(b.x * sx(), 920 * sy());
+        item->setPosition(xs[prop.index] * sx(), 920 * sy());
         items.push_back(item);
     }
     engine::Sprite* pause_pressed = engine::Sprite::create("gamepage/pause.png");
     pause_pressed->setScale(0.9f * bs());
     engine::MenuItem* pause =
         engine::MenuItemSprite::create(engine::Sprite::create("gamepage/pause.png"), pause_pressed, handler);
-    pause->setTag(4);
+    pause->setTag(rules::Props::kPauseTag);
     pause->setScale(bs());
     pause->setPosition(150 * sx(), 920 * sy());
     items.push_back(pause);
@@ -948,6 +942,9 @@ GameConfig::GameInfo GamePage::gameInfo() const {
 }
 
 void GamePage::showResultBanner(const char* image) {
+    // The result has the middle of the screen to itself: a combo word still showing goes.
+    combo_banner_->stopAllActions();
+    combo_banner_->setVisible(false);
     engine::Sprite* banner = engine::Sprite::create(image);
     banner->setPosition(W() / 2, H() / 2);
     banner->setScale(bs());
@@ -998,7 +995,7 @@ bool GamePage::UserPro(int index) {
 }
 
 void GamePage::FlushProNum() {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < rules::Props::kCount; ++i) {
         if (!prop_labels_[i]) continue;
         prop_labels_[i]->setString(format("%d", rules::shownCount(datamanager::ProNumManager::GetProNum(i))));
         // Longer counts are drawn smaller rather than past the badge's ends.
@@ -1009,27 +1006,23 @@ void GamePage::FlushProNum() {
 void GamePage::ProButtonClick(engine::Ref* object) {
     auto* item = dynamic_cast<engine::MenuItem*>(object);
     if (!item) return;
-    switch (item->getTag()) {
-    case kAddTimeTag:
-        if (!UserPro(kAddTimeProp)) return shake(item);
-        time_left_ = rules::LevelClock::addTime(time_left_, rules::LevelClock::kAddTimeSeconds);
-        flushTime(0);
-        break;
-    case kBombTag:
-        if (!UserPro(kBombProp)) return shake(item);
-        useBomb();
-        break;
-    case kResetTag:
-        if (!UserPro(kResetProp)) return shake(item);
-        DealResetPro();
-        break;
-    case kPauseTag:
+    if (item->getTag() == rules::Props::kPauseTag) {
         StopAllTime();
         if (auto* button = dynamic_cast<engine::MenuItemSprite*>(item))
             button->setNormalImage(engine::Sprite::create("gamepage/pause.png"));
         addPauseOverlay();
+        return;
+    }
+    const rules::Prop* prop = rules::Props::byMenuTag(item->getTag());
+    if (!prop) return;
+    if (!UserPro(prop->index)) return shake(item);
+    switch (prop->index) {
+    case kAddTimeProp:
+        time_left_ = rules::LevelClock::addTime(time_left_, rules::LevelClock::kAddTimeSeconds);
+        flushTime(0);
         break;
-    default: break;
+    case kBombProp: useBomb(); break;
+    case kResetProp: DealResetPro(); break;
     }
 }
 

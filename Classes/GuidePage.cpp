@@ -56,6 +56,11 @@ bool GuidePage::init(Chapter* chapter) { return GamePage::init(chapter); }
 
 void GuidePage::openLevel(Chapter* chapter) {
     prop_menu_->setEnabled(false);
+    // Drawn dimmed, with their counts, so that they do not look pressable.
+    constexpr unsigned char kDimmed = 110;
+    prop_menu_->setOpacity(kDimmed);
+    for (engine::Label* count : prop_labels_)
+        if (count) count->setOpacity(kDimmed);
     SelectGuideModeBy(chapter);
 }
 

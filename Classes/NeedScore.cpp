@@ -36,6 +36,14 @@ bool NeedScore::init(Chapter* chapter) {
 
     LevelConfig::LevelInfo level;
     if (chapter) level = LevelConfig::GetLevelInfo(chapter->id(), chapter->Current_level());
+    // The level's number on the ribbon, in the digits that float up from a cleared run.
+    const int number = (chapter ? chapter->Current_level() : 0) + 1;
+    engine::AtlasLabel* level_number =
+        engine::AtlasLabel::create(util::int2str(number), "gamepage/num.png", 32, 42, '0');
+    level_number->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    level_number->setScale(bs);
+    level_number->setPosition(320 * sx, 772 * sy);
+    addChild(level_number);
     addChild(RedNumber(util::int2str(level.target_score), bs, 330 * sx, 590 * sy + 7));
     addChild(RedNumber(util::int2str(level.time_limit), bs, 330 * sx, 530 * sy + 7));
 

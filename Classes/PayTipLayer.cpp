@@ -2,6 +2,7 @@
 
 #include "CShopLayer.h"
 #include "MultilanguageUtil.h"
+#include "Rules/Props.h"
 #include "Util/buttonutil.h"
 #include "Util/musicutil.h"
 #include "Util/stringutil.h"
@@ -33,11 +34,12 @@ bool PayTipLayer::init(int type) {
     background->setScaleY(sy);
     content_->addChild(background);
 
-    for (int prop = 0; prop < 3; ++prop) PROP_NAME[prop] = MultilanguageUtil::LoadStringByTag(std::to_string(6 + prop));
+    for (int prop = 0; prop < rules::Props::kCount; ++prop)
+        PROP_NAME[prop] = MultilanguageUtil::LoadStringByTag(rules::Props::of(prop).name_tag);
     std::string text = MultilanguageUtil::LoadStringByTag("4");
     if (IsPropType()) {
         const int prop = type - kFirstPropType;
-        text = MultilanguageUtil::LoadStringByTag("1") + std::to_string(kPropPrice[prop]) +
+        text = MultilanguageUtil::LoadStringByTag("1") + std::to_string(rules::Props::of(prop).price) +
                MultilanguageUtil::LoadStringByTag("2") + PROP_NAME[prop] + MultilanguageUtil::LoadStringByTag("3");
     }
     const engine::Size size = background->getContentSize();

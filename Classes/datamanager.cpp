@@ -9,6 +9,7 @@
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "Rules/Props.h"
 #include "Util/readerwriter.h"
 #include "Util/stringutil.h"
 
@@ -19,9 +20,9 @@ const std::string kCheckNumKey = "kDMTotalKey";
 const std::string kIsFirstKey = "kIsFirstKey";
 const std::string kSignInKey = "kSignInKey";
 const std::string kUserNameKey = "kUserNameKey";
-const std::string kProBombNumKey = "kProBombNumKey";
-const std::string kProAddtimeNumKey = "kProAddtimeNumKey";
-const std::string kProResetNumKey = "kProResetNumKey";
+const std::string kProBombNumKey = rules::Props::of(rules::kBombProp).store_key;
+const std::string kProAddtimeNumKey = rules::Props::of(rules::kAddTimeProp).store_key;
+const std::string kProResetNumKey = rules::Props::of(rules::kResetProp).store_key;
 const std::string kTotalEnergyNumKey = "TotalEnergyNum";
 const std::string kEnergyBeginTimeKey = "EnergyBeginTimeName";
 const std::string kIsFirstNum25Key = "kIsFirstNum25";

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "Rules/Props.h"
+
 namespace datamanager {
 
 // Stored keys.
@@ -31,7 +33,7 @@ constexpr int kCheckNumAddend = 31;
 
 constexpr int kMaxEnergy = 7;
 constexpr int kEnergyRefillSeconds = 600;
-constexpr int kPropKinds = 3;  // 0 bomb, 1 add time, 2 reset
+constexpr int kPropKinds = rules::Props::kCount;  // 0 bomb, 1 add time, 2 reset
 constexpr int kSignRecords = 5;
 
 // Loads every slice, then runs the start-up check (which ends the director on a

@@ -1,12 +1,14 @@
 #include "loaders.h"
 
 #include <box2d/box2d.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -203,6 +205,101 @@ std::string storedProgress(const uint8_t* data, size_t size) {
     return {};
 }
 
+// A fresh store file in the scratch folder: every "store.db…" file of the last input goes.
+void clearStoreFiles() {
+    engine::UserStore::instance().close();
+    std::error_code ignored;
+    for (const auto& item : fs::directory_iterator(scratchDir(), ignored))
+        if (item.path().filename().string().rfind("store.db", 0) == 0) fs::remove(item.path(), ignored);
+}
+
+// What must hold of any store once open: it takes a write, the write survives a reopen,
+// and so does every entry the first open read.
+std::string storeHolds() {
+    auto& store = engine::UserStore::instance();
+    const std::map<std::string, engine::UserStore::Entry> read = store.entries();
+    store.setInt("fuzz-written", 7);
+    if (!store.flush()) return {};  // an unwritable file is allowed (a damaged one that cannot move)
+    store.close();
+    if (store.getInt("fuzz-written", 0) != 7) return "a flushed write was lost";
+    for (const auto& [key, entry] : read) {
+        if (key == "fuzz-written") continue;
+        auto found = store.entries().find(key);
+        if (found == store.entries().end()) return "entry " + key + " was lost by a reopen";
+        if (found->second.type != entry.type || found->second.number != entry.number || found->second.text != entry.text)
+            return "entry " + key + " changed across a reopen";
+    }
+    size_t copies = 0;
+    for (const auto& item : fs::directory_iterator(scratchDir()))
+        copies += item.path().filename().string().find(".damaged-") != std::string::npos &&
+                  item.path().filename().string().find("-wal") == std::string::npos &&
+                  item.path().filename().string().find("-shm") == std::string::npos;
+    if (copies > 3) return "more than three damaged copies kept";
+    store.close();
+    return {};
+}
+
+// Any bytes as store.db: opened, salvaged or moved aside, never a crash.
+std::string rawStoreFile(const uint8_t* data, size_t size) {
+    InScratch scratch;
+    clearStoreFiles();
+    scratch.write("store.db", data, size);
+    std::string problem = storeHolds();
+    clearStoreFiles();
+    return problem;
+}
+
+// Lines "key<TAB>type<TAB>value" as rows of a hand-made table without constraints, as
+// the sqlite3 tool can leave one; a value starting with "i:", "r:" or "b:" is stored as
+// an integer, a real or a blob, "null" as NULL, anything else as text.
+std::string storeRows(const uint8_t* data, size_t size) {
+    InScratch scratch;
+    clearStoreFiles();
+    sqlite3* db = nullptr;
+    if (sqlite3_open((scratchDir() + "store.db").c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return "cannot make the store file";
+    }
+    sqlite3_exec(db, "CREATE TABLE store(key, type, value)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO store VALUES (?1, ?2, ?3)", -1, &insert, nullptr);
+    std::string_view all(reinterpret_cast<const char*>(data), size);
+    while (!all.empty()) {
+        const size_t end = all.find('\n');
+        std::string_view line = all.substr(0, end);
+        all = end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
+        const size_t tab1 = line.find('\t');
+        const size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string_view::npos) continue;
+        const std::string key(line.substr(0, tab1)), type(line.substr(tab1 + 1, tab2 - tab1 - 1));
+        const std::string value(line.substr(tab2 + 1));
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, type.data(), int(type.size()), SQLITE_TRANSIENT);
+        if (value.rfind("i:", 0) == 0) sqlite3_bind_int64(insert, 3, std::strtoll(value.c_str() + 2, nullptr, 10));
+        else if (value.rfind("r:", 0) == 0) sqlite3_bind_double(insert, 3, std::strtod(value.c_str() + 2, nullptr));
+        else if (value.rfind("b:", 0) == 0) sqlite3_bind_blob(insert, 3, value.data() + 2, int(value.size() - 2), SQLITE_TRANSIENT);
+        else if (value == "null") sqlite3_bind_null(insert, 3);
+        else sqlite3_bind_text(insert, 3, value.data(), int(value.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    // Whatever the game reads of a row it reads as the type it asks for, or the default.
+    auto& store = engine::UserStore::instance();
+    for (const auto& [key, entry] : store.entries()) {
+        const bool isInt = entry.type == engine::UserStore::Type::Int;
+        const bool isBool = entry.type == engine::UserStore::Type::Bool;
+        if (store.getInt(key, -77) != (isInt ? entry.number : -77)) return "an int read of " + key + " is wrong";
+        if (isBool && entry.number != 0 && entry.number != 1) return "a bool of " + key + " is neither 0 nor 1";
+        if (store.getString(key, "\x01") != (entry.type == engine::UserStore::Type::Text ? entry.text : "\x01"))
+            return "a text read of " + key + " is wrong";
+    }
+    std::string problem = storeHolds();
+    clearStoreFiles();
+    return problem;
+}
+
 // Either reader may be handed any file: a picture it reads is whole and within the size
 // limit; one it refuses leaves nothing allocated behind.
 std::string pictures(const uint8_t* data, size_t size) {
@@ -261,7 +358,7 @@ const std::vector<Target>& targets() {
     static const std::vector<Target> all = {
         {"level_table", levelTable},   {"string_table", stringTable},       {"property_list", propertyList},
         {"shape_file", shapeFile},     {"stored_progress", storedProgress}, {"scenario_lines", scenarioLines},
-        {"pictures", pictures},
+        {"pictures", pictures},        {"store_rows", storeRows},           {"raw_store_files", rawStoreFile},
     };
     return all;
 }

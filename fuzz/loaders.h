@@ -1,7 +1,7 @@
 #pragma once
 // One fuzz target per loader of outside data: the level table, the string table,
 // property lists (sprite sheets too), shape files, stored progress with the sign-in
-// text, and scenario lines. Each takes any bytes, runs the real loader on them and
+// text, scenario lines, pictures, rows of a hand-made store table and whole store files. Each takes any bytes, runs the real loader on them and
 // checks what must hold afterwards; libFuzzer drives them (fuzz/target_main.cpp) and
 // the test suite replays the regression corpus in fuzz/corpus/<name>/ through them.
 //

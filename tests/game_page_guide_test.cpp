@@ -94,7 +94,10 @@ TEST_F(GuideTest, ChapterZeroDropsItsFixedBatchAndShowsTheHintAfterTwoSeconds) {
                   return s && s->imageName() == "bone.png";
               }).size(),
               2u);
-    // The prop buttons do nothing.
+    // The prop buttons do nothing, and are drawn dimmed so that they do not look pressable.
+    engine::Node* bomb = h_.findImage("gamepage/probomb.png");
+    ASSERT_TRUE(bomb && bomb->getParent() && bomb->getParent()->getParent());
+    EXPECT_LT(bomb->getParent()->getParent()->getOpacity(), 128) << "the prop menu";
     h_.tap(240, 920);
     EXPECT_EQ(datamanager::ProNumManager::GetProNum(0), 1);
     h_.seconds(3);

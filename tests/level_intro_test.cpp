@@ -55,6 +55,12 @@ TEST_F(LevelIntroTest, ShowsTargetsAndGoalsTwoARow) {
     ASSERT_TRUE(h_.findText("x9", intro));
     EXPECT_EQ(h_.findText("x9", intro)->getPosition(), engine::Vec2(450, 380));
     EXPECT_EQ(h_.findImage("gamerole/animal_02.png", intro)->getPosition(), engine::Vec2(180, 470));
+    // The level's number (index 1 is level 2) on the ribbon, in the floating points' digits.
+    std::vector<engine::AtlasLabel*> numbers = h_.findAllOf<engine::AtlasLabel>(intro);
+    ASSERT_EQ(numbers.size(), 1u);
+    EXPECT_EQ(numbers[0]->getString(), "2");
+    EXPECT_EQ(numbers[0]->charMapFile(), "gamepage/num.png");
+    EXPECT_EQ(numbers[0]->getPosition(), engine::Vec2(320, 772));
 
     // It slides in from one screen height above in 0.3 s.
     EXPECT_EQ(intro->getPosition(), engine::Vec2(0, 960));

@@ -1,13 +1,20 @@
 // The store when the file system fails under it: SQLite's own file layer with faults
 // put in between (the tests run as root, where permission bits would not stop writes).
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/file_utils.h"
 #include "engine/user_store.h"
 #include "test_env.h"
 
@@ -20,6 +27,10 @@ namespace {
 enum class Fault { None, ReadOnlyFiles, DiskFull, ReadError };
 
 Fault g_fault = Fault::None;
+// Syncs asked of the file layer, by the thread that runs the test and by any other.
+std::thread::id g_test_thread = std::this_thread::get_id();
+std::atomic<int> g_test_thread_syncs{0};
+std::atomic<int> g_other_syncs{0};
 
 struct FaultFile {
     sqlite3_file base;
@@ -41,7 +52,10 @@ int faultWrite(sqlite3_file* f, const void* in, int amount, sqlite3_int64 offset
     return real(f)->pMethods->xWrite(real(f), in, amount, offset);
 }
 int faultTruncate(sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); }
-int faultSync(sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); }
+int faultSync(sqlite3_file* f, int flags) {
+    ++(std::this_thread::get_id() == g_test_thread ? g_test_thread_syncs : g_other_syncs);
+    return real(f)->pMethods->xSync(real(f), flags);
+}
 int faultFileSize(sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); }
 int faultLock(sqlite3_file* f, int level) { return real(f)->pMethods->xLock(real(f), level); }
 int faultUnlock(sqlite3_file* f, int level) { return real(f)->pMethods->xUnlock(real(f), level); }
@@ -185,6 +199,34 @@ TEST(StoreFaults, AnUnwritableStoreKeepsItsDataAndIsWrittenOnceItCanBe) {
     }
 }
 
+// The game thread never waits for the disk: its flushes only write the WAL, and the
+// store's helper syncs them (checkpointed into the file) a moment later or when asked,
+// as on going to the background. A new player's first start included.
+TEST(StoreFaults, FlushesNeverSyncOnTheGameThreadTheHelperDoes) {
+    for (bool newPlayer : {true, false}) {
+        SCOPED_TRACE(newPlayer ? "new player" : "existing save");
+        TestEnv env;
+        FaultInjection injection;
+        if (!newPlayer) storeCoins(env, 1);
+        UserStore::instance().waitForSync();
+        g_test_thread = std::this_thread::get_id();
+        g_test_thread_syncs = 0;
+        g_other_syncs = 0;
+        auto& store = UserStore::instance();
+        for (int level = 0; level < 30; ++level) {
+            store.setInt("kCoinName", level);
+            store.setString("kChapter_0", std::to_string(level) + "_3");
+            ASSERT_TRUE(store.flush());
+        }
+        EXPECT_EQ(g_test_thread_syncs, 0);
+        store.waitForSync();
+        EXPECT_EQ(g_test_thread_syncs, 0);
+        EXPECT_GT(g_other_syncs, 0) << "the helper synced the flushes";
+        env.reopenStore();
+        EXPECT_EQ(store.getInt("kCoinName", -1), 29);
+    }
+}
+
 // A file that cannot even be read: this run plays on defaults and must not write its
 // state over the player's real progress; the next start finds it intact.
 TEST(StoreFaults, AnUnreadableStoreIsLeftAsItIsForTheNextStart) {
@@ -209,4 +251,88 @@ TEST(StoreFaults, AnUnreadableStoreIsLeftAsItIsForTheNextStart) {
 
     env.reopenStore();
     EXPECT_EQ(store.getInt("kCoinName", 0), 500);
+}
+
+namespace {
+
+// In a child process with a mount namespace of its own (the namespace goes with it):
+// a tmpfs of size bytes at folder. False when this machine does not allow one.
+bool mountTinyFolder(const std::string& folder, size_t size) {
+    if (unshare(CLONE_NEWNS) != 0) {
+        // Unprivileged: a user namespace in which this user is root.
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    const std::string options = "size=" + std::to_string(size);
+    return mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+// Fills the folder's free space with one file.
+void fillUp(const std::string& folder) {
+    const std::string chunk(4096, 'f');
+    FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
+    if (!filler) return;
+    while (std::fwrite(chunk.data(), 1, chunk.size(), filler) == chunk.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+}
+
+}  // namespace
+
+// A real full disk: a tiny tmpfs holding a healthy save and nothing free. Opening the
+// save for writing fails there, after SQLite made an empty -wal and -shm; the save is
+// read all the same, one line says changes cannot be kept, and nothing is moved.
+TEST(StoreFaults, ASaveOnAFullDiskIsReadAndTheFolderLeftAsItWas) {
+    TestEnv env;
+    storeCoins(env, 500);
+    const std::string save = readBytes(env.dataDir() + "/store.db");
+    ASSERT_FALSE(save.empty());
+    const std::string folder = testing_support::makeTempDir("tumblefold-full-");
+
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(report[0]);
+        auto say = [&](const std::string& text) {
+            (void)!write(report[1], text.data(), text.size());
+            _exit(0);
+        };
+        if (!mountTinyFolder(folder, 64 * 1024)) say("skip");
+        std::ofstream(folder + "/store.db", std::ios::binary) << save;
+        fillUp(folder);
+        engine::FileUtils::instance().setWritablePath(folder);
+        LogCapture log;
+        auto& store = UserStore::instance();
+        store.close();
+        std::string problems;
+        if (store.getInt("kCoinName", 0) != 500) problems += "the save was not read; ";
+        store.setInt("kCoinName", 650);
+        if (store.flush()) problems += "a flush on a full disk reported success; ";
+        if (store.getInt("kCoinName", 0) != 650) problems += "the change is not kept in memory; ";
+        if (log.lines().size() != 1 || log.count("changes cannot be kept") != 1)
+            problems += "not one line saying changes cannot be kept: " + std::to_string(log.lines().size()) + "; ";
+        for (const auto& item : std::filesystem::directory_iterator(folder)) {
+            const std::string name = item.path().filename().string();
+            if (name != "store.db" && name != "filler") problems += "left " + name + "; ";
+        }
+        if (readBytes(folder + "/store.db") != save) problems += "the save was changed; ";
+        store.close();
+        say(problems.empty() ? "ok" : problems);
+    }
+    close(report[1]);
+    std::string answer;
+    char chunk[512];
+    for (ssize_t got; (got = read(report[0], chunk, sizeof chunk)) > 0;) answer.append(chunk, size_t(got));
+    close(report[0]);
+    waitpid(child, nullptr, 0);
+    testing_support::removeTree(folder);
+    if (answer == "skip") GTEST_SKIP() << "no mount namespace for a tiny folder on this machine";
+    EXPECT_EQ(answer, "ok");
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -212,7 +213,7 @@ TEST(UserStore, TableWithoutThePrimaryKeyIsStillOurs) {
     EXPECT_EQ(rows[0][0], "9");
 }
 
-TEST(UserStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
+TEST(UserStore, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
     struct Case {
         const char* name;
         std::function<void(const std::string& path)> damage;
@@ -224,23 +225,6 @@ TEST(UserStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
              RawDb raw(path);
              raw.exec("CREATE TABLE store(name TEXT, amount INTEGER)");
              raw.exec("INSERT INTO store VALUES ('coins', 5)");
-         }},
-        {"corrupt page",
-         [](const std::string& path) {
-             {
-                 RawDb raw(path);
-                 raw.exec(
-                     "CREATE TABLE store(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
-                     "('int','bool','text')), value NOT NULL)");
-                 raw.exec("BEGIN");
-                 for (int i = 0; i < 400; ++i)
-                     raw.exec("INSERT INTO store VALUES ('key" + std::to_string(i) + "', 'text', '" + std::string(60, 'v') + "')");
-                 raw.exec("COMMIT");
-             }
-             std::string bytes = readBytes(path);
-             ASSERT_GT(bytes.size(), 3u * 4096u);
-             for (size_t i = 4096 + 8; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5 ^ (i * 31));
-             writeBytes(path, bytes);
          }},
     };
     for (const Case& item : cases) {
@@ -257,6 +241,7 @@ TEST(UserStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_TRUE(readBytes(copies[0]) == original) << "the moved file was changed";
         std::string copyName = std::filesystem::path(copies[0]).filename().string();
         EXPECT_EQ(log.count("damaged"), 1);
+        EXPECT_EQ(log.count("kept 0 of its entries"), 1);
         EXPECT_EQ(log.count(copyName), 1);
         EXPECT_EQ(log.count(storePath(env)), 1);
 
@@ -266,6 +251,68 @@ TEST(UserStore, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(store.getInt("kCoinName", 0), 9);
         EXPECT_EQ(damagedCopies(env).size(), 1u);
     }
+}
+
+// The damaged files of fuzz/corpus/raw_store_files, each 61 rows ("key00".."key59" and
+// "kCoinName") in 1 KiB pages: what can be read comes over into a fresh store, what
+// cannot is named in the one log line.
+TEST(UserStore, DamagedFileIsSalvagedIntoAFreshStore) {
+    struct Case {
+        const char* file;
+        size_t kept;          // entries brought over
+        const char* report;   // in the log line
+    };
+    const Case cases[] = {
+        {"index-page-damaged.db", 61, "kept 61 of its entries in a new store"},
+        {"one-table-page-damaged.db", 44, "; lost key17, key18,"},
+        {"cut-short.db", 42, "; lost kCoinName, key34, key35,"},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.file);
+        TestEnv env;
+        const std::string source = TestEnv::sourceDir() + "/fuzz/corpus/raw_store_files/" + item.file;
+        const std::string original = readBytes(source);
+        writeBytes(storePath(env), original);
+
+        LogCapture log;
+        auto& store = UserStore::instance();
+        EXPECT_EQ(store.entries().size(), item.kept);
+        ASSERT_EQ(log.count("damaged"), 1);
+        EXPECT_EQ(log.count(item.report), 1) << log.lines()[0];
+        auto copies = damagedCopies(env);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(readBytes(copies[0]) == original) << "the moved file was changed";
+        for (const auto& [key, entry] : store.entries()) {
+            EXPECT_FALSE(entry.dirty) << key << " was written to the new file at once";
+            if (key == "kCoinName") EXPECT_EQ(entry.number, 500);
+            else EXPECT_EQ(entry.text, std::string(40, 'v') + std::to_string(std::stoi(key.substr(3))));
+        }
+        env.reopenStore();
+        EXPECT_EQ(store.entries().size(), item.kept) << "the new file holds the salvage";
+        EXPECT_EQ(damagedCopies(env).size(), 1u);
+    }
+}
+
+// A save damaged at every start keeps only the newest few copies.
+TEST(UserStore, OnlyTheNewestThreeDamagedCopiesAreKept) {
+    TestEnv env;
+    std::vector<std::string> made;
+    for (int start = 0; start < 5; ++start) {
+        writeBytes(storePath(env), std::string("not a database, start ") + std::to_string(start) + std::string(600, 'z'));
+        writeBytes(storePath(env) + "-wal", "a companion");
+        env.reopenStore();
+        (void)UserStore::instance().entries();
+        for (const std::string& copy : damagedCopies(env))
+            if (std::find(made.begin(), made.end(), copy) == made.end()) made.push_back(copy);
+    }
+    ASSERT_EQ(made.size(), 5u);
+    std::vector<std::string> left = damagedCopies(env);
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> newest(made.end() - 3, made.end());
+    std::sort(newest.begin(), newest.end());
+    EXPECT_EQ(left, newest);
+    for (const std::string& gone : {made[0], made[1]})
+        EXPECT_FALSE(std::filesystem::exists(gone + "-wal")) << "its companion goes with it";
 }
 
 TEST(UserStore, FailedFlushKeepsTheEntriesDirtyForTheNextOne) {

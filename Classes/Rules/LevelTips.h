@@ -6,6 +6,8 @@
 //   busy box     more than 10 pieces on the second start of the app, same levels
 // A tip stops the timers and the chains for 5 s, slides away in 0.5 s and restarts
 // the timers.
+#include "Rules/Props.h"
+
 namespace rules {
 
 enum class Tip {
@@ -41,11 +43,11 @@ public:
     }
     static TipContent content(Tip tip) {
         switch (tip) {
-        case Tip::kLowTime: return {1, "gamepage/proaddtime.png", "13"};
-        case Tip::kCrowdedBox: return {2, "gamepage/proreset.png", "14"};
+        case Tip::kLowTime: return {kAddTimeProp, Props::of(kAddTimeProp).image, "13"};
+        case Tip::kCrowdedBox: return {kResetProp, Props::of(kResetProp).image, "14"};
         case Tip::kBusyBox: break;
         }
-        return {0, "gamepage/probomb.png", "15"};
+        return {kBombProp, Props::of(kBombProp).image, "15"};
     }
 };
 

@@ -9,6 +9,7 @@
 #include "engine/render_target.h"
 #include "engine/renderer.h"
 #include "engine/touch.h"
+#include "engine/user_store.h"
 #include "engine/view.h"
 
 namespace engine {
@@ -130,6 +131,9 @@ void Host::backKey() {
 
 void Host::enterBackground() {
     if (Application* app = Application::instance()) app->applicationDidEnterBackground();
+    // The process may be ended while away: every flushed write, the game's last ones
+    // included, goes to the disk now.
+    UserStore::instance().syncNow();
 }
 
 void Host::enterForeground() {

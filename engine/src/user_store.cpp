@@ -3,14 +3,18 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
+#include <vector>
 #include <cstdlib>
 #include <cstdio>
 #include <ctime>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "store_syncer.h"
 
 namespace engine {
 
@@ -22,6 +26,10 @@ constexpr const char* kCreateTable =
     "('int','bool','text')), value NOT NULL)";
 // SQLite's own companions of the database file; they belong to it when it is moved.
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+constexpr int kSalvageSteps = 20000000;
+constexpr int kStepsPerCheck = 1000;
+// Moved-aside damaged files kept beside the store, the newest.
+constexpr size_t kKeptDamagedCopies = 3;
 // How long a flush waits for another writer (the sqlite3 tool, say) before it fails.
 constexpr int kBusyTimeoutMs = 500;
 
@@ -51,19 +59,6 @@ bool meansDamaged(int code) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
-std::string damagedName(const std::string& path) {
-    time_t seconds = std::time(nullptr);
-    tm local{};
-    localtime_r(&seconds, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string base = path + ".damaged-" + stamp;
-    std::string name = base;
-    // Never replace an earlier damaged copy.
-    for (int n = 2; pathExists(name) || pathExists(name + "-wal"); ++n) name = base + "-" + std::to_string(n);
-    return name;
-}
-
 // One open database file with its prepared writes.
 struct Connection {
     sqlite3* handle = nullptr;
@@ -73,10 +68,13 @@ struct Connection {
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    ~Connection() {
+    ~Connection() { close(); }
+    void close() {
         sqlite3_finalize(erase);
         sqlite3_finalize(insert);
         sqlite3_close_v2(handle);
+        erase = insert = nullptr;
+        handle = nullptr;
     }
 
     std::string error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
@@ -165,39 +163,50 @@ bool integerText(sqlite3_stmt* rows, int column, sqlite3_int64& number) {
     return errno == 0 && *end == '\0';
 }
 
+// The row under the cursor (key, type, value) as an entry; false (logged) when its value
+// does not fit its type. Such a row is left in the file untouched: the game sees the key
+// as absent.
+bool rowEntry(sqlite3_stmt* rows, std::string& key, UserStore::Entry& entry) {
+    const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+    key.assign(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(rows, 0)));
+    const char* typeText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+    std::string type = typeText ? typeText : "";
+    int storage = sqlite3_column_type(rows, 2);
+    bool usable = false;
+    sqlite3_int64 number = 0;
+    // Integer text is what a hand repair with the sqlite3 tool writes ('500').
+    if ((type == "int" || type == "bool") &&
+        (storage == SQLITE_INTEGER || (storage == SQLITE_TEXT && integerText(rows, 2, number)))) {
+        if (storage == SQLITE_INTEGER) number = sqlite3_column_int64(rows, 2);
+        entry.type = type == "int" ? UserStore::Type::Int : UserStore::Type::Bool;
+        usable = type == "bool" || (number >= INT_MIN && number <= INT_MAX);
+        entry.number = type == "bool" ? (number != 0) : static_cast<int>(number);
+    } else if (type == "text" && storage == SQLITE_TEXT) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
+        entry.type = UserStore::Type::Text;
+        entry.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(rows, 2)));
+        usable = true;
+    }
+    if (!usable) log("store: ignoring row \"%s\": its value does not fit type '%s'", key.c_str(), type.c_str());
+    return usable;
+}
+
+// Steps rows of a prepared "key, type, value" query into entries; the final step code.
+int readRows(sqlite3_stmt* rows, std::map<std::string, UserStore::Entry>& entries) {
+    int code;
+    while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
+        std::string key;
+        UserStore::Entry entry;
+        if (rowEntry(rows, key, entry)) entries[key] = entry;
+    }
+    return code;
+}
+
 Opening loadRows(Connection& db, std::map<std::string, UserStore::Entry>& entries) {
     sqlite3_stmt* rows = nullptr;
     int code = sqlite3_prepare_v2(db.handle, "SELECT key, type, value FROM store", -1, &rows, nullptr);
     if (code != SQLITE_OK) return failWith(db, code, "read");
-    while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
-        const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
-        std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(rows, 0)));
-        const char* typeText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
-        std::string type = typeText ? typeText : "";
-        int storage = sqlite3_column_type(rows, 2);
-        UserStore::Entry entry;
-        bool usable = false;
-        sqlite3_int64 number = 0;
-        // Integer text is what a hand repair with the sqlite3 tool writes ('500').
-        if ((type == "int" || type == "bool") &&
-            (storage == SQLITE_INTEGER || (storage == SQLITE_TEXT && integerText(rows, 2, number)))) {
-            if (storage == SQLITE_INTEGER) number = sqlite3_column_int64(rows, 2);
-            entry.type = type == "int" ? UserStore::Type::Int : UserStore::Type::Bool;
-            usable = type == "bool" || (number >= INT_MIN && number <= INT_MAX);
-            entry.number = type == "bool" ? (number != 0) : static_cast<int>(number);
-        } else if (type == "text" && storage == SQLITE_TEXT) {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 2));
-            entry.type = UserStore::Type::Text;
-            entry.text.assign(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(rows, 2)));
-            usable = true;
-        }
-        // Left in the file untouched; the game sees the key as absent.
-        if (!usable) {
-            log("store: ignoring row \"%s\": its value does not fit type '%s'", key.c_str(), type.c_str());
-            continue;
-        }
-        entries[key] = entry;
-    }
+    code = readRows(rows, entries);
     sqlite3_finalize(rows);
     if (code != SQLITE_DONE) {
         entries.clear();
@@ -208,9 +217,15 @@ Opening loadRows(Connection& db, std::map<std::string, UserStore::Entry>& entrie
 
 // ReadWrite creates the file when missing and makes it ready for flushes; ReadOnly
 // only reads; Immutable reads the main file alone, for a folder where SQLite cannot
-// make the companions that reading a WAL file needs (used only when no -wal exists,
-// so nothing committed is missed).
+// make the companions that reading a WAL file needs (used only when no -wal holds
+// anything, so nothing committed is missed).
 enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// An empty -wal holds no commit, so the main file alone is the whole store.
+bool noCommitsBeside(const std::string& path) {
+    struct stat info;
+    return ::stat((path + "-wal").c_str(), &info) != 0 || info.st_size == 0;
+}
 
 // The path as an SQLite file URI with the immutable flag.
 std::string immutableUri(const std::string& path) {
@@ -228,8 +243,8 @@ std::string immutableUri(const std::string& path) {
 }
 
 // Opens path and reads its rows into entries.
-Opening openDatabase(const std::string& path, Access access, Connection& db,
-                     std::map<std::string, UserStore::Entry>& entries) {
+Opening openConnection(const std::string& path, Access access, Connection& db,
+                       std::map<std::string, UserStore::Entry>& entries) {
     Opening result;
     if (pathExists(path) && !isRegularFile(path)) {
         result.outcome = Outcome::Damaged;
@@ -237,6 +252,8 @@ Opening openDatabase(const std::string& path, Access access, Connection& db,
         return result;
     }
     const bool writable = access == Access::ReadWrite;
+    // Checked before opening: a failed or reading open can make an empty -wal.
+    const bool walEmpty = writable && noCommitsBeside(path);
     int code = access == Access::Immutable
                    ? sqlite3_open_v2(immutableUri(path).c_str(), &db.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                      nullptr)
@@ -262,12 +279,19 @@ Opening openDatabase(const std::string& path, Access access, Connection& db,
     if (result.outcome != Outcome::Ready) return result;
 
     if (writable) {
-        // WAL with a synced commit: a flush that returned is on disk, and a process killed
-        // mid-flush leaves the previous state, which the next open recovers.
-        code = sqlite3_exec(db.handle, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, "journal mode");
-        code = sqlite3_exec(db.handle, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, "synchronous");
+        // WAL with commits that are not synced here: a flush that returned is in the WAL
+        // file, which a killed process cannot lose, and a process killed mid-flush leaves
+        // the previous state, which the next open recovers. The syncs, and the
+        // checkpoints that carry them, are the StoreSyncer's, on its own thread.
+        // While the WAL holds nothing, the first write (the table of a new player, or the
+        // start of the WAL below) goes unsynced: no older frame can be mixed up with it,
+        // and a power loss can only lose that write itself.
+        const char* const settings[] = {walEmpty ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL",
+                                        "PRAGMA journal_mode=WAL", "PRAGMA wal_autocheckpoint=0"};
+        for (const char* setting : settings) {
+            code = sqlite3_exec(db.handle, setting, nullptr, nullptr, nullptr);
+            if (code != SQLITE_OK && meansDamaged(code)) return failWith(db, code, setting);
+        }
     }
     if (tableExists) {
         result = loadRows(db, entries);
@@ -277,6 +301,11 @@ Opening openDatabase(const std::string& path, Access access, Connection& db,
     if (!tableExists && (code = sqlite3_exec(db.handle, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return failWith(db, code, "create table");
     }
+    if (walEmpty) {
+        // Starting the WAL syncs its header; the game's commits then only ever append.
+        if (tableExists && !startWal(db.handle)) return failWith(db, sqlite3_errcode(db.handle), "start the WAL");
+        db.exec("PRAGMA synchronous=NORMAL");
+    }
     code = sqlite3_prepare_v2(db.handle, "DELETE FROM store WHERE key = ?1", -1, &db.erase, nullptr);
     if (code == SQLITE_OK) {
         code = sqlite3_prepare_v2(db.handle, "INSERT INTO store(key, type, value) VALUES (?1, ?2, ?3)", -1,
@@ -284,6 +313,154 @@ Opening openDatabase(const std::string& path, Access access, Connection& db,
     }
     if (code != SQLITE_OK) return failWith(db, code, "prepare");
     return result;
+}
+
+// What could be read of a damaged file. The table is scanned without the key index, so a
+// damaged index loses nothing; the scan stops at a damaged table page, and the index
+// then names the keys whose rows lie beyond it, each looked up on its own.
+struct Salvage {
+    std::map<std::string, UserStore::Entry> entries;
+    std::vector<std::string> lost;  // keys the index names whose rows cannot be read
+    bool everyRowReached = false;   // the table scan or the index walk went to the end
+};
+
+Salvage salvage(const std::string& path) {
+    Salvage found;
+    Connection db;
+    int code = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READONLY, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_close_v2(db.handle);
+        db.handle = nullptr;
+        code = sqlite3_open_v2(immutableUri(path).c_str(), &db.handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
+    if (code != SQLITE_OK) return found;
+    // Also makes SQLite read a file shorter than its header says, up to where it ends.
+    db.exec("PRAGMA writable_schema=ON");
+    // Pages that point back at each other can make a walk all but endless: the salvage
+    // stops after far more of SQLite's steps than a real store takes.
+    int budget = kSalvageSteps / kStepsPerCheck;
+    sqlite3_progress_handler(
+        db.handle, kStepsPerCheck, [](void* left) { return --*static_cast<int*>(left) < 0 ? 1 : 0; }, &budget);
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db.handle, "SELECT key, type, value FROM store NOT INDEXED", -1, &rows, nullptr) == SQLITE_OK)
+        found.everyRowReached = readRows(rows, found.entries) == SQLITE_DONE;
+    sqlite3_finalize(rows);
+    if (found.everyRowReached) return found;
+
+    sqlite3_stmt* keys = nullptr;
+    sqlite3_stmt* lookup = nullptr;
+    if (sqlite3_prepare_v2(db.handle, "SELECT key FROM store ORDER BY key", -1, &keys, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db.handle, "SELECT key, type, value FROM store WHERE key = ?1", -1, &lookup, nullptr) ==
+            SQLITE_OK) {
+        std::string previous;
+        bool first = true;
+        while ((code = sqlite3_step(keys)) == SQLITE_ROW) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(keys, 0));
+            const std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(keys, 0)));
+            // A damaged file can make SQLite read its schema again and start the walk over.
+            if (!first && key <= previous) break;
+            first = false;
+            previous = key;
+            if (found.entries.count(key)) continue;
+            sqlite3_reset(lookup);
+            sqlite3_bind_text(lookup, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            std::map<std::string, UserStore::Entry> one;
+            const int step = readRows(lookup, one);
+            if (step == SQLITE_DONE && !one.empty()) found.entries.insert(one.begin(), one.end());
+            else if (step != SQLITE_DONE) found.lost.push_back(key);
+        }
+        found.everyRowReached = code == SQLITE_DONE;
+    }
+    sqlite3_finalize(keys);
+    sqlite3_finalize(lookup);
+    return found;
+}
+
+// What the salvage could not bring over, for the log line.
+std::string lossReport(const Salvage& found) {
+    constexpr size_t kNamed = 40;
+    std::string report;
+    for (size_t i = 0; i < found.lost.size() && i < kNamed; ++i) report += (i == 0 ? "; lost " : ", ") + found.lost[i];
+    if (found.lost.size() > kNamed) report += " and " + std::to_string(found.lost.size() - kNamed) + " more";
+    if (!found.everyRowReached) report += "; rows past the damage may be lost";
+    return report;
+}
+
+// Moved-aside copies beside path, newest first: "<path>.damaged-<stamp>[-<n>]".
+std::vector<std::string> damagedCopies(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".damaged-";
+    struct Copy {
+        std::string stamp;
+        long n;
+        std::string name;
+    };
+    std::vector<Copy> copies;
+    std::error_code failed;
+    std::filesystem::directory_iterator entries(folder, failed);
+    for (; !failed && entries != std::filesystem::directory_iterator(); entries.increment(failed)) {
+        const std::string name = entries->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = name.substr(prefix.size());
+        // "YYYYmmdd-HHMMSS" then nothing or "-<n>"; companions end in one of kCompanions.
+        if (rest.size() < 15) continue;
+        const std::string tail = rest.substr(15);
+        char* end = nullptr;
+        long n = tail.empty() ? 1 : (tail[0] == '-' ? std::strtol(tail.c_str() + 1, &end, 10) : 0);
+        if (!tail.empty() && (n <= 0 || *end != '\0')) continue;
+        copies.push_back({rest.substr(0, 15), n, folder + "/" + name});
+    }
+    std::sort(copies.begin(), copies.end(), [](const Copy& a, const Copy& b) {
+        return a.stamp != b.stamp ? a.stamp > b.stamp : a.n > b.n;
+    });
+    std::vector<std::string> names;
+    for (const Copy& copy : copies) names.push_back(copy.name);
+    return names;
+}
+
+// A new name for a damaged file: stamped with the time, numbered after any copy of the
+// same second (pruned ones included, so the newest always sorts first).
+std::string damagedName(const std::string& path) {
+    time_t seconds = std::time(nullptr);
+    tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string base = path + ".damaged-" + stamp;
+    long next = pathExists(base) || pathExists(base + "-wal") ? 2 : 1;
+    for (const std::string& copy : damagedCopies(path)) {
+        if (copy.compare(0, base.size(), base) != 0 || copy.size() <= base.size() + 1) continue;
+        next = std::max(next, std::strtol(copy.c_str() + base.size() + 1, nullptr, 10) + 1);
+    }
+    std::string name = next == 1 ? base : base + "-" + std::to_string(next);
+    // Never replace an earlier damaged copy.
+    while (pathExists(name) || pathExists(name + "-wal")) name = base + "-" + std::to_string(++next);
+    return name;
+}
+
+// Only the newest few copies are kept: a save damaged at every start must not fill the disk.
+void pruneDamagedCopies(const std::string& path) {
+    const std::vector<std::string> copies = damagedCopies(path);
+    for (size_t i = kKeptDamagedCopies; i < copies.size(); ++i) {
+        std::remove(copies[i].c_str());
+        for (const char* suffix : kCompanions) std::remove((copies[i] + suffix).c_str());
+    }
+}
+
+
+// As openConnection, closing the connection when it fails. A failed attempt on a full
+// disk still leaves an empty -wal and an -shm behind; those it made are removed, so
+// the folder is as before and the main file can still be read alone.
+Opening openDatabase(const std::string& path, Access access, Connection& db,
+                     std::map<std::string, UserStore::Entry>& entries) {
+    const bool hadWal = pathExists(path + "-wal"), hadShm = pathExists(path + "-shm");
+    Opening opening = openConnection(path, access, db, entries);
+    if (opening.outcome == Outcome::Ready) return opening;
+    db.close();
+    if (!hadShm && pathExists(path + "-shm") && noCommitsBeside(path)) std::remove((path + "-shm").c_str());
+    if (!hadWal && pathExists(path + "-wal") && noCommitsBeside(path)) std::remove((path + "-wal").c_str());
+    return opening;
 }
 
 // The damaged file and its companions get the new name; false when the main file stays.
@@ -303,7 +480,12 @@ UserStore& UserStore::instance() {
     return store;
 }
 
-UserStore::~UserStore() = default;
+UserStore::~UserStore() {
+    // The game's connection goes first, so the syncer's last checkpoint is also the
+    // last connection's, which removes the WAL.
+    db_.reset();
+    syncer_.reset();
+}
 
 void UserStore::open() {
     opened_ = true;
@@ -327,12 +509,31 @@ void UserStore::open() {
             file_unread_ = true;
             return;
         }
-        log("store: %s is damaged (%s); moved it to %s and started an empty store", path_.c_str(),
-            opening.problem.c_str(), target.c_str());
+        Salvage found = salvage(target);
+        log("store: %s is damaged (%s); moved it to %s and kept %zu of its entries in a new store%s", path_.c_str(),
+            opening.problem.c_str(), target.c_str(), found.entries.size(), lossReport(found).c_str());
+        pruneDamagedCopies(path_);
         db_ = std::make_unique<Database>();
         opening = openDatabase(path_, Access::ReadWrite, *db_, entries_);
+        // The salvage goes into the new file at once, or with the first flush that can.
+        for (auto& [key, entry] : found.entries) {
+            entries_[key] = entry;
+            entries_[key].dirty = true;
+        }
+        if (opening.outcome == Outcome::Ready) {
+            startSyncer();
+            flush();
+            return;
+        }
+        db_.reset();
+        noteProblem(opening.problem,
+                    "cannot create " + path_ + " (" + opening.problem + "); keeping changes in memory until it can be");
+        return;
     }
-    if (opening.outcome == Outcome::Ready) return;
+    if (opening.outcome == Outcome::Ready) {
+        startSyncer();
+        return;
+    }
 
     // Unwritable (a full disk, a read-only folder, a busy or failing device): the file
     // is the player's progress, so it is read if at all possible and never moved.
@@ -345,7 +546,7 @@ void UserStore::open() {
     }
     Opening reading;
     for (Access access : {Access::ReadOnly, Access::Immutable}) {
-        if (access == Access::Immutable && pathExists(path_ + "-wal")) break;
+        if (access == Access::Immutable && !noCommitsBeside(path_)) break;
         entries_.clear();
         Database reader;
         reading = openDatabase(path_, access, reader, entries_);
@@ -353,7 +554,7 @@ void UserStore::open() {
     }
     if (reading.outcome == Outcome::Ready) {
         noteProblem(opening.problem, "cannot write " + path_ + " (" + opening.problem +
-                    "); read it, keeping changes in memory until it can be written");
+                    "); read it, but changes cannot be kept until it can be written (they wait in memory)");
         return;
     }
     // Nothing known of the stored progress: writing this run's state over it would
@@ -385,7 +586,20 @@ bool UserStore::reconnect() {
         if (found == entries_.end() || !found->second.dirty) entries_[key] = entry;
     }
     db_ = std::move(db);
+    startSyncer();
     return true;
+}
+
+void UserStore::startSyncer() {
+    if (!syncer_) syncer_ = std::make_unique<StoreSyncer>(path_);
+}
+
+void UserStore::syncNow() {
+    if (syncer_) syncer_->syncNow();
+}
+
+void UserStore::waitForSync() {
+    if (syncer_) syncer_->waitForSync();
 }
 
 const UserStore::Entry* UserStore::find(const std::string& key, Type type) {
@@ -474,6 +688,10 @@ bool UserStore::flush() {
     sqlite3_reset(db_->insert);
     if (!db_->exec("COMMIT")) return fail("commit");
     for (auto& item : entries_) item.second.dirty = false;
+    syncer_->syncSoon();
+    const std::string syncFailure = syncer_->takeFailure();
+    if (!syncFailure.empty() && syncFailure != last_sync_problem_) log("store: %s", syncFailure.c_str());
+    last_sync_problem_ = syncFailure;
     if (!last_problem_.empty()) {
         log("store: %s written again", path_.c_str());
         last_problem_.clear();
@@ -488,6 +706,7 @@ const std::map<std::string, UserStore::Entry>& UserStore::entries() {
 
 void UserStore::close() {
     db_.reset();
+    syncer_.reset();
     entries_.clear();
     mismatch_logged_.clear();
     file_unread_ = false;

@@ -73,11 +73,11 @@ def prop_bar():
     st.blob(cv, m, fill, width=3.5, shadow=True, shadow_dy=3)
     cv.paste((255, 246, 210), st.scale_mask(rrect_mask(cv, (-40, -40, 680, 10), 20), 0.35))
     # count badges under the props: the game writes the counts (size 30, white) centred
-    # at x 280, 355, 430 on y 900 (row 60 here); wide enough for two digits
+    # at x 280, 355, 430 on y 900 (row 60 here); 36 wide, clear of the next prop's disc
     for x in (280, 355, 430):
-        b = rrect_mask(cv, (x - 22, 47, x + 22, 74), 13.5)
+        b = rrect_mask(cv, (x - 18, 47, x + 18, 74), 13.5)
         st.blob(cv, b, st.vgrad(cv, [(0, (246, 90, 76)), (1, (186, 40, 46))], 47, 74), width=2.2, shadow=False,
-                gloss_box=(x - 16, 47, x + 16, 58))
+                gloss_box=(x - 13, 47, x + 13, 58))
     return cv.result()
 
 
@@ -109,12 +109,13 @@ def task_bg():
 
 
 def num_bg():
-    """Goal counter background 40 x 34, centred between two goal icons 80 apart: any wider
-    and it covers the next icon's edge. The game draws "OK" a little smaller to fit it."""
-    cv = Canvas(40, 34)
-    m = rrect_mask(cv, (2.5, 3, 37.5, 31), 12)
+    """Goal counter background 36 x 34, centred between two goal icons 80 apart, with a
+    gap to the next icon (and its antlers or ears). The game draws "OK" and two digits a
+    little smaller to fit it."""
+    cv = Canvas(36, 34)
+    m = rrect_mask(cv, (3, 3, 33, 31), 12)
     st.blob(cv, m, st.vgrad(cv, [(0, (246, 96, 72)), (1, (190, 44, 44))], 3, 31), width=2.2, shadow=False,
-            gloss_box=(7, 3, 33, 15))
+            gloss_box=(7, 3, 29, 15))
     return cv.result()
 
 
@@ -198,12 +199,13 @@ def need_score_bg():
             shadow=True, shadow_dy=6)
     ring = subtract(rrect_mask(cv, (20, 52, W - 20, Hh - 26), 30), rrect_mask(cv, (24, 56, W - 24, Hh - 30), 27))
     cv.paste((255, 200, 120), ring)
-    # header ribbon with three stars
+    # header ribbon: the game writes the level number in its middle (design y 772),
+    # between two stars
     rib = poly_mask(cv, [(40, 12), (W - 40, 12), (W - 20, 48), (W - 40, 84), (40, 84), (20, 48)], inflate=4)
     st.blob(cv, rib, st.vgrad(cv, [(0, (255, 130, 90)), (1, (226, 70, 60))], 8, 88), width=4,
             gloss_box=(50, 10, W - 50, 46))
-    for x, s in ((W / 2 - 70, 40), (W / 2, 52), (W / 2 + 70, 40)):
-        sh.gold_star(cv, x, 46, s, width=2.5)
+    for x in (W / 2 - 130, W / 2 + 130):
+        sh.gold_star(cv, x, 48, 40, width=2.5)
     # rows: target score (y 597) and time limit (y 537); numbers are drawn by the game at x 330
     for y, icon in ((597, "target"), (537, "clock")):
         slot = rrect_mask(cv, (110, r(y) - 26, 410, r(y) + 26), 26)

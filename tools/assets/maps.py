@@ -174,6 +174,12 @@ def energy_bar():
     return cv.result()
 
 
+# Where the game puts a level's stars on its 128 x 128 tile (star.png below): x 28, 64,
+# 100 and their centres 25, 29, 25 px above the tile's lower edge, on the face's lower band.
+STAR_SOCKETS = ((28, 128 - 25), (64, 128 - 29), (100, 128 - 25))
+STAR_SIZE = 28
+
+
 def level_tile():
     cv = Canvas(128, 128)
     m = rrect_mask(cv, (8, 6, 120, 118), 28)
@@ -181,6 +187,9 @@ def level_tile():
             width=4, shadow_dy=4, gloss_box=(18, 8, 110, 58))
     ring = subtract(rrect_mask(cv, (16, 14, 112, 110), 22), rrect_mask(cv, (19, 17, 109, 107), 19))
     cv.paste((200, 235, 255), st.scale_mask(ring, 0.7))
+    # three dim sockets that the stars earned fill, left to right
+    for x, y in STAR_SOCKETS:
+        cv.paste((30, 80, 170), st.scale_mask(sh.star(cv, x, y, STAR_SIZE), 0.55))
     return cv.result()
 
 
@@ -195,8 +204,11 @@ def level_lock():
 
 
 def level_star():
-    cv = Canvas(40, 40)
-    sh.gold_star(cv, 20, 20, 40, width=2.4)
+    """28 x 56, the star in the top half: the game sets a star's centre 17 (13 for the
+    middle one) below the tile's edge plus half the picture's height, which puts the
+    drawn star on its socket of the tile rather than hanging below it."""
+    cv = Canvas(STAR_SIZE, 2 * STAR_SIZE)
+    sh.gold_star(cv, STAR_SIZE / 2, STAR_SIZE / 2, STAR_SIZE, width=2.0)
     return cv.result()
 
 

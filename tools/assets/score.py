@@ -65,6 +65,13 @@ def panel(won):
             cv.paste(c, circle_mask(cv, x, 82, 7))
         for x, y in ((cx - 170, 110), (cx + 170, 110)):
             sh.sparkle(cv, x, y, 26, (255, 255, 230))
+        # the ribbon says it at once: a green tick, won
+        disc = circle_mask(cv, cx, 142, 31)
+        st.blob(cv, disc, st.vgrad(cv, [(0, (140, 226, 90)), (1, (60, 160, 50))], 111, 173), width=3.5,
+                gloss_box=(cx - 24, 112, cx + 24, 140))
+        sh.draw_icon(cv, sh.tick(cv, cx, 145, 44, width=10), st.WHITE, (40, 110, 40))
+        for x in (cx - 110, cx + 110):
+            sh.gold_star(cv, x, 134, 40, width=2.5)
         # golden rays fading out behind the three empty star slots for the flying stars
         glow = st.rgrad(cv, lx(310), ly(575), 190, [(0, (255, 200, 60, 150)), (1, (255, 200, 60, 0))], ry=120)
         rays = st.intersect(st.intersect(sh.rays(cv, lx(310), ly(575), 16, 400), body), glow.getchannel("A"))
@@ -79,9 +86,14 @@ def panel(won):
         cl = union(circle_mask(cv, cx - 30, 70, 28), circle_mask(cv, cx + 8, 52, 36), circle_mask(cv, cx + 42, 74, 26),
                    rrect_mask(cv, (cx - 58, 66, cx + 68, 100), 17))
         st.blob(cv, cl, st.vgrad(cv, [(0, (240, 246, 255)), (1, (180, 196, 220))], 16, 100), width=4)
-        for x in (cx - 26, cx + 6, cx + 38):
-            d = union(circle_mask(cv, x, 124, 6), poly_mask(cv, [(x - 6, 123), (x, 108), (x + 6, 123)]))
-            cv.paste((90, 160, 240), d)
+        # the ribbon says it at once: a cracked heart, lost
+        heart = sh.heart(cv, cx, 146, 64)
+        crack = line_mask(cv, [(cx - 1, 126), (cx + 6, 138), (cx - 5, 150), (cx + 3, 162), (cx, 172)], 4)
+        st.blob(cv, heart, st.vgrad(cv, [(0, (255, 130, 130)), (1, (200, 50, 70))], 118, 176), width=3.5)
+        cv.paste(st.INK, st.intersect(crack, heart))
+        for x in (cx - 110, cx + 110):
+            d = union(circle_mask(cv, x, 142, 9), poly_mask(cv, [(x - 9, 141), (x, 118), (x + 9, 141)]))
+            st.blob(cv, d, (120, 190, 255), width=2.5, shadow=False)
         # a tearful rabbit: the game is over for now
         cv.place(animals.piece_image(5, int(110 * cv.ss), sad=True), cx, ly(610))
         rows = (("level", 500), ("score", 455), ("time", 410))

@@ -5,6 +5,8 @@ import animals
 import buttons
 import lettering
 import shapes as sh
+from PIL import Image
+
 import style as st
 import themes
 from style import Canvas, circle_mask, ellipse_mask, poly_mask, rrect_mask
@@ -74,9 +76,12 @@ def sound_button(on):
 
 
 def about_bg(out):
-    """520 x 340 panel centred at (320, 480); its close button sits on the top-right corner.
-    Under the logo, how to play in pictures, with no words to translate."""
-    W, H = 520, 340
+    """The whole 640 x 960 screen, drawn at (320, 480) unscaled: the title dimmed, and on it
+    a 520 x 375 panel (design y 270..645) whose lower edge hides the Exit button (y 287..353)
+    and whose top-right corner holds the close button (578, 626). Under the logo, how to
+    play in pictures, with no words to translate."""
+    screen = Image.new("RGBA", (640, 960), (20, 16, 40, 150))
+    W, H = 520, 375
     cv = Canvas(W, H)
     sh.panel(cv, (6, 14, W - 6, H - 8), (255, 246, 226), radius=34, width=5)
     lettering.bubbly_word(cv, "Tumblefold", W / 2, 62, 52, out)
@@ -105,7 +110,9 @@ def about_bg(out):
                                                         (1, (240, 90, 40))]), width=2.5)
             for x2, y2, s2 in ((cx - 40, y - 22, 14), (cx + 40, y - 18, 12), (cx + 36, y + 24, 14)):
                 sh.sparkle(cv, x2, y2, s2, (255, 220, 90))
-    return cv.result()
+    panel = cv.result()
+    screen.alpha_composite(panel, (60, 960 - 645))
+    return screen
 
 
 
