@@ -18,6 +18,7 @@ public:
             if (run.error_occurred) continue;
             if (run.counters.count("value")) {
                 goals_[run.run_name.function_name] = {run.counters.at("value"), run.counters.at("goal")};
+                for (const auto& [name, counter] : run.counters) counters_[run.run_name.function_name][name] = counter;
                 continue;
             }
             if (run.counters.find("ratio") == run.counters.end()) continue;
@@ -52,8 +53,17 @@ private:
             if (found == goals_.end()) continue;
             auto [value, goal] = found->second;
             const int decimals = row.unit == "calls" ? 0 : 2;
-            std::printf("| %s | %.*f %s | ≤ %g %s %s |\n", row.what.c_str(), decimals, value, row.unit.c_str(), goal,
-                        row.unit.c_str(), value <= goal ? "(met)" : "(missed)");
+            std::string beside;
+            auto run = counters_.find(row.benchmark);
+            if (!row.beside.empty() && run != counters_.end() && run->second.count(row.beside)) {
+                const auto& counters = run->second;
+                char text[96];
+                std::snprintf(text, sizeof text, " (%s %.2f %s)", row.besideWhat.c_str(), double(counters.at(row.beside)),
+                              row.unit.c_str());
+                beside = text;
+            }
+            std::printf("| %s | %.*f %s%s | ≤ %g %s %s |\n", row.what.c_str(), decimals, value, row.unit.c_str(),
+                        beside.c_str(), goal, row.unit.c_str(), value <= goal ? "(met)" : "(missed)");
         }
     }
     struct Figures {
@@ -67,6 +77,7 @@ private:
     }
     std::map<std::string, Figures> figures_;
     std::map<std::string, std::pair<double, double>> goals_;  // value, goal
+    std::map<std::string, std::map<std::string, double>> counters_;
 };
 
 }  // namespace
@@ -91,10 +102,15 @@ void reportGoal(benchmark::State& state, double value, double goal) {
 
 const std::vector<GoalRow>& goalRows() {
     static const std::vector<GoalRow> table = {
-        {"WorstFrame", "worst game-thread frame over the bot's levels and a tour of every screen", "ms"},
-        {"DiskSyncs", "fsync/fdatasync on the game thread from launch to the end of a won level", "calls"},
-        {"GlesShareScreenshot", "game-thread cost of a share screenshot on GL ES, at its screenshot point", "ms"},
-        {"PeakMemory", "peak RSS over launch, every screen and 20 levels", "MB"},
+        {"WorstFrame", "worst game-thread frame over the bot's levels and a tour of every screen, launches aside",
+         "ms", "", ""},
+        {"DiskSyncs", "fsync/fdatasync on the game thread from launch to the end of a won level", "calls",
+         "helper_syncs", "other threads:"},
+        {"BoardFrameGlesBesideSoftware", "GL ES draw calls in a level frame with 44 pieces and a chain held", "calls",
+         "texture_binds", "texture binds:"},
+        {"GlesShareScreenshot", "game-thread cost of a share screenshot on GL ES, at its screenshot point", "ms",
+         "helper_cpu_ms", "then helper thread CPU"},
+        {"PeakMemory", "peak RSS over launch, every screen and 20 levels", "MB", "", ""},
     };
     return table;
 }

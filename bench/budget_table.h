@@ -49,11 +49,13 @@ struct Row {
 };
 const std::vector<Row>& rows();
 
-// One row of the goals table: a figure and its unit.
+// One row of the goals table: a figure and its unit, and a counter shown beside it.
 struct GoalRow {
     std::string benchmark;
     std::string what;
     std::string unit;
+    std::string beside;       // a counter of the same run, or empty
+    std::string besideWhat;   // what it is, in the unit of the row
 };
 const std::vector<GoalRow>& goalRows();
 
