@@ -1,5 +1,9 @@
 #include "engine/log.h"
 
+#if defined(__ANDROID__)
+#include <android/log.h>
+#endif
+
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -23,9 +27,14 @@ void emit(std::string line) {
         sink()(line);
         return;
     }
+#if defined(__ANDROID__)
+    // A device has no one reading stderr.
+    __android_log_write(ANDROID_LOG_INFO, "tumblefold", line.c_str());
+#else
     line.push_back('\n');
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
+#endif
 }
 
 }  // namespace
