@@ -19,7 +19,7 @@ levelbot::SessionSetup firstLevel() {
 }
 
 void LevelBotRun(benchmark::State& state) {
-    const levelbot::Profile profile = *levelbot::profileNamed("skilled");
+    const levelbot::Profile profile = *levelbot::profileNamed("expert");
     long frames = 0;
     for (auto _ : state) {
         const levelbot::RunResult result = levelbot::playLevel(firstLevel(), profile);
@@ -33,7 +33,7 @@ BENCHMARK(LevelBotRun)->Unit(benchmark::kMillisecond);
 
 // The same level started the same way, then as many frames as the bot's run took, untouched.
 void LevelBareFrames(benchmark::State& state) {
-    const long frames = levelbot::playLevel(firstLevel(), *levelbot::profileNamed("skilled")).frames;
+    const long frames = levelbot::playLevel(firstLevel(), *levelbot::profileNamed("expert")).frames;
     double stepping = 0;
     for (auto _ : state) {
         levelbot::LevelSession session(firstLevel());

@@ -34,13 +34,18 @@ TEST(LevelBotCommandLine, NamesLevelsAsPlayersCountThem) {
     EXPECT_EQ(some.line.last_seed, 2);
     EXPECT_EQ(some.line.assets_dir.back(), '/');
 
-    const Parsed all = parse({"all", "--seeds", "5-9", "--profile", "casual", "--props"});
+    EXPECT_EQ(some.line.profile, "expert");
+    EXPECT_FALSE(some.line.new_player);
+
+    const Parsed all = parse({"all", "--seeds", "5-9", "--profile", "casual", "--props", "--new-player"});
     ASSERT_TRUE(all.ok) << all.error;
     EXPECT_EQ(all.line.levels.size(), 100u);
     EXPECT_EQ(all.line.first_seed, 5);
     EXPECT_EQ(all.line.last_seed, 9);
     EXPECT_EQ(all.line.profile, "casual");
     EXPECT_TRUE(all.line.props);
+    EXPECT_TRUE(all.line.new_player);
+    EXPECT_EQ(parse({"1:1", "--profile", "novice"}).line.profile, "novice");
     EXPECT_EQ(parse({"3"}).line.levels.size(), 20u);
 }
 
@@ -59,7 +64,7 @@ TEST(LevelBotCommandLine, RefusesWhatItCannotPlayWithOneReason) {
         {{"1:1", "--seeds", "99999999999999999999"}, "--seeds 99999999999999999999 is not a count from 1 to 1000000"},
         {{"1:1", "--seeds", "4-2"}, "--seeds 4-2 is not a range FIRST-LAST within 0..1000000"},
         {{"1:1", "--seeds"}, "--seeds needs a value"},
-        {{"1:1", "--profile", "expert"}, "--profile expert is not casual or skilled"},
+        {{"1:1", "--profile", "skilled"}, "--profile skilled is not one of novice|casual|expert"},
         {{"1:1", "--fast"}, "unknown option --fast"},
         {{"1:1", "--assets", "/no/such/folder"}, "the assets folder /no/such/folder is not a folder"},
     };

@@ -108,6 +108,35 @@ TEST(LevelBotPlanner, PrefersAnOpenGoalThenTheLongerRun) {
     }
 }
 
+TEST(LevelBotPlanner, APatientPlayerPutsTheEffectBeforeTheGoal) {
+    // Five pandas, four deer and three chickens in rows; the goal asks for chickens.
+    constexpr int kChicken = 6;
+    std::vector<SeenPiece> board;
+    for (int i = 0; i < 5; ++i) board.push_back(piece(kPander, 100 + 75.f * float(i), 100));
+    for (int i = 0; i < 4; ++i) board.push_back(piece(kDeer, 100 + 75.f * float(i), 300));
+    for (int i = 0; i < 3; ++i) board.push_back(piece(kChicken, 100 + 75.f * float(i), 500));
+    PlannerRules patient;
+    patient.long_runs_first = true;
+    struct Case {
+        std::vector<GoalLeft> goals;
+        int greedy_kind, patient_kind;
+    } cases[] = {
+        {{{kChicken, 6}}, kChicken, kPander},       // the big explosion before the goal's three
+        {{{kChicken, 6}, {kDeer, 2}}, kDeer, kPander},
+        {{{kPander, 0}, {kDeer, 2}}, kDeer, kPander},  // a met goal's kind still makes the explosion
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(levelbot::planChain(board, c.goals, PlannerRules()).kind, c.greedy_kind);
+        const Plan plan = levelbot::planChain(board, c.goals, patient);
+        EXPECT_EQ(plan.kind, c.patient_kind);
+        expectDrawable(board, plan);
+    }
+    // Without a five, the four (lightning) before the goal's three.
+    board.erase(board.begin(), board.begin() + 5);
+    EXPECT_EQ(levelbot::planChain(board, {{kChicken, 6}}, patient).kind, kDeer);
+    EXPECT_EQ(levelbot::planChain(board, {{kChicken, 6}}, PlannerRules()).kind, kChicken);
+}
+
 TEST(LevelBotPlanner, PlansNothingWithoutARunOfThree) {
     const std::vector<SeenPiece> board = {
         piece(kPander, 100, 100), piece(kPander, 175, 100), piece(kDeer, 250, 100),

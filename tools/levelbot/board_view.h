@@ -2,6 +2,7 @@
 // What a player reads off the level screen after a frame: the pieces in the box, the
 // goal counters, the clock, the prop counts, the links drawn and, once the level is
 // over, the result overlay's numbers. Read from the screen's own nodes, nothing else.
+#include <optional>
 #include <vector>
 
 #include "seen_piece.h"
@@ -32,5 +33,8 @@ struct ScreenPoint {
     float x = 0, y = 0;
 };
 ScreenPoint propButton(int prop_index);  // 0 bomb, 1 add time, 2 reset
+ScreenPoint pauseButton();
+// The pause overlay's continue, where it is on the screen; nothing while it is not up.
+std::optional<ScreenPoint> pauseContinueButton(const GamePage& page);
 
 }  // namespace levelbot

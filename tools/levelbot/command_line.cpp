@@ -57,18 +57,20 @@ std::string executableDir() {
 }  // namespace
 
 std::string usage() {
-    return "usage: tumblefold_levelbot [--assets DIR] [--profile casual|skilled] [--props]\n"
+    return std::string("usage: tumblefold_levelbot [--assets DIR] [--profile ") + profileNames() +
+           "] [--props] [--new-player]\n"
            "                           [--seeds N | --seeds FIRST-LAST] [--header] [--quiet] [--list] [--trace]\n"
            "                           LEVEL...\n"
-           "  LEVEL      CHAPTER:LEVEL (from 1), CHAPTER:FIRST-LAST, CHAPTER, or all\n"
-           "  --assets   the asset root; else TUMBLEFOLD_ASSETS, else assets/ next to the binary\n"
-           "  --profile  how the bot plays (default skilled)\n"
-           "  --props    use props as a player would (default: none)\n"
-           "  --seeds    N seeds 0..N-1, or a range (default 1: seed 0)\n"
-           "  --header   print the CSV header first\n"
-           "  --quiet    drop the game's log lines\n"
-           "  --trace    print the bot's looks at the board and its chains on stderr\n"
-           "  --list     print the levels named, one CHAPTER:LEVEL a line, and play none\n"
+           "  LEVEL        CHAPTER:LEVEL (from 1), CHAPTER:FIRST-LAST, CHAPTER, or all\n"
+           "  --assets     the asset root; else TUMBLEFOLD_ASSETS, else assets/ next to the binary\n"
+           "  --profile    the player model (default expert)\n"
+           "  --props      use props as a player would (default: none)\n"
+           "  --new-player a first start: tips on, the first-start props in use, one pause\n"
+           "  --seeds      N seeds 0..N-1, or a range (default 1: seed 0)\n"
+           "  --header     print the CSV header first\n"
+           "  --quiet      drop the game's log lines\n"
+           "  --trace      print the bot's looks at the board and its chains on stderr\n"
+           "  --list       print the levels named, one CHAPTER:LEVEL a line, and play none\n"
            "Prints one CSV row per run.\n";
 }
 
@@ -89,7 +91,7 @@ bool parseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
         } else if (arg == "--profile") {
             if (!value(line.profile)) return false;
             if (!profileNamed(line.profile)) {
-                error = "--profile " + line.profile + " is not casual or skilled";
+                error = "--profile " + line.profile + " is not one of " + profileNames();
                 return false;
             }
         } else if (arg == "--seeds") {
@@ -109,6 +111,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& line, std::string& err
             }
         } else if (arg == "--props") {
             line.props = true;
+        } else if (arg == "--new-player") {
+            line.new_player = true;
         } else if (arg == "--header") {
             line.header = true;
         } else if (arg == "--quiet") {

@@ -1,12 +1,14 @@
 #pragma once
 // The bot's command line:
 //
-//   tumblefold_levelbot [--assets DIR] [--profile casual|skilled] [--props]
+//   tumblefold_levelbot [--assets DIR] [--profile novice|casual|expert] [--props] [--new-player]
 //                       [--seeds N | --seeds FIRST-LAST] [--header] [--quiet] [--list] [--trace] LEVEL...
 //
 // LEVEL is CHAPTER:LEVEL (1-based, as players count), CHAPTER:FIRST-LAST, a whole
 // CHAPTER, or "all". Every level is played once per seed; --seeds N means 0 to N-1.
 // --list prints the single levels the words name, one CHAPTER:LEVEL a line, and plays none.
+// --new-player plays every run as a first start: the tips on, the first-start props in
+// use and one pause.
 #include <string>
 #include <vector>
 
@@ -19,8 +21,9 @@ struct LevelRef {
 
 struct CommandLine {
     std::string assets_dir;  // ends with '/'
-    std::string profile = "skilled";
+    std::string profile = "expert";
     bool props = false;
+    bool new_player = false;
     long first_seed = 0, last_seed = 0;
     bool header = false;
     bool quiet = false;  // the game's own log lines are dropped

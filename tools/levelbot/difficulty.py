@@ -1,139 +1,273 @@
-"""The difficulty report of a sweep: per-level figures, the chapters against the bands the
-levels are balanced to, and the curve as a picture."""
+"""The difficulty report of a sweep: per-level figures with their intervals, the checks of
+the designed curve, and the curve as a picture.
+
+Every win rate is given with its Wilson 95 % interval, and every floor is judged on the
+interval: a level is BELOW a floor only when its whole interval is under it; one whose
+interval straddles the floor is "near" and passes. The curve's shape (the sawtooth, the
+chapter starts) is judged on the estimates, which the design keeps well apart."""
+import math
 import statistics
+import xml.etree.ElementTree as ElementTree
 
-CSV_HEADER = "chapter,level,profile,seed,won,stars,score,time_left,loss_cause,chains,longest_run"
+CSV_HEADER = ("chapter,level,profile,player,seed,won,stars,score,time_left,loss_cause,chains,longest_run,"
+              "goals_met_score,props_used,pauses")
+Z = 1.959964  # the normal quantile of a 95 % two-sided interval
 
-# The least-won level of each chapter stays at or above these win rates (skilled, no props);
-# in chapter 1 every level does.
-BANDS = {1: 0.95, 2: 0.80, 3: 0.65, 4: 0.50, 5: 0.35}
-# The first levels of chapter 1 may give three stars on every run; no later level should.
-GENTLE_START = 5
+# Floors, for returning players.
+CHAPTER_ONE_CASUAL = 0.90   # every level of chapter 1, casual
+CASUAL_FLOOR = 0.35         # every level, casual
+EXPERT_FLOOR = 0.60         # every level, expert
+EXPERT_THREE_STARS = 0.20   # every level: the expert's share of three-star wins
+CASUAL_TWO_STARS = 0.30     # every level: the casual model's share of wins of two stars or more
+PEAK_EVERY = 5              # a harder level every fifth: levels 5, 10, 15, 20
+RELIEF_LEVELS = 2           # the levels after a peak that are easier than it
+# A level's total goal pieces may rise over the one before by at most this share, and
+# by at most one goal kind; the peaks may rise twice as much (their sawtooth step).
+GOAL_RISE = 0.25
+
+
+def wilson(wins, runs):
+    """The Wilson 95 % interval of a win rate, as (low, high)."""
+    if runs <= 0:
+        return 0.0, 1.0
+    p = wins / runs
+    z2 = Z * Z
+    centre = (p + z2 / (2 * runs)) / (1 + z2 / runs)
+    spread = Z * math.sqrt(p * (1 - p) / runs + z2 / (4 * runs * runs)) / (1 + z2 / runs)
+    return max(0.0, centre - spread), min(1.0, centre + spread)
+
+
+def half_width(wins, runs):
+    low, high = wilson(wins, runs)
+    return (high - low) / 2
+
+
+def runs_for_half_width(p, width):
+    """About how many runs make the interval of a rate near p at most +-width."""
+    p = min(max(p, 0.02), 0.98)
+    return math.ceil(Z * Z * p * (1 - p) / (width * width))
+
+
+def read_table(path):
+    """The level table as the sweep checks it: per (chapter, level) its goals, target,
+    time limit, stones and the designed casual win rate written beside it."""
+    table = {}
+    try:
+        root = ElementTree.parse(path).getroot()
+    except (OSError, ElementTree.ParseError) as error:
+        print(f"sweep: cannot read {path}: {error}")
+        return table
+    for chapter, theme in enumerate(root, 1):
+        for level, element in enumerate(theme, 1):
+            values = list(element.attrib.values())
+            goals_text = element[0].text if len(element) and element[0].text else ""
+            tokens = goals_text.replace(",", " ").split()
+            goals = [(tokens[i], int(tokens[i + 1])) for i in range(0, len(tokens) - 1, 2)]
+            number = lambda k: int(values[k]) if len(values) > k else 0  # noqa: E731
+            designed = element.attrib.get("designed_casual")
+            table[(chapter, level)] = {
+                "target_score": number(1), "time_limit": number(2),
+                "stone_interval": number(4), "stone_count": number(5),
+                "goals": goals, "goal_pieces": sum(n for _, n in goals),
+                "designed": int(designed) / 100 if designed else None,
+            }
+    return table
 
 
 def summarise(rows):
-    """One record per level and profile, in chapter and level order."""
+    """One record per level, player and model, in chapter and level order."""
     groups = {}
     for row in rows:
-        groups.setdefault((int(row["chapter"]), int(row["level"]), row["profile"]), []).append(row)
+        key = (int(row["chapter"]), int(row["level"]), row.get("player", "returning"), row["profile"])
+        groups.setdefault(key, []).append(row)
     levels = []
-    for (chapter, level, profile), runs in sorted(groups.items()):
+    for (chapter, level, player, model), runs in sorted(groups.items()):
         wins = [r for r in runs if r["won"] == "1"]
         stars = [int(r["stars"]) for r in runs]
+        low, high = wilson(len(wins), len(runs))
         levels.append({
-            "chapter": chapter, "level": level, "profile": profile, "runs": len(runs),
-            "win_rate": len(wins) / len(runs),
+            "chapter": chapter, "level": level, "player": player, "profile": model, "runs": len(runs),
+            "win_rate": len(wins) / len(runs), "low": low, "high": high,
             "mean_stars": statistics.mean(stars),  # a loss counts 0
-            "median_time_left": statistics.median(int(r["time_left"]) for r in runs),
+            "three_stars": sum(s == 3 for s in stars) / len(runs),
+            "two_stars": sum(s >= 2 for s in stars) / len(runs),
             "lost_time": sum(r["loss_cause"] == "time" for r in runs),
             "lost_box": sum(r["loss_cause"] == "box" for r in runs),
-            "always_three": all(s == 3 for s in stars),
+            # How the target sits against the goals: the winning score over the target,
+            # and how often the goals were met before the target was.
+            "median_win_score": statistics.median(int(r["score"]) for r in wins) if wins else 0,
+            "goals_met_scores": [int(r.get("goals_met_score", -1)) for r in wins],
         })
     return levels
 
 
-def spearman(xs, ys):
-    """Rank correlation, ties taking their mean rank; 0 when either side is flat."""
-    def ranks(values):
-        order = sorted(range(len(values)), key=lambda i: values[i])
-        result = [0.0] * len(values)
-        i = 0
-        while i < len(order):
-            j = i
-            while j + 1 < len(order) and values[order[j + 1]] == values[order[i]]:
-                j += 1
-            for k in range(i, j + 1):
-                result[order[k]] = (i + j) / 2
-            i = j + 1
-        return result
-    rx, ry = ranks(xs), ranks(ys)
-    if len(set(rx)) < 2 or len(set(ry)) < 2:
-        return 0.0
-    return statistics.correlation(rx, ry)
+def judge(level, floor):
+    """"ok" when the interval is above the floor, "near" when it straddles it, "BELOW"."""
+    if level["low"] >= floor:
+        return "ok"
+    return "near" if level["high"] >= floor else "BELOW"
 
 
-def chapter_checks(levels):
-    """Per chapter and profile: the least-won level, the band, the trend of the stars."""
-    checks = []
-    for key in sorted({(l["chapter"], l["profile"]) for l in levels}):
-        chapter, profile = key
-        mine = [l for l in levels if (l["chapter"], l["profile"]) == key]
-        least = min(mine, key=lambda l: (l["win_rate"], l["level"]))
-        band = BANDS.get(chapter, 0.0)
-        always = [l["level"] for l in mine if l["always_three"] and (chapter > 1 or l["level"] > GENTLE_START)]
-        checks.append({
-            "chapter": chapter, "profile": profile, "least": least, "band": band,
-            "in_band": least["win_rate"] >= band,
-            # Difficulty rising with the level shows as stars falling: a negative correlation.
-            "trend": spearman([l["level"] for l in mine], [l["mean_stars"] for l in mine]),
-            "always_three": always,
-        })
-    return checks
+def judge_share(share, runs, floor):
+    low, high = wilson(round(share * runs), runs)
+    return "ok" if low >= floor else ("near" if high >= floor else "BELOW")
 
 
-def report(levels):
-    lines = ["chapter level profile   runs  won%  stars  median_left  lost_time lost_box"]
+def find(levels, chapter, level, player, model):
+    for one in levels:
+        if (one["chapter"], one["level"], one["player"], one["profile"]) == (chapter, level, player, model):
+            return one
+    return None
+
+
+def band_of(chapter, model):
+    if model == "casual":
+        return CHAPTER_ONE_CASUAL if chapter == 1 else CASUAL_FLOOR
+    return EXPERT_FLOOR if model == "expert" else None
+
+
+def checks(levels, table):
+    """Every check of the designed curve, as (passed, line) pairs."""
+    out = []
+    returning = [l for l in levels if l["player"] == "returning"]
+    for l in returning:
+        where = f"{l['chapter']}:{l['level']:<2d} {l['profile']}"
+        band = band_of(l["chapter"], l["profile"])
+        if band is not None:
+            verdict = judge(l, band)
+            out.append((verdict != "BELOW", f"{where} won {percent(l)} against {100 * band:.0f}%: {verdict}"))
+        if l["profile"] == "expert":
+            verdict = judge_share(l["three_stars"], l["runs"], EXPERT_THREE_STARS)
+            out.append((verdict != "BELOW", f"{where} three stars {100 * l['three_stars']:.0f}% against "
+                                             f"{100 * EXPERT_THREE_STARS:.0f}%: {verdict}"))
+        if l["profile"] == "casual":
+            verdict = judge_share(l["two_stars"], l["runs"], CASUAL_TWO_STARS)
+            out.append((verdict != "BELOW", f"{where} two stars or more {100 * l['two_stars']:.0f}% against "
+                                             f"{100 * CASUAL_TWO_STARS:.0f}%: {verdict}"))
+    chapters = sorted({l["chapter"] for l in returning if l["profile"] == "casual"})
+    for chapter in chapters:
+        rate = {l["level"]: l["win_rate"] for l in returning if l["chapter"] == chapter and l["profile"] == "casual"}
+        for peak in range(PEAK_EVERY, 20, PEAK_EVERY):
+            after = [peak + k for k in range(1, RELIEF_LEVELS + 1)]
+            if peak not in rate or any(a not in rate for a in after):
+                continue
+            easier = all(rate[a] > rate[peak] for a in after)
+            out.append((easier, f"{chapter}:{peak:<2d} casual sawtooth: {100 * rate[peak]:.0f}% then "
+                                f"{', '.join(f'{100 * rate[a]:.0f}%' for a in after)}: "
+                                f"{'ok' if easier else 'NOT EASIER AFTER'}"))
+        previous = {l["level"]: l["win_rate"] for l in returning
+                    if l["chapter"] == chapter - 1 and l["profile"] == "casual"}
+        if 1 in rate and 20 in previous:
+            easier = rate[1] > previous[20]
+            out.append((easier, f"{chapter}:1  casual chapter start {100 * rate[1]:.0f}% after "
+                                f"{chapter - 1}:20 at {100 * previous[20]:.0f}%: {'ok' if easier else 'NOT EASIER'}"))
+    out += goal_jumps(table)
+    return out
+
+
+def goal_jumps(table):
+    out = []
+    for (chapter, level), info in sorted(table.items()):
+        before = table.get((chapter, level - 1))
+        if not before or not before["goal_pieces"]:
+            continue
+        allowed = GOAL_RISE * (2 if level % PEAK_EVERY == 0 else 1)
+        rise = info["goal_pieces"] / before["goal_pieces"] - 1
+        kinds = len(info["goals"]) - len(before["goals"])
+        ok = rise <= allowed + 1e-9 and kinds <= 1
+        if not ok or level % PEAK_EVERY == 0:
+            out.append((ok, f"{chapter}:{level:<2d} goals {before['goal_pieces']} -> {info['goal_pieces']} pieces, "
+                            f"{len(before['goals'])} -> {len(info['goals'])} kinds: {'ok' if ok else 'TOO BIG A JUMP'}"))
+    return out
+
+
+def percent(l):
+    return f"{100 * l['win_rate']:5.1f}% [{100 * l['low']:4.1f}-{100 * l['high']:5.1f}]"
+
+
+def report(levels, table):
+    """The whole report as text, and whether every check passed."""
+    lines = ["chapter level player    model    runs  won% [95% interval]   stars 3star 2star+  lost_time lost_box"
+             "  score/target target_last designed"]
     for l in levels:
-        lines.append(f"{l['chapter']:7d} {l['level']:5d} {l['profile']:8s} {l['runs']:5d} {100 * l['win_rate']:5.1f}"
-                     f" {l['mean_stars']:6.2f} {l['median_time_left']:12.1f} {l['lost_time']:10d} {l['lost_box']:8d}")
+        info = table.get((l["chapter"], l["level"]), {})
+        target = info.get("target_score") or 0
+        designed = info.get("designed")
+        met = [m for m in l["goals_met_scores"] if m >= 0]
+        target_last = sum(m < target for m in met) / len(met) if met else 0
+        lines.append(
+            f"{l['chapter']:7d} {l['level']:5d} {l['player']:9s} {l['profile']:8s} {l['runs']:4d}  {percent(l)}"
+            f"  {l['mean_stars']:5.2f} {100 * l['three_stars']:5.0f} {100 * l['two_stars']:6.0f}"
+            f"  {l['lost_time']:9d} {l['lost_box']:8d}  {l['median_win_score'] / target if target else 0:12.2f}"
+            f" {100 * target_last:11.0f} {'' if designed is None else f'{100 * designed:8.0f}'}")
     lines.append("")
-    lines.append("chapter profile  least-won level   band   stars-by-level trend   always three stars")
-    for c in lines_of_checks(chapter_checks(levels)):
-        lines.append(c)
-    return "\n".join(lines)
+    lines.append("chapter player    model    least-won level  [95% interval]        band")
+    for chapter in sorted({l["chapter"] for l in levels}):
+        for player in sorted({l["player"] for l in levels}, reverse=True):
+            for model in sorted({l["profile"] for l in levels}):
+                mine = [l for l in levels if (l["chapter"], l["player"], l["profile"]) == (chapter, player, model)]
+                if not mine:
+                    continue
+                least = min(mine, key=lambda l: (l["win_rate"], l["level"]))
+                band = band_of(chapter, model)
+                verdict = "" if band is None or player != "returning" else f">= {100 * band:.0f}% {judge(least, band)}"
+                lines.append(f"{chapter:7d} {player:9s} {model:8s} {least['level']:3d}  {percent(least)}   {verdict}")
+    results = checks(levels, table)
+    failed = [line for ok, line in results if not ok]
+    lines.append("")
+    lines.append(f"checks: {len(results) - len(failed)} of {len(results)} passed")
+    lines += ["  FAILED " + line for line in failed]
+    lines.append("check: passed" if not failed else f"check: FAILED ({len(failed)})")
+    return "\n".join(lines), not failed
 
 
-def lines_of_checks(checks):
-    for c in checks:
-        least = c["least"]
-        verdict = "ok" if c["in_band"] else "BELOW"
-        always = ",".join(map(str, c["always_three"])) or "none"
-        yield (f"{c['chapter']:7d} {c['profile']:8s} {least['level']:3d} at {100 * least['win_rate']:5.1f}%"
-               f"  >= {100 * c['band']:3.0f}% {verdict:5s}  rho {c['trend']:+.2f}"
-               f"               {always}")
-
-
-def plot(levels, path, props=False):
+def plot(levels, table, path):
     import matplotlib
     matplotlib.use("Agg")  # no display needed
     import matplotlib.pyplot as plt
 
-    profiles = sorted({l["profile"] for l in levels})
+    models = [m for m in ("novice", "casual", "expert") if any(l["profile"] == m for l in levels)]
+    colours = {"novice": "tab:orange", "casual": "tab:blue", "expert": "tab:green"}
     chapters = sorted({l["chapter"] for l in levels})
-    figure, axes = plt.subplots(1, len(chapters), figsize=(3.2 * len(chapters), 3.6), sharey=True, squeeze=False)
-    star_axes = []
-    for axis, chapter in zip(axes[0], chapters):
-        stars_axis = axis.twinx()
-        star_axes.append(stars_axis)
-        for profile in profiles:
-            mine = [l for l in levels if l["chapter"] == chapter and l["profile"] == profile]
-            x = [l["level"] for l in mine]
-            axis.plot(x, [100 * l["win_rate"] for l in mine], marker="o", markersize=3,
-                      label=f"win rate ({profile})")
-            stars_axis.plot(x, [l["mean_stars"] for l in mine], linestyle="--", marker=".",
-                            label=f"mean stars ({profile})")
-        band = BANDS.get(chapter)
-        if band is not None:
-            axis.axhline(100 * band, color="grey", linewidth=0.8, linestyle=":")
-        axis.set_title(f"chapter {chapter}")
-        axis.set_xlabel("level")
-        axis.set_xlim(0.5, 20.5)
-        axis.set_xticks([1, 5, 10, 15, 20])
-        axis.set_ylim(0, 105)
-        stars_axis.set_ylim(0, 3.15)
-        if chapter != chapters[-1]:
-            stars_axis.tick_params(right=False, labelright=False)
-        else:
-            stars_axis.set_ylabel("mean stars (a loss counts 0)")
-    axes[0][0].set_ylabel("win rate %  (dotted: the chapter's band)")
-    handles, labels = [], []
-    for axis in (axes[0][0], star_axes[0]):
-        more_handles, more_labels = axis.get_legend_handles_labels()
-        handles += more_handles
-        labels += more_labels
-    figure.legend(handles, labels, loc="lower center", ncol=2 * len(profiles), frameon=False)
-    runs = levels[0]["runs"] if levels else 0
-    figure.suptitle(f"Level bot, {runs} seeded runs a level, {'with' if props else 'no'} props")
-    figure.tight_layout(rect=(0, 0.08, 1, 0.95))
-    figure.savefig(path, dpi=110)
+    figure, axes = plt.subplots(2, len(chapters), figsize=(3.3 * len(chapters), 6.2), sharey="row",
+                                squeeze=False, gridspec_kw={"height_ratios": [2, 1]})
+    for column, chapter in enumerate(chapters):
+        rates, stars = axes[0][column], axes[1][column]
+        for model in models:
+            for player, style in (("returning", "-"), ("new", ":")):
+                mine = [l for l in levels if (l["chapter"], l["profile"], l["player"]) == (chapter, model, player)]
+                if not mine:
+                    continue
+                x = [l["level"] + (0.12 if player == "new" else 0) for l in mine]
+                y = [100 * l["win_rate"] for l in mine]
+                error = [[100 * (l["win_rate"] - l["low"]) for l in mine], [100 * (l["high"] - l["win_rate"]) for l in mine]]
+                rates.errorbar(x, y, yerr=error, color=colours[model], linestyle=style, marker="o" if player == "returning" else ".",
+                               markersize=3, linewidth=1, elinewidth=0.7, capsize=1.5,
+                               label=f"{model}, {player} player")
+                stars.plot(x, [l["mean_stars"] for l in mine], color=colours[model], linestyle=style,
+                           marker="." , markersize=3, linewidth=1)
+        designed = [(level, table[(chapter, level)]["designed"]) for level in range(1, 21)
+                    if (chapter, level) in table and table[(chapter, level)]["designed"] is not None]
+        if designed:
+            rates.plot([d[0] for d in designed], [100 * d[1] for d in designed], color="black", linewidth=1.2,
+                       linestyle="--", label="designed (casual)")
+        rates.axhline(100 * (CHAPTER_ONE_CASUAL if chapter == 1 else CASUAL_FLOOR), color="tab:blue",
+                      linewidth=0.6, linestyle=(0, (1, 3)))
+        rates.axhline(100 * EXPERT_FLOOR, color="tab:green", linewidth=0.6, linestyle=(0, (1, 3)))
+        rates.set_title(f"chapter {chapter}")
+        rates.set_ylim(0, 103)
+        stars.set_ylim(0, 3.1)
+        for axis in (rates, stars):
+            axis.set_xlim(0.5, 20.7)
+            axis.set_xticks([1, 5, 10, 15, 20])
+            axis.grid(axis="x", color="0.9", linewidth=0.5)
+        stars.set_xlabel("level")
+    axes[0][0].set_ylabel("win rate %, 95 % interval")
+    axes[1][0].set_ylabel("mean stars (a loss is 0)")
+    handles, labels = axes[0][0].get_legend_handles_labels()
+    figure.legend(handles, labels, loc="lower center", ncol=min(4, len(labels)), frameon=False, fontsize=8)
+    figure.suptitle("Level bot: each level played until its win rate is known to +-5 points "
+                    "(dotted floors: casual, expert)", fontsize=10)
+    figure.tight_layout(rect=(0, 0.09, 1, 0.96))
+    figure.savefig(path, dpi=100)
     plt.close(figure)

@@ -46,7 +46,7 @@ T* topLayerOf(engine::Scene* scene) {
 
 LevelSession::LevelSession(const SessionSetup& setup) : setup_(setup) {
     if (start() && reachTitleScreen()) {
-        becomeReturningPlayer();
+        if (!setup_.new_player) becomeReturningPlayer();
         if (openLevel()) confirmIntro();
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
 // One run's game, from nothing to a level in play: a fresh data folder, the game
 // started through its own start-up (splash, then the title screen, which gives the
-// first-start gift), the three one-time tips marked as shown (a returning player), the
-// level opened directly and its intro read and confirmed with a tap on OK. Frames are
+// first-start gift), the three one-time tips marked as shown for a returning player or
+// left to show for a new one, the level opened directly and its intro read and confirmed with a tap on OK. Frames are
 // 1/60 s of a fixed clock that starts at a second given by the seed, so the level's
 // random draws (seeded from the clock) follow the seed. Frames are not drawn: nothing
 // in the game depends on the drawing (benchmarks may ask for them).
@@ -34,6 +34,7 @@ struct SessionSetup {
     int chapter_id = 0;      // 0..4
     int level_index = 0;     // 0..19
     long seed = 0;
+    bool new_player = false;  // a first start: the tips still to show
     float intro_reading_seconds = 1.0f;  // looking at the intro before pressing OK
     // Benchmarks: frames drawn with OpenGL ES on the context current on this thread, as
     // on a phone, instead of not at all; and a watch on every frame and touch.

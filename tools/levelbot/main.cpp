@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
             setup.chapter_id = level.chapter_id;
             setup.level_index = level.level_index;
             setup.seed = seed;
+            setup.new_player = line.new_player;
             const levelbot::RunResult result = levelbot::playLevel(setup, profile, line.trace ? stderr : nullptr);
             if (!result.problem.empty()) {
                 std::fprintf(stderr, "tumblefold_levelbot: chapter %d level %d seed %ld: %s\n", result.chapter,

@@ -61,8 +61,12 @@ struct Candidate {
     float mean_y = 0;
 };
 
+// A run's effect, as a rank: 3 small explosions, 4 lightning, 5 and longer the big one.
+size_t effectRank(const Plan& plan) { return std::min<size_t>(plan.length(), 5); }
+
 // Whether a is the better chain to draw (the preference at the top of the header).
-bool better(const Candidate& a, const Candidate& b) {
+bool better(const Candidate& a, const Candidate& b, bool long_runs_first) {
+    if (long_runs_first && effectRank(a.plan) != effectRank(b.plan)) return effectRank(a.plan) > effectRank(b.plan);
     if (a.plan.for_goal != b.plan.for_goal) return a.plan.for_goal;
     if (a.plan.length() != b.plan.length()) return a.plan.length() > b.plan.length();
     if (a.goal_left != b.goal_left) return a.goal_left > b.goal_left;
@@ -120,7 +124,7 @@ Plan planChain(const std::vector<SeenPiece>& board, const std::vector<GoalLeft>&
         for (const GoalLeft& goal : goals)
             if (goal.kind == kind && goal.left > 0) candidate.goal_left += goal.left;
         candidate.plan.for_goal = any_goal_open && candidate.goal_left > 0;
-        if (!have_best || better(candidate, best)) best = candidate, have_best = true;
+        if (!have_best || better(candidate, best, rules.long_runs_first)) best = candidate, have_best = true;
     }
     return have_best ? best.plan : Plan{};
 }

@@ -11,6 +11,8 @@
 //   2. the longest run (four strikes lightning, five or more a big explosion);
 //   3. otherwise the run that scores most, which is again the longest;
 //   ties: more of the goal still to clear, then the lower run, then the kind number.
+// With long_runs_first the effect comes before the goal: a run of five or more, then
+// a four, then a three, each an open goal's kind first.
 // Runs shorter than three score nothing and are never planned.
 #include <cstddef>
 #include <vector>
@@ -24,6 +26,7 @@ struct PlannerRules {
     float clearance = 41.f;    // the stroke stays this far from every other centre (a piece's radius is 37.1)
     int max_length = 12;       // planning depth: the longest run looked for
     long search_budget = 20000;  // steps of the search per decision
+    bool long_runs_first = false;  // the effect before the goal (a patient player)
 };
 
 struct GoalLeft {
