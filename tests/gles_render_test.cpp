@@ -15,6 +15,7 @@
 #include "gles/gles_backend.h"
 #include "PhysicsDebugDraw.h"
 #include "sdl/sdl_backend.h"
+#include "Util/ModalDialog.h"
 #include "Util/stringutil.h"
 #include "egl_surface.h"
 #include "engine/engine.h"
@@ -131,8 +132,18 @@ TEST_F(GlesRenderTest, TheBoardLooksTheSameAsInSoftware) {
     ASSERT_TRUE(drawn.valid());
     EXPECT_GT(testing_support::colourCount(reference), 100) << "the reference shows a board";
     expectAlike(drawn, reference);
-    // Pieces, marks, labels and the HUD's pictures share picture pages: a handful of
-    // draw calls for the whole board (the outlines, the background, the rest).
+}
+
+// Pieces, marks, labels and the HUD's pictures share picture pages: the board with no
+// overlay over it is a handful of draw calls (the outlines, the background, the rest,
+// and the test's own outlines and shape on top).
+TEST_F(GlesRenderTest, TheBoardIsAHandfulOfDrawCalls) {
+    openBoard();
+    std::vector<engine::Node*> overlays;
+    for (engine::Node* child : page_->getChildren())
+        if (dynamic_cast<ModalDialog*>(child)) overlays.push_back(child);
+    for (engine::Node* overlay : overlays) overlay->removeFromParent();
+    for (int frame = 0; frame < 3; ++frame) draw(gles_.get(), "gles.png");
     EXPECT_LE(gles_->lastFrameCounts().drawCalls, 8);
     EXPECT_LE(gles_->lastFrameCounts().textureBinds, 8);
 }

@@ -148,15 +148,25 @@ GlesAtlas::Place GlesAtlas::add(int width, int height, const unsigned char* rgba
     return place;
 }
 
+void GlesAtlas::settle() {
+    for (const auto& [index, area] : settling_) pages_[size_t(index)].freed.push_back(area);
+    settling_.clear();
+}
+
 bool GlesAtlas::remove(const Place& place) {
     if (place.pageIndex < 0 || size_t(place.pageIndex) >= pages_.size()) return false;
     Page& page = pages_[size_t(place.pageIndex)];
     // Page 0 also holds the white texel, which never goes.
     const bool first = place.pageIndex == 0;
     if (--page.pictures > (first ? 1 : 0)) {
-        page.freed.push_back({place.x - kBorder, place.y - kBorder, place.width + 2 * kBorder, place.height + 2 * kBorder});
+        settling_.push_back({place.pageIndex, Area{place.x - kBorder, place.y - kBorder, place.width + 2 * kBorder,
+                                                   place.height + 2 * kBorder}});
         return false;
     }
+    // Emptied: its places still settling go with the rest.
+    settling_.erase(std::remove_if(settling_.begin(), settling_.end(),
+                                   [&](const std::pair<int, Area>& freed) { return freed.first == place.pageIndex; }),
+                    settling_.end());
     reset(page, page_size_);
     if (first) addWhite();
     return true;

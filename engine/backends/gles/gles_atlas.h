@@ -21,7 +21,7 @@ namespace engine {
 class GlesAtlas {
 public:
     // Pictures with at most this many pixels, no side longer than a page, go in.
-    static constexpr int kMaxArea = 64 * 1024;
+    static constexpr int kMaxArea = 128 * 1024;
     struct Place {
         GLuint page = 0;  // 0: not placed
         int x = 0, y = 0;  // the picture's top left in the page, past its border
@@ -46,6 +46,11 @@ public:
     // The picture at place has gone. True when its page is empty now and will be reused:
     // batches still sampling it must be sent before the next add.
     bool remove(const Place& place);
+
+    // Places freed since the last call become reusable: the screen's renderer calls it as
+    // a frame begins, so that a place is not filled again in the frame that still draws
+    // the picture that was there (which would cost a batch).
+    void settle();
 
     // The white texel: page and texture coordinates at its centre.
     GLuint whitePage() const { return pages_.empty() ? 0 : pages_.front().name; }
@@ -76,6 +81,7 @@ private:
 
     int page_size_;
     std::vector<Page> pages_;
+    std::vector<std::pair<int, Area>> settling_;  // page index, place freed this frame
     float white_u_ = 0, white_v_ = 0;
 };
 

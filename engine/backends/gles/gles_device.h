@@ -51,6 +51,10 @@ public:
     // about budgetBytes a call, so that their first draw uploads nothing. The screen's
     // renderer calls it once a frame.
     void uploadAhead(size_t budgetBytes);
+    // The screen's frame begins (see GlesAtlas::settle).
+    void frameStarted() {
+        if (atlas_) atlas_->settle();
+    }
     // A new clamped RGBA texture, bound; rgba may be nullptr (contents undefined).
     static GLuint newTexture(GLint filter, int width, int height, const unsigned char* rgba);
 

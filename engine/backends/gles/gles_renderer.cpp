@@ -102,7 +102,10 @@ void GlesRenderer::beginFrame(const Color4B& clear) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(clear.r / 255.f, clear.g / 255.f, clear.b / 255.f, clear.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!color_texture_) device_->uploadAhead(kUploadAheadBytes);  // the screen's frames only
+    if (!color_texture_) {  // the screen's frames only
+        device_->frameStarted();
+        device_->uploadAhead(kUploadAheadBytes);
+    }
 }
 
 void GlesRenderer::endFrame() {
