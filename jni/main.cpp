@@ -10,6 +10,7 @@
 #include "engine/frame_pacer.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/memory_pressure.h"
 #include "engine/user_store.h"
 #include "engine/renderer.h"
 #include "Platform/java_bridge.h"
@@ -157,6 +158,12 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeOnP
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeOnResume(JNIEnv*, jclass) {
     onGame("nativeOnResume", [](engine::Host& host) { host.enterForeground(); });
+}
+
+// The activity's onTrimMemory, on the GL thread like every native here: whatever cache
+// can be rebuilt goes, whatever the level the system names.
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTrimMemory(JNIEnv*, jclass, jint) {
+    onGame("nativeTrimMemory", [](engine::Host&) { engine::trimMemory(); });
 }
 
 }  // extern "C"

@@ -52,6 +52,12 @@ public class Tumblefold extends Activity {
     }
 
     @Override
+    public void onTrimMemory(int level) {
+        super.onTrimMemory(level);
+        events.onTrimMemory(level);
+    }
+
+    @Override
     public void onBackPressed() {
         events.onBackPressed();
     }

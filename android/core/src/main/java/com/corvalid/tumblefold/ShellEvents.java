@@ -68,6 +68,11 @@ public final class ShellEvents {
         gl.queueEvent(TumblefoldRenderer::nativeOnPause);
     }
 
+    // Activity.onTrimMemory: the system wants memory back.
+    public void onTrimMemory(int level) {
+        gl.queueEvent(() -> TumblefoldRenderer.nativeTrimMemory(level));
+    }
+
     // Activity.onResume, after the view's own onResume. The time away is not play time:
     // the game counts no frames for it.
     public void onResume() {

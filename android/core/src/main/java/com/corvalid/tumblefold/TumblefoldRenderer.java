@@ -63,4 +63,6 @@ public final class TumblefoldRenderer {
     public static native void nativeKeyDown(int keyCode);
     public static native void nativeOnPause();
     public static native void nativeOnResume();
+    // Activity.onTrimMemory: caches the game can rebuild go.
+    public static native void nativeTrimMemory(int level);
 }
