@@ -12,10 +12,6 @@
 
 using util::WindowUtil;
 
-namespace {
-const char* const kClickSound = "music/click.wav";
-}
-
 engine::Scene* MainMap::scene() {
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(MainMap::create());
@@ -80,18 +76,18 @@ void MainMap::onExit() {
 void MainMap::UpdateRemainTime(float) { top_bar_.Tick(); }
 
 void MainMap::ClickChapter(engine::Ref* sender) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     auto* item = static_cast<engine::MenuItem*>(sender);
     Chapter* chapter = ChapterManager::SharedInstance()->GetChapter(item->getTag());
     if (chapter && chapter->is_unlock()) engine::Director::instance().replaceScene(MapPage::scene(chapter));
 }
 
 void MainMap::GoBack(engine::Ref*) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     engine::Director::instance().popScene();
 }
 
 void MainMap::GoToShop(engine::Ref*) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     engine::Director::instance().pushScene(CShopLayer::scene());
 }

@@ -16,10 +16,6 @@
 
 using util::WindowUtil;
 
-namespace {
-const char* const kClickSound = "music/click.wav";
-}
-
 engine::Scene* MapPage::scene(Chapter* chapter) {
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(MapPage::create(chapter));
@@ -92,18 +88,18 @@ void MapPage::StartLevel(int level) {
     if (datamanager::EnergyManager::GetEnergyNum() > 0) {
         // The first level of every chapter opens through the tutorial.
         engine::Director::instance().replaceScene(level == 0 ? GuidePage::scene(chapter_) : GamePage::scene(chapter_));
-        util::MusicUtil::PlayEffectMusic(kClickSound);
+        util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
         return;
     }
     addChild(MessageDialog::create(MultilanguageUtil::LoadStringByTag("10").c_str(), 2));
 }
 
 void MapPage::GoBack(engine::Ref*) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     engine::Director::instance().replaceScene(MainMap::scene());
 }
 
 void MapPage::GoToShop(engine::Ref*) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     engine::Director::instance().pushScene(CShopLayer::scene());
 }

@@ -172,6 +172,17 @@ TEST_F(LevelRoundTest, ALevelWonWithATimeLimitOf0RatesOneStarAndShowsNoNegativeT
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "0", "0"})) << "level, score, time";
 }
 
+TEST_F(LevelRoundTest, AComboWordStillShowingMakesWayForTheResult) {
+    GuideDataManage::SetIsFirstTimeLeft10(false);
+    open(level(0, 60), 0);
+    start();
+    page_->combo_banner_->setVisible(true);  // a run of five released just before the tick
+    h_.seconds(1.05);
+    ASSERT_TRUE(page_->level_ended_);
+    EXPECT_FALSE(page_->combo_banner_->isVisible());
+    EXPECT_NE(h_.findImage("scorepage/sussedtips.png"), nullptr);
+}
+
 TEST_F(LevelRoundTest, AFullBoxLosesEvenWithTheGoalsMet) {
     struct Case {
         int pieces;
