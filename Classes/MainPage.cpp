@@ -79,8 +79,6 @@ void MainPage::onEnter() {
     if (returned_to_) {
         returned_to_ = false;
         StartMusic();
-        // As a new title shows it.
-        sound_toggle_->setSelectedIndex(0);
     }
     JNI::getScreenPic();
     if (datamanager::FirstGameManager::IsFirstStart()) {
