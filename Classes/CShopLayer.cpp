@@ -22,7 +22,6 @@ std::string PROP_NAME[3] = {"big", "addtime", "reset"};
 
 namespace {
 
-const char* const kClickSound = "music/click.wav";
 const char* const kShopFont = "font/fzzzh.ttf";
 // Pay ids are tried in this range; the bridge says which of them are packs.
 constexpr int kFirstPayId = 2;
@@ -119,7 +118,7 @@ void CShopLayer::onExit() {
 }
 
 void CShopLayer::ClickCoinButton(engine::Ref* sender) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     const int prop = static_cast<engine::Node*>(sender)->getTag();
     if (!rules::Props::valid(prop)) return;
     const bool affordable = rules::Props::of(prop).price <= datamanager::CoinManager::GetCurCoinNumber();
@@ -158,7 +157,7 @@ void CShopLayer::UpdateDiamond(engine::Ref*) {
 }
 
 void CShopLayer::ClickToRmbButton(engine::Ref*) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     if (coin_pack_panel_) return;
     coin_pack_panel_ = engine::Node::create();
     coin_pack_panel_->setPosition(0, 0);
@@ -186,7 +185,7 @@ void CShopLayer::ClickToRmbButton(engine::Ref*) {
 }
 
 void CShopLayer::ClickRmbButton(engine::Ref* sender) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     const int tag = static_cast<engine::Node*>(sender)->getTag();
     engine::log("tag == %d", tag);
     Pay::payId = tag;
@@ -201,7 +200,7 @@ void CShopLayer::ShopClosed(engine::Ref*) {
 }
 
 void CShopLayer::Close(engine::Ref*) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     // Popped first: removing the layer may free it.
     engine::Director::instance().popScene();
     removeFromParent();

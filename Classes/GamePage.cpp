@@ -1,4 +1,5 @@
 #include "GamePage.h"
+#include "PicturesAhead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "Rules/EffectAreas.h"
 #include "Rules/LevelClock.h"
 #include "Rules/LevelEnd.h"
+#include "Rules/LevelLayout.h"
 #include "Rules/Props.h"
 #include "Rules/Saturating.h"
 #include "Util/ModalDialog.h"
@@ -126,6 +128,9 @@ bool GamePage::init(Chapter* chapter) {
     chapter_ = chapter;
     score_ = 0;
     chapter_id_ = chapter ? chapter->id() : 0;
+    // Nothing to do when the chapter map asked for them; otherwise the effects and the
+    // overlays are ready long before they show.
+    PicturesAhead::Decode(PicturesAhead::Level(chapter_id_));
     level_index_ = chapter ? chapter->Current_level() : 0;
     if (level_index_ < 0 || level_index_ > Chapter::kLastLevel) {
         // The table has no such level: it would be won on the first tick with nothing to do.
@@ -217,23 +222,25 @@ void GamePage::initBoxGround() {
         shape.SetTwoSided(a, b);
         ground_body_->CreateFixture(&shape, 0.f);
     };
-    edge(metres(50, 52), metres(50, 680));    // left wall
-    edge(metres(50, 52), metres(590, 52));    // floor
-    edge(metres(50, 680), metres(590, 680));  // lid
-    edge(metres(590, 680), metres(590, 52));  // right wall
+    using Box = rules::LevelLayout;
+    const b2Vec2 floor_left = metres(Box::kBoxLeft, Box::kBoxFloor), floor_right = metres(Box::kBoxRight, Box::kBoxFloor);
+    const b2Vec2 lid_left = metres(Box::kBoxLeft, Box::kBoxLid), lid_right = metres(Box::kBoxRight, Box::kBoxLid);
+    edge(floor_left, lid_left);    // left wall
+    edge(floor_left, floor_right);  // floor
+    edge(lid_left, lid_right);      // lid
+    edge(lid_right, floor_right);   // right wall
     world_->SetGravity(b2Vec2(0.f, -20.f));
 }
 
 void GamePage::initMenu() {
     auto handler = [this](engine::Ref* sender) { ProButtonClick(sender); };
-    // Left to right by prop index.
-    const float xs[rules::Props::kCount] = {240, 320, 400};
+    using Layout = rules::LevelLayout;
     std::vector<engine::MenuItem*> items;
     for (const rules::Prop& prop : rules::Props::kAll) {
         engine::MenuItem* item = engine::MenuItemImage::create(prop.image, prop.pressed_image, handler);
         item->setTag(prop.menu_tag);
         item->setScale(bs());
-        item->setPosition(xs[prop.index] * sx(), 920 * sy());
+        item->setPosition(Layout::kPropButtonX[prop.index] * sx(), Layout::kPropBarY * sy());
         items.push_back(item);
     }
     engine::Sprite* pause_pressed = engine::Sprite::create("gamepage/pause.png");
@@ -242,7 +249,7 @@ void GamePage::initMenu() {
         engine::MenuItemSprite::create(engine::Sprite::create("gamepage/pause.png"), pause_pressed, handler);
     pause->setTag(rules::Props::kPauseTag);
     pause->setScale(bs());
-    pause->setPosition(150 * sx(), 920 * sy());
+    pause->setPosition(Layout::kPause.x * sx(), Layout::kPause.y * sy());
     items.push_back(pause);
 
     prop_menu_ = engine::Menu::createWithArray(items);
@@ -252,7 +259,7 @@ void GamePage::initMenu() {
 
     engine::Sprite* bar = engine::Sprite::create("gamepage/probg.png");
     bar->setScale(bs());
-    bar->setPosition(W() / 2, 920 * sy());
+    bar->setPosition(W() / 2, Layout::kPropBarY * sy());
     addChild(bar, 0);
 }
 
@@ -286,26 +293,27 @@ void GamePage::initDebugDraw() { debug_draw_ = std::make_unique<PhysicsDebugDraw
 
 void GamePage::initLabel() {
     engine::Sprite* clock = engine::Sprite::create("gamepage/timebg.png");
-    clock->setPosition(540 * sx(), 910 * sy());
+    using Layout = rules::LevelLayout;
+    clock->setPosition(Layout::kClockPicture.x * sx(), Layout::kClockPicture.y * sy());
     clock->setScale(bs());
     addChild(clock, 0);
 
     score_label_ = engine::Label::create(format("%d/%d", 0, rules::shownCount(level_info_.target_score)),
                                          MultilanguageUtil::CurrentFontFileName(), 30);
     score_label_->setColor(engine::Color3B(255, 255, 255));
-    score_label_->setPosition(W() / 2, 695 * sy() + 15);
+    score_label_->setPosition(W() / 2, Layout::kScoreRowY * sy() + Layout::kScoreLift);
     score_label_->setScale(bs());
     addChild(score_label_, 10);
 
     time_label_ = engine::Label::create(format("%d", rules::shownCount(time_left_)),
                                         MultilanguageUtil::CurrentFontFileName(), 30);
-    time_label_->setPosition(560 * sx(), 915 * sy());
+    time_label_->setPosition(Layout::kClockLabel.x * sx(), Layout::kClockLabel.y * sy());
     time_label_->setScale(bs());
     addChild(time_label_, 0);
 
     for (int i = 0; i < 3; ++i) {
         prop_labels_[i] = engine::Label::create("", "", 30);
-        prop_labels_[i]->setPosition(float(75 * i) * sx() + 280 * sx(), 900 * sy());
+        prop_labels_[i]->setPosition(Layout::propCount(i).x * sx(), Layout::propCount(i).y * sy());
         prop_labels_[i]->setScale(bs());
         addChild(prop_labels_[i], 0);
     }
@@ -315,7 +323,8 @@ void GamePage::initLabel() {
 void GamePage::initNeedClearNum() {
     engine::Sprite* panel = engine::Sprite::create("gamepage/taskbg.png");
     panel->setScale(bs());
-    panel->setPosition(W() / 2, 860 * sy());
+    using Layout = rules::LevelLayout;
+    panel->setPosition(W() / 2, Layout::kGoalPanel.y * sy());
     addChild(panel, 0);
 
     need_nums_ = level_info_.need_nums;
@@ -328,21 +337,21 @@ void GamePage::initNeedClearNum() {
             engine::log("GamePage: goal %zu names no animal kind (\"%s\"); it can never be met", i, goal.type.c_str());
         if (goal.num < 0) engine::log("GamePage: goal %zu asks for %d pieces; nothing to clear", i, goal.num);
         goals.push_back({goalKindOf(goal.type), goal.num});
-        const float x = float(80 * i) * sx();
+        const rules::Place icon_at = Layout::goalIcon(int(i)), count_at = Layout::goalCount(int(i));
         engine::Sprite* icon = engine::Sprite::create("gamerole/" + file);
         icon->setScale(0.5f * bs());
-        icon->setPosition(x + 90 * sx(), 865 * sy());
+        icon->setPosition(icon_at.x * sx(), icon_at.y * sy());
         addChild(icon, 0);
 
         engine::Sprite* counter_bg = engine::Sprite::create("gamepage/numbg.png");
         counter_bg->setScale(bs());
-        counter_bg->setPosition(x + 130 * sx(), 865 * sy());
+        counter_bg->setPosition(count_at.x * sx(), count_at.y * sy());
         addChild(counter_bg, 0);
 
         engine::Label* counter = engine::Label::create(format("%d", std::max(goal.num, 0)), "", 30);
         counter->setColor(engine::Color3B(255, 255, 255));
         fitGoalCount(counter);
-        counter->setPosition(x + 130 * sx(), 865 * sy());
+        counter->setPosition(count_at.x * sx(), count_at.y * sy());
         addChild(counter, 0);
         goal_labels_.push_back(counter);
     }
@@ -416,7 +425,7 @@ void GamePage::showNextAnimalList() {
             next_sprites_[i]->setTexture(texture(image));
         }
         next_sprites_[i]->setScale(bs());
-        next_sprites_[i]->setPosition(float(80 * i + 115) * sx(), 760 * sy());
+        next_sprites_[i]->setPosition(rules::LevelLayout::preview(i).x * sx(), rules::LevelLayout::preview(i).y * sy());
     }
 }
 
@@ -427,9 +436,10 @@ void GamePage::initBalls() {
                  b2Vec2(x / kPixelsPerMetre * sx(), 18.75f * sy()));
     }
     ++drop_count_;
-    // After the fourth batch the drops slow down for good; an ended level stays ended.
-    // A batch that lands while the timers stand still switches the cadence they resume.
-    const rules::DropCadence::Change change = rules::DropCadence::afterDrop(drop_count_, time_over_ || level_ended_);
+    // After the fourth batch the drops slow down for good. A batch that lands while the
+    // timers stand still (a pause, a tip, the end of the level) only switches the cadence
+    // they would resume: nothing is scheduled then.
+    const rules::DropCadence::Change change = rules::DropCadence::afterDrop(drop_count_, time_over_);
     if (change != rules::DropCadence::Change::kKeep) unschedule(kDropTick);
     if (change == rules::DropCadence::Change::kStop) drop_tick_.clear();
     if (change == rules::DropCadence::Change::kSteady) scheduleDropTick(drop_tick_.set(rules::DropCadence::kSteady));

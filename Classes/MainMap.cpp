@@ -1,4 +1,5 @@
 #include "MainMap.h"
+#include "PicturesAhead.h"
 
 #include "CShopLayer.h"
 #include "Chapter.h"
@@ -11,10 +12,6 @@
 #include "engine/director.h"
 
 using util::WindowUtil;
-
-namespace {
-const char* const kClickSound = "music/click.wav";
-}
 
 engine::Scene* MainMap::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -69,6 +66,7 @@ void MainMap::InitMap() {
 void MainMap::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
+    PicturesAhead::Decode(PicturesAhead::ChapterMapsAndShop());
     JNI::getScreenPic();
 }
 
@@ -80,18 +78,18 @@ void MainMap::onExit() {
 void MainMap::UpdateRemainTime(float) { top_bar_.Tick(); }
 
 void MainMap::ClickChapter(engine::Ref* sender) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     auto* item = static_cast<engine::MenuItem*>(sender);
     Chapter* chapter = ChapterManager::SharedInstance()->GetChapter(item->getTag());
     if (chapter && chapter->is_unlock()) engine::Director::instance().replaceScene(MapPage::scene(chapter));
 }
 
 void MainMap::GoBack(engine::Ref*) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     engine::Director::instance().popScene();
 }
 
 void MainMap::GoToShop(engine::Ref*) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     engine::Director::instance().pushScene(CShopLayer::scene());
 }

@@ -12,10 +12,6 @@
 
 using util::WindowUtil;
 
-namespace {
-const char* const kClickSound = "music/click.wav";
-}
-
 engine::Scene* MainPage::scene() {
     engine::Scene* scene = engine::Scene::create();
     scene->addChild(MainPage::create());
@@ -83,8 +79,6 @@ void MainPage::onEnter() {
     if (returned_to_) {
         returned_to_ = false;
         StartMusic();
-        // As a new title shows it.
-        sound_toggle_->setSelectedIndex(0);
     }
     JNI::getScreenPic();
     if (datamanager::FirstGameManager::IsFirstStart()) {
@@ -95,12 +89,12 @@ void MainPage::onEnter() {
 }
 
 void MainPage::Play(engine::Ref*) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     engine::Director::instance().pushScene(MainMap::scene());
 }
 
 void MainPage::GoBack() {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     engine::Director::instance().end();
 }
 
@@ -138,7 +132,7 @@ void MainPage::SetButtonsEnabled(bool enabled) {
 
 void MainPage::MenuToogleCall(engine::Ref*) {
     // The click is heard (or not) with the effect switch as it was before this press.
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     const bool sound_on = sound_toggle_->getSelectedIndex() == 0;
     util::MusicUtil::set_is_background_music_on(sound_on);
     util::MusicUtil::set_is_effect_music_on(sound_on);

@@ -1,4 +1,5 @@
 #include "MapPage.h"
+#include "PicturesAhead.h"
 
 #include "CShopLayer.h"
 #include "Chapter.h"
@@ -15,10 +16,6 @@
 #include "engine/sprite.h"
 
 using util::WindowUtil;
-
-namespace {
-const char* const kClickSound = "music/click.wav";
-}
 
 engine::Scene* MapPage::scene(Chapter* chapter) {
     engine::Scene* scene = engine::Scene::create();
@@ -61,6 +58,7 @@ void MapPage::AddBarriers() {
 void MapPage::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
+    PicturesAhead::Decode(PicturesAhead::Level(chapter_ ? chapter_->id() : 0));
     JNI::getScreenPic();
 }
 
@@ -92,18 +90,18 @@ void MapPage::StartLevel(int level) {
     if (datamanager::EnergyManager::GetEnergyNum() > 0) {
         // The first level of every chapter opens through the tutorial.
         engine::Director::instance().replaceScene(level == 0 ? GuidePage::scene(chapter_) : GamePage::scene(chapter_));
-        util::MusicUtil::PlayEffectMusic(kClickSound);
+        util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
         return;
     }
     addChild(MessageDialog::create(MultilanguageUtil::LoadStringByTag("10").c_str(), 2));
 }
 
 void MapPage::GoBack(engine::Ref*) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     engine::Director::instance().replaceScene(MainMap::scene());
 }
 
 void MapPage::GoToShop(engine::Ref*) {
-    util::MusicUtil::PlayEffectMusic(kClickSound);
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     engine::Director::instance().pushScene(CShopLayer::scene());
 }

@@ -67,7 +67,7 @@ bool PayTipLayer::init(int type) {
 }
 
 void PayTipLayer::ClickButton(engine::Ref* sender) {
-    util::MusicUtil::PlayEffectMusic("music/click.wav");
+    util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     const bool sure = static_cast<engine::Node*>(sender)->getTag() == kSureTag;
     if (sure && IsPropType())
         util::post_notification(CShopLayer::kUpdatePropName, engine::IntegerObject::create(type_ - kFirstPropType));

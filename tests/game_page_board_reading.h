@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Rules/LevelLayout.h"
+
 namespace board_reading {
 
 struct SeenPiece {
@@ -16,7 +18,7 @@ struct SeenPiece {
 };
 
 constexpr float kPieceRadius = 37.121f;
-constexpr float kLidY = 680.f;
+constexpr float kLidY = rules::LevelLayout::kBoxLid;
 
 // A piece image inside the box: "gamerole/animal_0K.png" below the lid (the preview
 // row above it uses the same pictures; stones show another picture).

@@ -6,6 +6,9 @@ namespace util {
 
 class MusicUtil {
 public:
+    // The click every button and most taps make.
+    static constexpr const char* kClickSound = "music/click.wav";
+
     static bool is_bg_music_on_;
     static bool is_effect_music_on_;
     // The last background track a screen asked for, heard or not, so that switching

@@ -4,6 +4,7 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
+#include "engine/texture.h"
 #include "engine/touch.h"
 #include "engine/view.h"
 #include "png_write_queue.h"
@@ -147,10 +148,11 @@ void Director::applyPendingChange() {
     if (running_ && !running_->isRunning()) running_->onEnter();
 }
 
-void Director::mainLoop(float dt) {
+void Director::mainLoop(float dt, bool draw) {
     if (ended_ || !animating_) return;
     ++frames_;
     in_frame_ = true;
+    const bool scene_changing = !pending_.empty();
     applyPendingChange();
     if (!end_requested_) runHeldInput();
     if (end_requested_) {
@@ -160,7 +162,7 @@ void Director::mainLoop(float dt) {
         return;
     }
     scheduler().tick(dt);
-    drawScene();
+    if (draw) drawScene();
     // Callbacks may ask for more: those run at once, the frame being over.
     std::vector<std::pair<std::string, std::function<void()>>> due;
     due.swap(at_frame_end_);
@@ -169,6 +171,8 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::instance().drain();
     // Screenshots the helper has finished let go of their textures here.
     PngWriteQueue::instance().collect();
+    // The scene that went is gone now, and with it the last use of its own pictures.
+    if (scene_changing) TextureCache::instance().releaseUnused();
 }
 
 void Director::runAtFrameEnd(const std::string& key, std::function<void()> callback) {

@@ -3,7 +3,8 @@
 gamepage/num.png  11 glyphs of 32 x 42 in one row: '0'..'9' then a plus sign in
                   the slot after '9' (the game writes ":10" for a floating "+10").
 num.png           10 glyphs of 10 x 13: '0'..'9', shown at 3x on the result
-                  overlays, so they are drawn as crisp bold pixel digits.
+                  overlays, so they are drawn as bold pixel digits with two-pixel
+                  strokes, each clear of its cell's edge.
 """
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
@@ -37,31 +38,42 @@ def big_digits(out):
     for i in range(11):
         cv = Canvas(GW, GH)
         if i < 10:
-            m = _glyph_mask(cv, str(i), (5, 5, 27, 35), font, 1.5)
+            m = _glyph_mask(cv, str(i), (6, 5, 26, 34), font, 1.5)
         else:
-            m = union(rrect_mask(cv, (12.5, 8, 19.5, 32), 3), rrect_mask(cv, (4, 16.5, 28, 23.5), 3))
+            m = union(rrect_mask(cv, (12.5, 8, 19.5, 32), 3), rrect_mask(cv, (5, 16.5, 27, 23.5), 3))
         ol = st.dilate(m, cv.s(3.0))
         st.drop_shadow(cv, ol, dy=2, blur=1.2, alpha=0.45)
         cv.paste((120, 30, 20), ol)
         cv.paste(st.vgrad(cv, [(0, (255, 255, 210)), (0.45, (255, 214, 60)), (1, (255, 130, 30))], 6, 36), m)
         st.gloss(cv, m, (2, 4, 30, 19), alpha=0.45)
-        sheet.alpha_composite(cv.result(), (i * GW, 0))
+        sheet.alpha_composite(_clear_edge(cv.result()), (i * GW, 0))
     st.save_png(sheet, f"{out}/gamepage/num.png")
 
 
-# 7 x 11 pixel digits (1 = ink); drawn with a 1 px dark outline into 10 x 13 cells.
+def _clear_edge(cell):
+    """The cell with its outermost pixels transparent (the shadow's last fringe), so a
+    filtered sample at its edge never takes in the neighbouring glyph."""
+    clear = Image.new("RGBA", cell.size, (0, 0, 0, 0))
+    clear.paste(cell.crop((1, 1, cell.width - 1, cell.height - 1)), (1, 1))
+    return clear
+
+
+# 6 x 9 pixel digits with strokes two pixels wide (1 = ink), drawn with a 1 px dark rim
+# into 10 x 13 cells: the rim stays off the cell's edge, so a filtered sample at the
+# edge of one glyph never takes in its neighbour.
 PIX = {
-    "0": ["0111110", "1111111", "1110111", "1100011", "1100011", "1100011", "1100011", "1100011", "1110111", "1111111", "0111110"],
-    "1": ["0011100", "0111100", "1111100", "1111100", "0011100", "0011100", "0011100", "0011100", "0011100", "1111111", "1111111"],
-    "2": ["0111110", "1111111", "1100011", "0000111", "0001111", "0011110", "0111100", "1111000", "1110000", "1111111", "1111111"],
-    "3": ["1111110", "1111111", "0000011", "0000111", "0111110", "0111110", "0000111", "0000011", "0000011", "1111111", "1111110"],
-    "4": ["0001110", "0011110", "0111110", "1110110", "1100110", "1111111", "1111111", "0000110", "0000110", "0000110", "0000110"],
-    "5": ["1111111", "1111111", "1100000", "1111110", "1111111", "0000011", "0000011", "0000011", "1100111", "1111111", "0111110"],
-    "6": ["0011110", "0111110", "1110000", "1100000", "1111110", "1111111", "1100011", "1100011", "1110111", "1111111", "0111110"],
-    "7": ["1111111", "1111111", "0000111", "0000110", "0001110", "0001100", "0011100", "0011000", "0111000", "0110000", "0110000"],
-    "8": ["0111110", "1111111", "1100011", "1100011", "0111110", "0111110", "1100011", "1100011", "1100011", "1111111", "0111110"],
-    "9": ["0111110", "1111111", "1110111", "1100011", "1100011", "1111111", "0111111", "0000011", "0000111", "0111110", "0111100"],
+    "0": [".####.", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##", "##..##", ".####."],
+    "1": ["..##..", ".###..", "####..", "..##..", "..##..", "..##..", "..##..", "..##..", "######"],
+    "2": [".####.", "##..##", "....##", "...##.", "..##..", ".##...", "##....", "##....", "######"],
+    "3": ["#####.", "....##", "....##", ".####.", "....##", "....##", "....##", "....##", "#####."],
+    "4": ["...##.", "..###.", ".####.", "##.##.", "##.##.", "######", "...##.", "...##.", "...##."],
+    "5": ["######", "##....", "##....", "#####.", "....##", "....##", "....##", "##..##", ".####."],
+    "6": ["..###.", ".##...", "##....", "#####.", "##..##", "##..##", "##..##", "##..##", ".####."],
+    "7": ["######", "....##", "....##", "...##.", "...##.", "..##..", "..##..", ".##...", ".##..."],
+    "8": [".####.", "##..##", "##..##", ".####.", "##..##", "##..##", "##..##", "##..##", ".####."],
+    "9": [".####.", "##..##", "##..##", "##..##", ".#####", "....##", "....##", "...##.", ".###.."],
 }
+INK_AT = (2, 2)  # the ink's top-left corner in its cell
 
 
 def small_digits(out):
@@ -74,14 +86,14 @@ def small_digits(out):
         fill = Image.new("L", (GW, GH), 0)
         for y, r in enumerate(rows):
             for x, c in enumerate(r):
-                if c == "1":
-                    fill.putpixel((x + 1, y + 1), 255)
+                if c == "#":
+                    fill.putpixel((x + INK_AT[0], y + INK_AT[1]), 255)
         outline = fill.filter(ImageFilter.MaxFilter(3))
         cell = Image.new("RGBA", (GW, GH), (0, 0, 0, 0))
         for y in range(GH):
             for x in range(GW):
                 if fill.getpixel((x, y)):
-                    t = (y - 1) / 10.0
+                    t = (y - INK_AT[1]) / 8.0
                     cell.putpixel((x, y), st.mix(top, bottom, t) + (255,))
                 elif outline.getpixel((x, y)):
                     cell.putpixel((x, y), ink)

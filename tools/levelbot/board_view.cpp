@@ -9,6 +9,7 @@
 #include "GamePage.h"
 #include "LoseLayer.h"
 #include "PauseLayer.h"
+#include "Rules/LevelLayout.h"
 #include "Util/ModalDialog.h"
 #include "WinLayer.h"
 #include "engine/label.h"
@@ -19,16 +20,17 @@ namespace levelbot {
 
 namespace {
 
-// The box's inside and the places of the screen's labels, as the level screen lays
-// them out on the 640 × 960 design screen.
-constexpr float kBoxLeft = 50, kBoxRight = 590, kBoxFloor = 52, kLid = 680;
-constexpr float kGoalCounterY = 865, kPropCountY = 900;
-constexpr float kClockX = 560, kClockY = 915;
-constexpr float kScoreX = 320, kScoreY = 710;
-constexpr float kPropCountX[3] = {280, 355, 430};
-constexpr float kPropButtonX[3] = {240, 320, 400};
-constexpr float kPropButtonY = 920;
-constexpr float kPauseButtonX = 150, kPauseButtonY = 920;
+// The box's inside and the places of the screen's labels, read from where the level
+// screen lays them out on the 640 × 960 design screen.
+using Layout = rules::LevelLayout;
+constexpr float kBoxLeft = Layout::kBoxLeft, kBoxRight = Layout::kBoxRight, kBoxFloor = Layout::kBoxFloor,
+                kLid = Layout::kBoxLid;
+constexpr float kGoalCounterY = Layout::kGoalRowY, kPropCountY = Layout::kPropCountY;
+constexpr float kClockX = Layout::kClockLabel.x, kClockY = Layout::kClockLabel.y;
+constexpr float kScoreX = 320, kScoreY = Layout::kScoreRowY + Layout::kScoreLift;
+constexpr float kPropCountX[3] = {Layout::propCount(0).x, Layout::propCount(1).x, Layout::propCount(2).x};
+constexpr float kPropButtonY = Layout::kPropBarY;
+constexpr float kPauseButtonX = Layout::kPause.x, kPauseButtonY = Layout::kPause.y;
 
 bool near(float a, float b) { return std::fabs(a - b) < 0.5f; }
 
@@ -122,7 +124,7 @@ BoardView readBoard(const GamePage& page) {
 }
 
 ScreenPoint propButton(int prop_index) {
-    return {kPropButtonX[std::clamp(prop_index, 0, 2)], kPropButtonY};
+    return {Layout::kPropButtonX[std::clamp(prop_index, 0, 2)], kPropButtonY};
 }
 
 ScreenPoint pauseButton() { return {kPauseButtonX, kPauseButtonY}; }
