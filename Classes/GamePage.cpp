@@ -24,6 +24,7 @@
 #include "Rules/Saturating.h"
 #include "Util/ModalDialog.h"
 #include "Util/musicutil.h"
+#include "Util/sceneutil.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
 #include "WinLayer.h"
@@ -103,11 +104,7 @@ engine::Animate* animationOf(const char* framePattern, int first, int last) {
 
 // --- construction ------------------------------------------------------------------
 
-engine::Scene* GamePage::scene(Chapter* chapter) {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(GamePage::create(chapter));
-    return scene;
-}
+engine::Scene* GamePage::scene(Chapter* chapter) { return util::SceneWith<GamePage>(chapter); }
 
 GamePage* GamePage::create(Chapter* chapter) { return engine::createAutoreleased<GamePage>(chapter); }
 

@@ -4,6 +4,7 @@
 #include "JNI.h"
 #include "MultilanguageUtil.h"
 #include "Util/ModalDialog.h"
+#include "Util/sceneutil.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
 #include "engine/actions.h"
@@ -39,11 +40,7 @@ engine::Action* blinkAfter(float dark) {
 
 }  // namespace
 
-engine::Scene* GuidePage::scene(Chapter* chapter) {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(GuidePage::create(chapter));
-    return scene;
-}
+engine::Scene* GuidePage::scene(Chapter* chapter) { return util::SceneWith<GuidePage>(chapter); }
 
 GuidePage* GuidePage::create(Chapter* chapter) { return engine::createAutoreleased<GuidePage>(chapter); }
 
