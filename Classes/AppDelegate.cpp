@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
+#include "engine/render_target.h"
 #include "engine/view.h"
 
 // These tokens are made first, at library load, so they come out as "0" and "1".
@@ -40,6 +41,8 @@ void AppDelegate::applicationDidEnterBackground() {
     // The system may kill an app in the background without a word: what is not
     // flushed yet (props spent, hint flags) is stored now.
     util::ReaderWriter::Flush();
+    // The Java side may share from the background: the last screenshot must be on disk.
+    engine::RenderTarget::waitForSavedFiles();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

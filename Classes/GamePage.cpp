@@ -1,4 +1,5 @@
 #include "GamePage.h"
+#include "PicturesAhead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +128,9 @@ bool GamePage::init(Chapter* chapter) {
     chapter_ = chapter;
     score_ = 0;
     chapter_id_ = chapter ? chapter->id() : 0;
+    // Nothing to do when the chapter map asked for them; otherwise the effects and the
+    // overlays are ready long before they show.
+    PicturesAhead::Decode(PicturesAhead::Level(chapter_id_));
     level_index_ = chapter ? chapter->Current_level() : 0;
     if (level_index_ < 0 || level_index_ > Chapter::kLastLevel) {
         // The table has no such level: it would be won on the first tick with nothing to do.
@@ -432,9 +436,10 @@ void GamePage::initBalls() {
                  b2Vec2(x / kPixelsPerMetre * sx(), 18.75f * sy()));
     }
     ++drop_count_;
-    // After the fourth batch the drops slow down for good; an ended level stays ended.
-    // A batch that lands while the timers stand still switches the cadence they resume.
-    const rules::DropCadence::Change change = rules::DropCadence::afterDrop(drop_count_, time_over_ || level_ended_);
+    // After the fourth batch the drops slow down for good. A batch that lands while the
+    // timers stand still (a pause, a tip, the end of the level) only switches the cadence
+    // they would resume: nothing is scheduled then.
+    const rules::DropCadence::Change change = rules::DropCadence::afterDrop(drop_count_, time_over_);
     if (change != rules::DropCadence::Change::kKeep) unschedule(kDropTick);
     if (change == rules::DropCadence::Change::kStop) drop_tick_.clear();
     if (change == rules::DropCadence::Change::kSteady) scheduleDropTick(drop_tick_.set(rules::DropCadence::kSteady));

@@ -1,4 +1,5 @@
 #include "MainMap.h"
+#include "PicturesAhead.h"
 
 #include "CShopLayer.h"
 #include "Chapter.h"
@@ -65,6 +66,7 @@ void MainMap::InitMap() {
 void MainMap::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
+    PicturesAhead::Decode(PicturesAhead::ChapterMapsAndShop());
     JNI::getScreenPic();
 }
 

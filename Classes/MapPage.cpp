@@ -1,4 +1,5 @@
 #include "MapPage.h"
+#include "PicturesAhead.h"
 
 #include "CShopLayer.h"
 #include "Chapter.h"
@@ -57,6 +58,7 @@ void MapPage::AddBarriers() {
 void MapPage::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
+    PicturesAhead::Decode(PicturesAhead::Level(chapter_ ? chapter_->id() : 0));
     JNI::getScreenPic();
 }
 

@@ -1,4 +1,5 @@
 #include "SplashLayer.h"
+#include "PicturesAhead.h"
 
 #include "ChapterManager.h"
 #include "MainPage.h"
@@ -43,6 +44,7 @@ bool SplashLayer::init() {
     loading->setScaleX(util::WindowUtil::scale_x);
     loading->setScaleY(util::WindowUtil::scale_y);
     addChild(loading);
+    PicturesAhead::Decode(PicturesAhead::TitleAndWorldMap());
 
     scheduleOnce("LoadResource", [this](float dt) { LoadResource(dt); }, 0.f);
     return true;

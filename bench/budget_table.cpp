@@ -15,7 +15,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || run.counters.find("ratio") == run.counters.end()) continue;
+            if (run.error_occurred) continue;
+            if (run.counters.count("value")) {
+                goals_[run.run_name.function_name] = {run.counters.at("value"), run.counters.at("goal")};
+                for (const auto& [name, counter] : run.counters) counters_[run.run_name.function_name][name] = counter;
+                continue;
+            }
+            if (run.counters.find("ratio") == run.counters.end()) continue;
             Figures& f = figures_[run.run_name.function_name];
             f.ratio = run.counters.at("ratio");
             f.goal = run.counters.at("goal");
@@ -25,6 +31,7 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
+        printGoals();
         if (figures_.empty()) return;
         std::printf("\n| what | game | floor | ratio | goal |\n|---|---|---|---|---|\n");
         for (const Row& row : rows()) {
@@ -38,6 +45,27 @@ public:
     }
 
 private:
+    void printGoals() const {
+        if (goals_.empty()) return;
+        std::printf("\n| what | now | goal |\n|---|---|---|\n");
+        for (const GoalRow& row : goalRows()) {
+            auto found = goals_.find(row.benchmark);
+            if (found == goals_.end()) continue;
+            auto [value, goal] = found->second;
+            const int decimals = row.unit == "calls" ? 0 : 2;
+            std::string beside;
+            auto run = counters_.find(row.benchmark);
+            if (!row.beside.empty() && run != counters_.end() && run->second.count(row.beside)) {
+                const auto& counters = run->second;
+                char text[96];
+                std::snprintf(text, sizeof text, " (%s %.2f %s)", row.besideWhat.c_str(), double(counters.at(row.beside)),
+                              row.unit.c_str());
+                beside = text;
+            }
+            std::printf("| %s | %.*f %s%s | ≤ %g %s %s |\n", row.what.c_str(), decimals, value, row.unit.c_str(),
+                        beside.c_str(), goal, row.unit.c_str(), value <= goal ? "(met)" : "(missed)");
+        }
+    }
     struct Figures {
         double ratio = 0, goal = 0, game_us = 0, floor_us = 0;
     };
@@ -48,6 +76,8 @@ private:
         return text;
     }
     std::map<std::string, Figures> figures_;
+    std::map<std::string, std::pair<double, double>> goals_;  // value, goal
+    std::map<std::string, std::map<std::string, double>> counters_;
 };
 
 }  // namespace
@@ -65,6 +95,26 @@ void reportFigures(benchmark::State& state, double gameSeconds, double floorSeco
     state.counters["goal"] = goal;
 }
 
+void reportGoal(benchmark::State& state, double value, double goal) {
+    state.counters["value"] = value;
+    state.counters["goal"] = goal;
+}
+
+const std::vector<GoalRow>& goalRows() {
+    static const std::vector<GoalRow> table = {
+        {"WorstFrame", "worst game-thread frame over the bot's levels and a tour of every screen, launches aside",
+         "ms", "", ""},
+        {"DiskSyncs", "fsync/fdatasync on the game thread from launch to the end of a won level", "calls",
+         "helper_syncs", "other threads:"},
+        {"BoardFrameGlesBesideSoftware", "GL ES draw calls in a level frame with 44 pieces and a chain held", "calls",
+         "texture_binds", "texture binds:"},
+        {"GlesShareScreenshot", "game-thread cost of a share screenshot on GL ES, at its screenshot point", "ms",
+         "helper_cpu_ms", "then helper thread CPU"},
+        {"PeakMemory", "peak RSS over launch, every screen and 20 levels", "MB", "", ""},
+    };
+    return table;
+}
+
 const std::vector<Row>& rows() {
     static const std::vector<Row> table = {
         {"LevelUpdateAwake", "level update, every piece awake", "bare Box2D step"},
@@ -72,7 +122,8 @@ const std::vector<Row>& rows() {
         {"LevelFrameAtRest", "whole frame, not rasterised, pieces at rest", "bare Box2D step"},
         {"LevelFrameRasterised", "frame rasterised 640 × 960", "bare SDL draw of the same sprites"},
         {"ShareScreenshot", "screenshot on entering a screen, game thread", "rasterise, read back, hand over"},
-        {"ColdStart", "cold start to the first board frame", "bare program loading the same libraries and pictures"},
+        {"ColdStart", "cold start through the title and both maps to the tutorial's first frame, screenshots written",
+         "bare program decoding, drawing and writing the same pictures"},
     };
     return table;
 }

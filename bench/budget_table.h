@@ -38,12 +38,25 @@ private:
 // Sets the same counters from figures measured some other way (child processes).
 void reportFigures(benchmark::State& state, double gameSeconds, double floorSeconds, double goal);
 
-// One row of the table: the benchmark's name and what its ratio is measured against.
+// A figure with no floor, met when it is at most goal (in the row's unit).
+void reportGoal(benchmark::State& state, double value, double goal);
+
+// One row of the ratio table: the benchmark's name and what its ratio is measured against.
 struct Row {
     std::string benchmark;  // name as registered
     std::string what;
     std::string floor;
 };
 const std::vector<Row>& rows();
+
+// One row of the goals table: a figure and its unit, and a counter shown beside it.
+struct GoalRow {
+    std::string benchmark;
+    std::string what;
+    std::string unit;
+    std::string beside;       // a counter of the same run, or empty
+    std::string besideWhat;   // what it is, in the unit of the row
+};
+const std::vector<GoalRow>& goalRows();
 
 }  // namespace budget

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 
+#include "budget_table.h"
 #include "egl_surface.h"
 #include "engine/engine.h"
 #include "full_box.h"
@@ -48,6 +49,8 @@ void BoardFrameGlesBesideSoftware(benchmark::State& state) {
     state.counters["software_us"] = software_seconds / n * 1e6;
     state.counters["gles_us"] = gles_seconds / n * 1e6;
     state.counters["gles_per_software"] = software_seconds > 0 ? gles_seconds / software_seconds : 0;
+    state.counters["texture_binds"] = gles->lastFrameCounts().textureBinds;
+    budget::reportGoal(state, gles->lastFrameCounts().drawCalls, 8);
 }
 BENCHMARK(BoardFrameGlesBesideSoftware)->Unit(benchmark::kMicrosecond);
 

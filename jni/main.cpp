@@ -8,6 +8,7 @@
 #include "engine/director.h"
 #include "engine/host.h"
 #include "engine/log.h"
+#include "engine/memory_pressure.h"
 #include "engine/renderer.h"
 #include "Platform/java_bridge.h"
 #include "java_vm.h"
@@ -115,6 +116,12 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeOnP
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeOnResume(JNIEnv*, jclass) {
     if (hostReady()) engine::Host::instance().enterForeground();
+}
+
+// The activity's onTrimMemory, on the GL thread like every native here: whatever cache
+// can be rebuilt goes, whatever the level the system names.
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTrimMemory(JNIEnv*, jclass, jint) {
+    if (hostReady()) engine::trimMemory();
 }
 
 }  // extern "C"

@@ -325,6 +325,60 @@ TEST_F(LevelRoundTest, APropCountTooWideForItsBadgeIsDrawnSmallerInItsPlace) {
     }
 }
 
+TEST_F(LevelRoundTest, TheLowTimeTipHoldsTheClockAndTheChainsForItsFiveAndAHalfSeconds) {
+    GuideDataManage::SetIsFirstTimeLeft10(true);
+    ProNumManager::SetProNum(1, 0);
+    open(level(1000, 60, "deer,3"));
+    start();
+    page_->time_left_ = 6;  // the next tick leaves 5, under a tenth of 60
+    h_.seconds(1.05);
+    ASSERT_EQ(tipPanels(), 1);
+    EXPECT_EQ(ProNumManager::GetProNum(1), 5);
+    h_.seconds(5);
+    EXPECT_EQ(page_->time_left_, 5) << "the clock stands still under the tip";
+    std::vector<b2Body*> deer;
+    for (int i = 0; i < 3; ++i) deer.push_back(page_->place(2, 150 + 70 * float(i), 420));
+    h_.down(150, 420);
+    for (b2Body* body : deer) h_.move(body->GetPosition().x * 32, body->GetPosition().y * 32);
+    h_.up(0, 0);
+    EXPECT_EQ(page_->goal_labels_[0]->getString(), "3") << "no chain while the tip shows";
+    h_.seconds(0.5);
+    EXPECT_EQ(tipPanels(), 0);
+    EXPECT_TRUE(running());
+    h_.seconds(1);
+    EXPECT_EQ(page_->time_left_, 4);
+}
+
+TEST_F(LevelRoundTest, TheResetEndingUnderThePauseOverlayLeavesTheClockToContinue) {
+    ProNumManager::SetProNum(2, 1);
+    GuideDataManage::SetIsFirstTimeLeft10(false);
+    open(level(1000, 60));
+    start();
+    h_.seconds(1.05);
+    h_.tap(400, 920);  // the reset
+    h_.tap(150, 920);  // and pause before its 0.8 s are up
+    ASSERT_EQ(h_.findAllOf<PauseLayer>().size(), 1u);
+    h_.seconds(1);
+    EXPECT_FALSE(running()) << "the reset's end does not restart the timers under the pause";
+    h_.tap(420, 360);  // continue
+    h_.seconds(0.4);
+    EXPECT_TRUE(running());
+}
+
+TEST_F(LevelRoundTest, AFourthBatchLandingAfterAWinDoesNotRestartTheDrops) {
+    GuideDataManage::SetIsFirstTimeLeft10(false);
+    open(level(10, 60));
+    start();
+    h_.frames(530);
+    page_->score_ = 10;  // met: the tick at 9 s wins, with the fourth batch still waiting
+    h_.frames(20);
+    ASSERT_TRUE(page_->level_ended_);
+    ASSERT_FALSE(page_->time_over_);
+    h_.frames(40);
+    EXPECT_EQ(page_->drop_count_, 4) << "the waiting batch has landed";
+    EXPECT_FALSE(page_->isScheduled("initByTime"));
+}
+
 TEST_F(LevelRoundTest, PauseStopsTheClockUntilContinueHasSlidTheOverlayAway) {
     GuideDataManage::SetIsFirstTimeLeft10(false);
     open(level(1000, 60));

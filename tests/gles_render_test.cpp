@@ -4,7 +4,10 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Chapter.h"
@@ -12,6 +15,7 @@
 #include "gles/gles_backend.h"
 #include "PhysicsDebugDraw.h"
 #include "sdl/sdl_backend.h"
+#include "Util/ModalDialog.h"
 #include "Util/stringutil.h"
 #include "egl_surface.h"
 #include "engine/engine.h"
@@ -22,6 +26,7 @@
 #include "game_page_probe.h"
 #include "harness.h"
 #include "picture_compare.h"
+#include "picture_files.h"
 
 using testing_support::comparePictures;
 using testing_support::Picture;
@@ -129,6 +134,20 @@ TEST_F(GlesRenderTest, TheBoardLooksTheSameAsInSoftware) {
     expectAlike(drawn, reference);
 }
 
+// Pieces, marks, labels and the HUD's pictures share picture pages: the board with no
+// overlay over it is a handful of draw calls (the outlines, the background, the rest,
+// and the test's own outlines and shape on top).
+TEST_F(GlesRenderTest, TheBoardIsAHandfulOfDrawCalls) {
+    openBoard();
+    std::vector<engine::Node*> overlays;
+    for (engine::Node* child : page_->getChildren())
+        if (dynamic_cast<ModalDialog*>(child)) overlays.push_back(child);
+    for (engine::Node* overlay : overlays) overlay->removeFromParent();
+    for (int frame = 0; frame < 3; ++frame) draw(gles_.get(), "gles.png");
+    EXPECT_LE(gles_->lastFrameCounts().drawCalls, 8);
+    EXPECT_LE(gles_->lastFrameCounts().textureBinds, 8);
+}
+
 TEST_F(GlesStretchedRenderTest, TheStretchedBoardLooksTheSameAsInSoftware) {
     openBoard();
     Picture drawn = draw(gles_.get(), "gles.png");
@@ -158,6 +177,40 @@ TEST_F(GlesRenderTest, ARenderTargetIsDrawnByTheScreensContextWithTheScreensPict
     gles_->endFrame();
     ASSERT_TRUE(gles_->savePNG(h_.dataDir() + "/again.png"));
     EXPECT_LT(comparePictures(testing_support::loadPicture(h_.dataDir() + "/again.png"), screen).worstTile, 1.0);
+}
+
+// On a GL context a screenshot is kept as draw calls at its screenshot point: nothing is
+// read back then, and the file written when someone is about to read it shows the last
+// point's picture, whatever the screen shows by then.
+TEST_F(GlesRenderTest, AScreenshotIsKeptAsDrawCallsUntilTheFileIsWanted) {
+    openBoard();
+    engine::Director::instance().setRenderer(gles_.get());
+    auto screenshot = [&] {
+        engine::RenderTarget* target = engine::RenderTarget::create(kWidth, kHeight);
+        target->begin();
+        h_.running()->visit();
+        target->end();
+        ASSERT_TRUE(target->saveToFile("share.jpg"));
+    };
+    const std::string file = h_.dataDir() + "/share.jpg";
+    engine::RenderTarget::waitForSavedFiles();  // the level screen's own, on entering
+    std::filesystem::remove(file);
+    engine::ColorLayer* cover = engine::ColorLayer::create(engine::Color4B(255, 0, 255, 255), 640, 960);
+    h_.running()->addChild(cover, 100);
+    screenshot();  // an earlier point: all magenta
+    cover->removeFromParent();
+    screenshot();  // the last point: the board
+    EXPECT_EQ(engine::RenderTarget::recordedFilesWaiting(), 1) << "only the last point's picture is kept";
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing drawn or read back at the screenshot point";
+    Picture board = draw(gles_.get(), "board.png");  // the screen moves on
+    h_.running()->addChild(engine::ColorLayer::create(engine::Color4B(0, 255, 0, 255), 640, 960), 100);
+
+    engine::RenderTarget::waitForSavedFiles();
+    EXPECT_EQ(engine::RenderTarget::recordedFilesWaiting(), 0);
+    Picture shot = testing_support::loadPicture(file);
+    testing_support::PictureDifference d = comparePictures(shot, board);
+    ASSERT_TRUE(d.sameSize);
+    EXPECT_LT(d.worstTile, 1.0) << "the board as it was at the last point: " << d.describe();
 }
 
 // A texture released in the middle of a frame is still drawn where it was drawn, even
@@ -215,6 +268,75 @@ TEST_F(GlesRenderTest, APictureTooBigForTheGpuIsSkippedWithOneLogLine) {
     std::vector<unsigned char> pixels = surface_.readPixels();
     EXPECT_EQ(pixels[(480 * 640 + 320) * 4], 0) << "nothing white was drawn";
     EXPECT_EQ(pixels[(950 * 640 + 10) * 4 + 2], 255) << "the blue corner was";
+}
+
+// A picture decoded ahead is copied to the GPU a slice a frame before anyone draws it,
+// and the slices make up the whole picture.
+TEST_F(GlesRenderTest, APictureDecodedAheadIsUploadedInSlicesBeforeItsFirstDraw) {
+    // Tall enough for several slices; rows of changing colour, so a slice put at the
+    // wrong height shows.
+    const int width = 256, height = 1500;
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgba.insert(rgba.end(), {(unsigned char)(y * 7), (unsigned char)(x), (unsigned char)(y / 6), 255});
+    const std::string file = h_.dataDir() + "/tall.png";
+    ASSERT_TRUE(testing_support::writePngFile(file, width, height, rgba));
+    engine::TextureCache::instance().removeAll();  // nothing else asked ahead
+    engine::TextureCache::instance().decodeAhead({file});
+    engine::Texture* tall = engine::TextureCache::instance().addImage(file);
+    for (int i = 0; i < 20000 && !tall->isReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(tall->isReady());
+    gles_->setDesignSize(engine::Size(kWidth, kHeight));
+    int frames = 0;
+    for (; frames < 100 && !tall->hasDeviceCopies(); ++frames) {
+        gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+        gles_->endFrame();
+    }
+    ASSERT_TRUE(tall->hasDeviceCopies()) << "copied before any draw";
+    for (int more = 0; more < 100 && !tall->hasWholeDeviceCopy(); ++more, ++frames) {
+        gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+        gles_->endFrame();
+    }
+    EXPECT_GT(frames, 1) << "in more than one slice";
+    EXPECT_TRUE(tall->hasWholeDeviceCopy());
+    EXPECT_TRUE(engine::TextureCache::instance().waitingAhead().empty());
+
+    auto drawn = [&](engine::Renderer* renderer, const std::string& name) {
+        renderer->setDesignSize(engine::Size(kWidth, kHeight));
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        const engine::Vec2 whole[4] = {{0, 0}, {256, 0}, {256, 960}, {0, 960}};
+        renderer->drawQuad(tall, whole, engine::Rect(0, 540, 256, 960), engine::Color4B());
+        renderer->endFrame();
+        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
+        return testing_support::loadPicture(h_.dataDir() + "/" + name);
+    };
+    expectAlike(drawn(gles_.get(), "gles.png"), drawn(software_.get(), "software.png"));
+    engine::TextureCache::instance().removeAll();
+}
+
+// Once the GPU holds a picture its pixels go from memory; a device made anew (a context
+// lost and made again) decodes them again and draws the same picture.
+TEST_F(GlesRenderTest, ThePixelsGoOnceUploadedAndComeBackForANewDevice) {
+    engine::RefPtr<engine::Texture> background = engine::TextureCache::instance().addImage("gamepage/gamebg_1.jpg");
+    auto drawn = [&](engine::Renderer* renderer, const std::string& name) {
+        renderer->setDesignSize(engine::Size(kWidth, kHeight));
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        const engine::Vec2 whole[4] = {{0, 0}, {640, 0}, {640, 960}, {0, 960}};
+        renderer->drawQuad(background.get(), whole, engine::Rect(0, 0, 640, 960), engine::Color4B());
+        renderer->endFrame();
+        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
+        return testing_support::loadPicture(h_.dataDir() + "/" + name);
+    };
+    Picture first = drawn(gles_.get(), "first.png");
+    EXPECT_FALSE(background->isDecoded()) << "the CPU copy went after the upload";
+    gles_.reset();  // the device goes with its last renderer
+    gles_ = engine::createCurrentContextRenderer(kWidth, kHeight);
+    ASSERT_NE(gles_, nullptr);
+    Picture second = drawn(gles_.get(), "second.png");
+    EXPECT_GT(testing_support::colourCount(second), 100);
+    EXPECT_LT(comparePictures(first, second).worstTile, 1.0);
+    expectAlike(second, drawn(software_.get(), "software.png"));
 }
 
 TEST_F(GlesRenderTest, TheHostDrawsOnTheCurrentContextWhenAskedTo) {

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/clock.h"
@@ -182,6 +184,64 @@ TEST_F(RenderTest, APngOrJpegIsDecodedWhenItsPixelsAreFirstWanted) {
     EXPECT_EQ(log.lines().size(), 1u) << "one line for the damaged picture, however often it is drawn";
     EXPECT_EQ(log.count("cut.png"), 1);
     EXPECT_EQ(FileUtils::instance().missingAssetCount(), 1);
+}
+
+// A picture decoded ahead on the helper thread is the very picture a first use would
+// decode, damaged files included, and once it is ready its first use decodes nothing.
+TEST_F(RenderTest, APictureDecodedAheadIsTheSamePictureAndItsFirstUseDecodesNothing) {
+    std::string whole = env.dataDir() + "/whole.png";
+    std::string photo = env.dataDir() + "/whole.jpg";
+    std::string cut = env.dataDir() + "/cut.png";
+    std::vector<unsigned char> s = solidPixels(40, 30, {0, 0, 255, 255});
+    s[0] = 200;  // one reddish pixel, so rows cannot be mixed up
+    ASSERT_TRUE(testing_support::writePngFile(whole, 40, 30, s));
+    ASSERT_TRUE(testing_support::writeJpegFile(photo, 40, 30, s, 95));
+    std::string bytes;
+    {
+        std::ifstream in(whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(cut, std::ios::binary).write(bytes.data(), 60);
+
+    auto waitUntilReady = [](Texture* texture) {
+        for (int i = 0; i < 20000 && !texture->isReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return texture->isReady();
+    };
+    for (const std::string& file : {whole, photo}) {
+        SCOPED_TRACE(file);
+        RefPtr<Texture> onTheSpot = Texture::createFromFile(file, "spot");
+        RefPtr<Texture> ahead = Texture::createFromFile(file, "ahead");
+        ahead->decodeAhead();
+        ASSERT_TRUE(waitUntilReady(ahead.get()));
+        EXPECT_FALSE(ahead->isDecoded()) << "taken from the helper at its first use only";
+        long spotDecodes = Texture::decodedOnTheSpot();
+        ASSERT_NE(ahead->pixels(), nullptr);
+        EXPECT_EQ(Texture::decodedOnTheSpot(), spotDecodes) << "nothing decoded on this thread";
+        ASSERT_NE(onTheSpot->pixels(), nullptr);
+        EXPECT_EQ(Texture::decodedOnTheSpot(), spotDecodes + 1);
+        EXPECT_EQ(std::vector<unsigned char>(ahead->pixels(), ahead->pixels() + 40 * 30 * 4),
+                  std::vector<unsigned char>(onTheSpot->pixels(), onTheSpot->pixels() + 40 * 30 * 4));
+        EXPECT_EQ(ahead->hasAlpha(), onTheSpot->hasAlpha());
+    }
+
+    testing_support::LogCapture log;
+    RefPtr<Texture> damaged = Texture::createFromFile(cut, "cut.png");
+    damaged->decodeAhead();
+    ASSERT_TRUE(waitUntilReady(damaged.get()));
+    EXPECT_EQ(damaged->pixels(), nullptr);
+    EXPECT_TRUE(damaged->isEmpty()) << "damaged past its header, as when decoded on the spot";
+    EXPECT_EQ(log.count("cut.png"), 1);
+
+    // Pictures let go while still queued or being decoded: nothing waits, leaks or crashes.
+    for (int i = 0; i < 20; ++i) {
+        RefPtr<Texture> dropped = Texture::createFromFile(i % 2 ? whole : photo, "dropped");
+        dropped->decodeAhead();
+    }
+    // And one not yet ready when it is wanted is decoded on the spot.
+    RefPtr<Texture> wantedAtOnce = Texture::createFromFile(whole, "at once");
+    wantedAtOnce->decodeAhead();
+    ASSERT_NE(wantedAtOnce->pixels(), nullptr);
+    EXPECT_EQ(wantedAtOnce->pixels()[0], 200);
 }
 
 TEST_F(RenderTest, OpaquePictureAsFullFrameQuadFillsTheSavedPng) {

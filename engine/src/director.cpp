@@ -4,6 +4,7 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
+#include "engine/texture.h"
 #include "engine/touch.h"
 #include "engine/view.h"
 #include "png_write_queue.h"
@@ -151,6 +152,7 @@ void Director::mainLoop(float dt) {
     if (ended_ || !animating_) return;
     ++frames_;
     in_frame_ = true;
+    const bool scene_changing = !pending_.empty();
     applyPendingChange();
     if (!end_requested_) runHeldInput();
     if (end_requested_) {
@@ -169,6 +171,8 @@ void Director::mainLoop(float dt) {
     AutoreleasePool::instance().drain();
     // Screenshots the helper has finished let go of their textures here.
     PngWriteQueue::instance().collect();
+    // The scene that went is gone now, and with it the last use of its own pictures.
+    if (scene_changing) TextureCache::instance().releaseUnused();
 }
 
 void Director::runAtFrameEnd(const std::string& key, std::function<void()> callback) {

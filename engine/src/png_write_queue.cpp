@@ -1,7 +1,9 @@
 #include "png_write_queue.h"
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "engine/log.h"
@@ -68,6 +70,22 @@ void PngWriteQueue::wait() {
     changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
     logFailures();
     takeFinished(done);
+}
+
+double PngWriteQueue::helperCpuSeconds() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    clockid_t clock = 0;
+    timespec used{};
+    if (!worker_.joinable() || long(::getpid()) != owner_pid_ ||
+        pthread_getcpuclockid(worker_.native_handle(), &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return 0;
+    return double(used.tv_sec) + double(used.tv_nsec) * 1e-9;
+}
+
+void PngWriteQueue::dropSpareBuffers() {
+    std::vector<PixelBuffer> dropped;
+    std::unique_lock<std::mutex> lock(mutex_);
+    dropped.swap(spare_);
 }
 
 void PngWriteQueue::collect() {

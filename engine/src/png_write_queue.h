@@ -33,6 +33,10 @@ public:
     void collect();
     // An empty buffer for the next picture, reusing a written one's memory.
     PixelBuffer takeBuffer();
+    // CPU seconds the helper thread has used so far (benchmarks).
+    double helperCpuSeconds();
+    // Memory pressure: the written ones' memory goes.
+    void dropSpareBuffers();
 
     ~PngWriteQueue();
 

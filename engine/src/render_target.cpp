@@ -1,6 +1,7 @@
 #include "engine/render_target.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -9,6 +10,7 @@
 #include "engine/renderer.h"
 #include "deferred_picture.h"
 #include "png_write_queue.h"
+#include "recorded_frame.h"
 #include "target_renderers.h"
 
 namespace engine {
@@ -36,6 +38,36 @@ std::unique_ptr<Renderer> makeTargetRenderer(Renderer* screen, int width, int he
 SharedRenderer& shared() {
     static auto* made = new SharedRenderer();
     return *made;
+}
+
+// Frames kept as draw calls, by file: only the last screenshot point's picture of a
+// file is ever read.
+std::map<std::string, std::shared_ptr<RecordedFrame>>& recordedFiles() {
+    static auto* files = new std::map<std::string, std::shared_ptr<RecordedFrame>>();
+    return *files;
+}
+
+// Draws the kept frames on the screen's context and hands their pixels to the helper.
+void drawRecordedFiles() {
+    std::map<std::string, std::shared_ptr<RecordedFrame>> files;
+    files.swap(recordedFiles());
+    for (auto& [path, frame] : files) {
+        SharedRenderer& pool = shared();
+        const Size size = frame->pixelSize();
+        std::unique_ptr<Renderer> own;
+        Renderer* drawer = pool.renderer.get();
+        // The shared renderer only stood for its kind while the frame was kept.
+        if (!drawer || pool.width != int(size.width) || pool.height != int(size.height)) {
+            Renderer* screen = Director::instance().renderer();
+            own = makeTargetRenderer(screen, int(size.width), int(size.height));
+            drawer = own.get();
+        }
+        if (!drawer) continue;
+        frame->replay(*drawer);
+        PngWriteQueue& queue = PngWriteQueue::instance();
+        PixelBuffer pixels = queue.takeBuffer();
+        if (drawer->readPixels(pixels)) queue.write(path, std::move(pixels));
+    }
 }
 
 }  // namespace
@@ -77,15 +109,25 @@ void RenderTarget::begin() {
     if (drawing_ || !renderer_) return;
     Director& director = Director::instance();
     previous_ = director.renderer();
-    director.setRenderer(renderer_);
     picture_.reset();
-    renderer_->beginFrame(Color4B(0, 0, 0, 0));
+    recording_.reset();
+    if (renderer_->readsBackOnGameThread()) {
+        Size pixels = renderer_->pixelSize();
+        recording_ = std::make_shared<RecordedFrame>(int(pixels.width), int(pixels.height));
+        recording_->setDesignSize(renderer_->designSize());
+        director.setRenderer(recording_.get());
+        recording_->beginFrame(Color4B(0, 0, 0, 0));
+    } else {
+        director.setRenderer(renderer_);
+        renderer_->beginFrame(Color4B(0, 0, 0, 0));
+    }
     drawing_ = true;
 }
 
 void RenderTarget::end() {
     if (!drawing_) return;
-    renderer_->endFrame();
+    if (recording_) recording_->endFrame();
+    else renderer_->endFrame();
     Director::instance().setRenderer(previous_);
     previous_ = nullptr;
     drawing_ = false;
@@ -99,6 +141,11 @@ bool RenderTarget::saveToFile(const std::string& fullPath) {
     }
     std::string path = fullPath;
     if (!path.empty() && path.front() != '/') path = FileUtils::instance().writablePath() + path;
+    if (recording_) {
+        recordedFiles()[path] = recording_;
+        saved_ = true;
+        return true;
+    }
     PngWriteQueue& queue = PngWriteQueue::instance();
     // Rasterised on the helper thread when the renderer can hand its frame over; the
     // same picture again when saved again.
@@ -118,11 +165,19 @@ bool RenderTarget::saveToFile(const std::string& fullPath) {
 void RenderTarget::loseSharedRenderer() {
     renderer_ = nullptr;
     picture_.reset();
+    recording_.reset();
     drawn_ = false;
     if (shared().user == this) shared().user = nullptr;
 }
 
-void RenderTarget::waitForSavedFiles() { PngWriteQueue::instance().wait(); }
+void RenderTarget::waitForSavedFiles() {
+    drawRecordedFiles();
+    PngWriteQueue::instance().wait();
+}
+
+double RenderTarget::helperCpuSeconds() { return PngWriteQueue::instance().helperCpuSeconds(); }
+
+int RenderTarget::recordedFilesWaiting() { return int(recordedFiles().size()); }
 
 void forgetTargetRenderersOf(const Renderer* screen) {
     if (screen && shared().screen == screen) RenderTarget::releaseSharedRenderer();

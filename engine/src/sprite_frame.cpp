@@ -44,6 +44,11 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
 
 void SpriteFrameCache::removeAll() { frames_.clear(); }
 
+void SpriteFrameCache::countIdleFrames(std::map<const Texture*, unsigned>& counts) const {
+    for (const auto& [name, frame] : frames_)
+        if (frame->referenceCount() == 1 && frame->texture()) ++counts[frame->texture()];
+}
+
 Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerFrame) {
     auto* animation = createAutoreleased<Animation>();
     for (SpriteFrame* frame : frames)

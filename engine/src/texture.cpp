@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "decode_ahead.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/sprite_frame.h"
 #include "font_cache.h"
 #include "picture_reader.h"
 #include "text_raster.h"
@@ -41,6 +43,7 @@ Texture* Texture::createFromPixels(int width, int height, std::vector<unsigned c
                                    const std::string& name) {
     auto* texture = createAutoreleased<Texture>();
     texture->name_ = name;
+    texture->alpha_known_ = true;
     bool fits = width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
     if (!fits && !rgba.empty()) log("texture %s: %zu bytes are not %d x %d pixels", name.c_str(), rgba.size(), width, height);
     if (fits) {
@@ -74,6 +77,7 @@ Texture* Texture::createFromFile(const std::string& fullPath, const std::string&
         texture->width_ = width;
         texture->height_ = height;
         texture->undecoded_path_ = fullPath;
+        texture->file_path_ = fullPath;
         texture->undecoded_format_ = format;
         return texture;
     }
@@ -94,23 +98,53 @@ Texture* Texture::createFromText(const std::string& text, const std::string& fon
     return createFromPixels(pixels.width, pixels.height, std::move(pixels.rgba), "");
 }
 
+namespace {
+long decoded_on_the_spot = 0;  // game thread only
+}  // namespace
+
+long Texture::decodedOnTheSpot() { return decoded_on_the_spot; }
+
+void Texture::decodeAhead() {
+    if (isDecoded() || ahead_) return;
+    ahead_ = DecodeAhead::instance().submit(undecoded_path_, undecoded_format_ == Format::Png);
+}
+
+bool Texture::isReady() const { return isDecoded() || (ahead_ && DecodeAhead::instance().isDone(*ahead_)); }
+
 void Texture::decode() const {
     std::string path;
     path.swap(undecoded_path_);
-    int width = 0, height = 0;
-    std::string error = "cannot read the file";
-    std::vector<unsigned char> file;
-    bool read = FileUtils::instance().readFile(path, file) &&
-                (undecoded_format_ == Format::Png ? readPngPixels(file, pixels_, width, height, error)
-                                                  : readJpegPixels(file, pixels_, width, height, error));
-    if (read && width == width_ && height == height_) {
+    DecodedPicture picture;
+    bool ahead = ahead_ && DecodeAhead::instance().take(*ahead_, picture);
+    ahead_.reset();
+    if (!ahead) {
+        ++decoded_on_the_spot;
+        picture = decodePictureFile(path, undecoded_format_ == Format::Png);
+    }
+    pixels_ = std::move(picture.rgba);
+    alpha_known_ = true;
+    if (picture.ok && picture.width == width_ && picture.height == height_) {
         has_alpha_ = anyTranslucentPixel(pixels_);
         return;
     }
     // Damaged after its header: from now on an empty texture.
     pixels_.clear();
     width_ = height_ = 0;
-    FileUtils::instance().reportMissingAsset(path, ("image, " + error).c_str());
+    FileUtils::instance().reportMissingAsset(path, ("image, " + picture.error).c_str());
+}
+
+void Texture::dropPixels() {
+    if (!canDecodeAgain() || !isDecoded()) return;
+    std::vector<unsigned char>().swap(pixels_);
+    undecoded_path_ = file_path_;
+}
+
+void Texture::releaseMemory() {
+    std::vector<std::pair<TextureDevice*, void*>> copies;
+    copies.swap(devices_);
+    texturesWithDevices().erase(this);
+    for (auto& [device, handle] : copies) device->releaseDeviceTexture(handle);
+    dropPixels();
 }
 
 std::uint64_t Texture::nextSerial() {
@@ -119,6 +153,7 @@ std::uint64_t Texture::nextSerial() {
 }
 
 Texture::~Texture() {
+    if (ahead_) DecodeAhead::instance().withdraw(*ahead_);
     for (auto& [device, handle] : devices_) device->releaseDeviceTexture(handle);
     devices_.clear();
     texturesWithDevices().erase(this);
@@ -128,6 +163,12 @@ void* Texture::deviceTexture(const TextureDevice* device) const {
     for (const auto& [owner, handle] : devices_)
         if (owner == device) return handle;
     return nullptr;
+}
+
+bool Texture::hasWholeDeviceCopy() const {
+    for (const auto& [device, handle] : devices_)
+        if (device->isWholeCopy(handle)) return true;
+    return false;
 }
 
 void Texture::setDeviceTexture(TextureDevice* device, void* handle) {
@@ -163,7 +204,53 @@ Texture* TextureCache::addImage(const std::string& name) {
     return texture;
 }
 
-void TextureCache::removeAll() { textures_.clear(); }
+void TextureCache::decodeAhead(const std::vector<std::string>& names) {
+    // The latest screen's wishes replace the earlier ones: what it does not want again
+    // may go with the next scene change, unless some node shows it.
+    std::vector<RefPtr<Texture>> wanted;
+    for (const std::string& name : names) {
+        Texture* texture = addImage(name);
+        if (texture->isEmpty()) continue;
+        wanted.emplace_back(texture);
+        // Nothing to decode when the pixels are here or a GPU holds them whole.
+        if (!texture->isDecoded() && !texture->hasWholeDeviceCopy()) texture->decodeAhead();
+    }
+    ahead_.swap(wanted);
+}
+
+std::vector<Texture*> TextureCache::waitingAhead() {
+    // Copied whole to some device: nothing left to do ahead.
+    std::vector<Texture*> waiting;
+    for (const RefPtr<Texture>& texture : ahead_)
+        if (!texture->hasWholeDeviceCopy()) waiting.push_back(texture.get());
+    return waiting;
+}
+
+void TextureCache::releaseUnused() {
+    // The references we can account for: the cache's own, and those of sheet frames only
+    // the frame cache holds. A texture with more is drawn by some node or pending frame.
+    std::map<const Texture*, unsigned> accounted;
+    for (const auto& [name, texture] : textures_) accounted[texture.get()] = 1;
+    SpriteFrameCache::instance().countIdleFrames(accounted);
+    std::set<const Texture*> wanted;
+    for (const RefPtr<Texture>& texture : ahead_) wanted.insert(texture.get());
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Texture* texture = it->second.get();
+        if (wanted.count(texture) || texture->referenceCount() != accounted[texture]) {
+            ++it;
+        } else if (accounted[texture] == 1) {
+            it = textures_.erase(it);
+        } else {
+            texture->releaseMemory();
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAll() {
+    textures_.clear();
+    ahead_.clear();
+}
 
 void TextureCache::dropDeviceTextures(TextureDevice* device) {
     std::vector<Texture*> holders(texturesWithDevices().begin(), texturesWithDevices().end());

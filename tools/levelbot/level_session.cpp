@@ -1,7 +1,9 @@
 #include "level_session.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "AppDelegate.h"
 #include "Chapter.h"
@@ -9,11 +11,13 @@
 #include "GamePage.h"
 #include "MainPage.h"
 #include "NeedScore.h"
+#include "PicturesAhead.h"
 #include "Rules/LevelTips.h"
 #include "datamanager.h"
 #include "engine/director.h"
 #include "engine/host.h"
 #include "engine/menu.h"
+#include "engine/texture.h"
 #include "engine/user_store.h"
 
 namespace levelbot {
@@ -22,6 +26,7 @@ namespace {
 
 constexpr int kFramesPerSecond = 60;
 constexpr int kStartUpSeconds = 20;  // the splash takes a few; more means it is stuck
+constexpr int kMapSeconds = 5;       // the longest look at the chapter map
 
 std::string makeDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tumblefold-levelbot-XXXXXX").string();
@@ -73,20 +78,25 @@ bool LevelSession::start() {
     options.height = 960;
     options.fixedClock = true;
     options.clockStart = kFirstStart + double(setup_.seed);
+    options.currentGlContext = setup_.draw_on_current_gl_context;
     if (!engine::Host::instance().start(options)) return fail("the headless host did not start");
-    engine::Director::instance().setRenderer(nullptr);
+    if (!setup_.draw_on_current_gl_context) engine::Director::instance().setRenderer(nullptr);
     app_ = std::make_unique<AppDelegate>();
     app_->run();
     return true;
 }
 
 void LevelSession::frame() {
+    if (setup_.watch) setup_.watch->beforeFrame();
     engine::Host::instance().frame();
+    if (setup_.watch) setup_.watch->afterFrame();
     ++frames_;
 }
 
 void LevelSession::touch(engine::TouchPhase phase, float x, float y) {
+    if (setup_.watch) setup_.watch->beforeTouch(phase);
     engine::Host::instance().touch(phase, 0, engine::Vec2(x, y));
+    if (setup_.watch) setup_.watch->afterTouch();
 }
 
 GamePage* LevelSession::page() const {
@@ -115,6 +125,18 @@ bool LevelSession::openLevel() {
     Chapter* chapter = ChapterManager::SharedInstance()->GetChapter(setup_.chapter_id);
     if (!chapter) return fail("no chapter " + std::to_string(setup_.chapter_id + 1));
     chapter->set_level(setup_.level_index);
+    if (setup_.map_seconds > 0) {
+        PicturesAhead::Decode(PicturesAhead::Level(setup_.chapter_id));
+        // A player's look lasts at least map_seconds, and on while the pictures are still
+        // on their way to the screen (a busy machine decodes slowly), at most kMapSeconds.
+        const int least = int(setup_.map_seconds * kFramesPerSecond);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kMapSeconds * kFramesPerSecond; ++i) {
+            if (i >= least && engine::TextureCache::instance().waitingAhead().empty()) break;
+            std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000 / kFramesPerSecond));
+            frame();
+        }
+    }
     engine::Director::instance().replaceScene(GamePage::scene(chapter));
     frame();
     if (!page()) return fail("the level screen did not open");

@@ -5,7 +5,7 @@
 // left to show for a new one, the level opened directly and its intro read and confirmed with a tap on OK. Frames are
 // 1/60 s of a fixed clock that starts at a second given by the seed, so the level's
 // random draws (seeded from the clock) follow the seed. Frames are not drawn: nothing
-// in the game depends on the drawing.
+// in the game depends on the drawing (benchmarks may ask for them).
 //
 // One session at a time in a process; it owns the folder and removes it.
 #include <memory>
@@ -19,6 +19,16 @@ class NeedScore;
 
 namespace levelbot {
 
+// Benchmarks see every frame and touch the game handles, to time and tell them apart.
+class SessionWatch {
+public:
+    virtual ~SessionWatch() = default;
+    virtual void beforeFrame() {}
+    virtual void afterFrame() {}
+    virtual void beforeTouch(engine::TouchPhase) {}
+    virtual void afterTouch() {}
+};
+
 struct SessionSetup {
     std::string assets_dir;  // the asset root, ending with '/'
     int chapter_id = 0;      // 0..4
@@ -26,6 +36,15 @@ struct SessionSetup {
     long seed = 0;
     bool new_player = false;  // a first start: the tips still to show
     float intro_reading_seconds = 1.0f;  // looking at the intro before pressing OK
+    // Benchmarks: frames drawn with OpenGL ES on the context current on this thread, as
+    // on a phone, instead of not at all; and a watch on every frame and touch.
+    bool draw_on_current_gl_context = false;
+    SessionWatch* watch = nullptr;
+    // Seconds a player spends on the chapter map before the level opens, while the
+    // level's pictures decode ahead as the map has them: frames at the real frame rate,
+    // since the decoding runs beside them, and on (5 s at most) until the pictures are
+    // ready. 0 opens the level at once.
+    float map_seconds = 0.f;
 };
 
 class LevelSession {

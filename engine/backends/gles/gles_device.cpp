@@ -8,15 +8,19 @@
 
 namespace engine {
 
+namespace {
+// A page of small pictures: a level's pieces, marks and HUD pictures fit in one.
+constexpr int kPageSize = 1024;
+}  // namespace
+
 std::shared_ptr<GlesDevice> GlesDevice::create() {
     std::shared_ptr<GlesDevice> device(new GlesDevice());
     if (!device->program_.build()) return nullptr;
     glGenBuffers(1, &device->vertex_buffer_);
     glGenBuffers(1, &device->index_buffer_);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &device->max_texture_size_);
-
-    const unsigned char white[4] = {255, 255, 255, 255};
-    device->white_ = newTexture(GL_NEAREST, 1, 1, white);
+    device->atlas_ = std::make_unique<GlesAtlas>(std::min(kPageSize, int(device->max_texture_size_)));
+    if (!device->atlas_->whitePage()) return nullptr;
     return device;
 }
 
@@ -39,11 +43,11 @@ GlesDevice::~GlesDevice() {
     // Every texture has forgotten its copy by now; a record left over could only be
     // reached through a dangling texture, and then it no longer points here.
     for (DeviceTexture* texture : textures_) {
-        glDeleteTextures(1, &texture->name);
+        if (!texture->place.page) glDeleteTextures(1, &texture->name);  // pages go with the atlas
         texture->device = nullptr;
     }
     textures_.clear();
-    glDeleteTextures(1, &white_);
+    atlas_.reset();
     glDeleteBuffers(1, &vertex_buffer_);
     glDeleteBuffers(1, &index_buffer_);
     program_.destroy();
@@ -54,10 +58,31 @@ void GlesDevice::detach(GlesRenderer* renderer) {
     if (bound_ == renderer) bound_ = nullptr;
 }
 
-GLuint GlesDevice::textureFor(Texture* texture) {
+const GlesDevice::Copy& GlesDevice::textureFor(Texture* texture) {
+    DeviceTexture* copy = copyOf(texture);
+    if (copy->name && copy->rows < texture->height()) uploadRows(texture, copy, texture->height());
+    return *copy;
+}
+
+void GlesDevice::uploadAhead(size_t budgetBytes) {
+    long budget = long(budgetBytes);
+    for (Texture* texture : TextureCache::instance().waitingAhead()) {
+        if (budget <= 0) return;
+        if (texture->isEmpty() || !texture->isReady()) continue;
+        DeviceTexture* copy = copyOf(texture);
+        if (!copy->name || copy->rows >= texture->height()) continue;
+        long row = long(texture->width()) * 4;
+        int rows = int(std::max(1L, budget / row));
+        int before = copy->rows;
+        if (!uploadRows(texture, copy, rows)) continue;
+        budget -= long(copy->rows - before) * row;
+    }
+}
+
+GlesDevice::DeviceTexture* GlesDevice::copyOf(Texture* texture) {
     auto* existing = static_cast<DeviceTexture*>(texture->deviceTexture(this));
     // A record left by an earlier device at the same address is not ours.
-    if (existing && existing->device == this) return existing->name;
+    if (existing && existing->device == this) return existing;
 
     // A texture that cannot be made is remembered as name 0: one log line, not one a frame.
     if (texture->width() > max_texture_size_ || texture->height() > max_texture_size_) {
@@ -65,25 +90,78 @@ GLuint GlesDevice::textureFor(Texture* texture) {
             texture->height(), int(max_texture_size_));
         return remember(texture, 0);
     }
+    // Decoded first: a picture damaged past its header turns empty here (and says so).
+    if (!texture->pixels()) return remember(texture, 0);
+    if (DeviceTexture* placed = placeInAtlas(texture)) return placed;
     clearGlErrors();
     // Smooth when scaled, like the software path.
-    // Decoded first: a picture damaged past its header turns empty here (and says so).
-    const unsigned char* pixels = texture->pixels();
-    if (!pixels) return remember(texture, 0);
-    GLuint name = newTexture(GL_LINEAR, texture->width(), texture->height(), pixels);
+    GLuint name = newTexture(GL_LINEAR, texture->width(), texture->height(), nullptr);
     if (glGetError() != GL_NO_ERROR) {
-        log("gles: cannot upload %s", texture->name().empty() ? "a texture" : texture->name().c_str());
+        log("gles: cannot make a copy of %s", texture->name().empty() ? "a texture" : texture->name().c_str());
         glDeleteTextures(1, &name);
         name = 0;
     }
     return remember(texture, name);
 }
 
-GLuint GlesDevice::remember(Texture* texture, GLuint name) {
-    auto* made = new DeviceTexture{name, this};
+bool GlesDevice::uploadRows(Texture* texture, DeviceTexture* copy, int rows) {
+    const unsigned char* pixels = texture->pixels();
+    rows = std::min(rows, texture->height() - copy->rows);
+    if (!pixels || rows <= 0) return pixels != nullptr;
+    clearGlErrors();
+    glBindTexture(GL_TEXTURE_2D, copy->name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    size_t row = size_t(texture->width()) * 4;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, copy->rows, texture->width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels + row * size_t(copy->rows));
+    if (glGetError() != GL_NO_ERROR) {
+        log("gles: cannot upload %s", texture->name().empty() ? "a texture" : texture->name().c_str());
+        // Not drawn yet (a copy is whole before any batch samples it), so it can go now;
+        // the record stays as name 0.
+        glDeleteTextures(1, &copy->name);
+        copy->name = 0;
+        return false;
+    }
+    copy->rows += rows;
+    // The GPU holds the picture now; a context made anew decodes it again.
+    if (copy->rows >= texture->height()) texture->dropPixels();
+    return true;
+}
+
+GlesDevice::DeviceTexture* GlesDevice::remember(Texture* texture, GLuint name) {
+    auto* made = new DeviceTexture();
+    made->name = name;
+    made->textureWidth = std::max(texture->width(), 1);
+    made->textureHeight = std::max(texture->height(), 1);
+    made->device = this;
+    made->height = texture->height();
     textures_.insert(made);
     texture->setDeviceTexture(this, made);
-    return name;
+    return made;
+}
+
+GlesDevice::DeviceTexture* GlesDevice::placeInAtlas(Texture* texture) {
+    if (!GlesAtlas::fits(texture->width(), texture->height(), atlas_->pageSize())) return nullptr;
+    auto sendBatchesOf = [this](GLuint page) {
+        for (GlesRenderer* renderer : renderers_)
+            if (renderer->uses(page)) renderer->flush();
+    };
+    GlesAtlas::Place place = atlas_->add(texture->width(), texture->height(), texture->pixels(), sendBatchesOf);
+    if (!place.page) return nullptr;
+    DeviceTexture* copy = remember(texture, place.page);
+    copy->place = place;
+    copy->x = place.x;
+    copy->y = place.y;
+    copy->textureWidth = copy->textureHeight = atlas_->pageSize();
+    copy->rows = texture->height();
+    texture->dropPixels();  // the GPU holds it now (text keeps its pixels: it cannot decode them again)
+    return copy;
+}
+
+bool GlesDevice::isWholeCopy(const void* handle) const {
+    // A copy that cannot be made is as whole as it will get.
+    const auto* copy = static_cast<const DeviceTexture*>(handle);
+    return copy && (copy->name == 0 || copy->rows >= copy->height);
 }
 
 void GlesDevice::releaseDeviceTexture(void* handle) {
@@ -93,6 +171,14 @@ void GlesDevice::releaseDeviceTexture(void* handle) {
 }
 
 void GlesDevice::release(DeviceTexture* texture) {
+    if (texture->place.page) {
+        // A page emptied is filled again from the next picture on: batches sampling it go first.
+        if (atlas_->remove(texture->place))
+            for (GlesRenderer* renderer : renderers_)
+                if (renderer->uses(texture->place.page)) renderer->flush();
+        textures_.erase(texture);
+        return;
+    }
     // A deleted name may be handed out again at once: batches that still draw it go first.
     if (texture->name) {
         for (GlesRenderer* renderer : renderers_)

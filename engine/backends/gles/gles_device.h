@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/texture.h"
+#include "gles/gles_atlas.h"
 #include "gles/gles_program.h"
 
 namespace engine {
@@ -32,10 +33,28 @@ public:
     const GlesProgram& program() const { return program_; }
     GLuint vertexBuffer() const { return vertex_buffer_; }
     GLuint indexBuffer() const { return index_buffer_; }
-    GLuint whiteTexture() const { return white_; }
+    // Solid shapes sample this texel (in the first picture page, so they batch with it).
+    GLuint whiteTexture() const { return atlas_ ? atlas_->whitePage() : 0; }
+    float whiteU() const { return atlas_ ? atlas_->whiteU() : 0.f; }
+    float whiteV() const { return atlas_ ? atlas_->whiteV() : 0.f; }
 
-    // The GL copy of texture, uploaded on first use; 0 when it cannot be made.
-    GLuint textureFor(Texture* texture);
+    // Where a texture's pixels sit on the GPU: a texture of its own, or a place in a
+    // picture page (see GlesAtlas).
+    struct Copy {
+        GLuint name = 0;  // 0 when it cannot be made
+        int x = 0, y = 0;  // its top left in the GL texture
+        int textureWidth = 1, textureHeight = 1;  // of the GL texture
+    };
+    // The GL copy of texture, uploaded on first use.
+    const Copy& textureFor(Texture* texture);
+    // Copies pictures decoded ahead (TextureCache::waitingAhead) a few rows at a time,
+    // about budgetBytes a call, so that their first draw uploads nothing. The screen's
+    // renderer calls it once a frame.
+    void uploadAhead(size_t budgetBytes);
+    // The screen's frame begins (see GlesAtlas::settle).
+    void frameStarted() {
+        if (atlas_) atlas_->settle();
+    }
     // A new clamped RGBA texture, bound; rgba may be nullptr (contents undefined).
     static GLuint newTexture(GLint filter, int width, int height, const unsigned char* rgba);
 
@@ -48,17 +67,28 @@ public:
     void setBound(const GlesRenderer* renderer) { bound_ = renderer; }
 
 private:
-    struct DeviceTexture {
-        GLuint name;
-        GlesDevice* device;  // nullptr once the device has gone
+    struct DeviceTexture : Copy {
+        GlesDevice* device = nullptr;  // nullptr once the device has gone
+        int rows = 0;                  // uploaded so far, from the top
+        int height = 0;                // of the whole picture
+        GlesAtlas::Place place;        // in a picture page, when there
     };
     GlesDevice() = default;
     void releaseDeviceTexture(void* handle) override;
-    GLuint remember(Texture* texture, GLuint name);
+    bool isWholeCopy(const void* handle) const override;
+    // This device's copy, made (and its storage allocated) when missing; its name is 0
+    // when it cannot be made.
+    DeviceTexture* copyOf(Texture* texture);
+    // Uploads up to rows more rows of the copy; false (the copy turned name 0) on a GL error.
+    bool uploadRows(Texture* texture, DeviceTexture* copy, int rows);
+    DeviceTexture* remember(Texture* texture, GLuint name);
+    // Small pictures that can be decoded again go to a picture page, whole at once.
+    DeviceTexture* placeInAtlas(Texture* texture);
     void release(DeviceTexture* texture);
 
     GlesProgram program_;
-    GLuint vertex_buffer_ = 0, index_buffer_ = 0, white_ = 0;
+    GLuint vertex_buffer_ = 0, index_buffer_ = 0;
+    std::unique_ptr<GlesAtlas> atlas_;
     GLint max_texture_size_ = 0;
     std::set<DeviceTexture*> textures_;
     std::vector<GlesRenderer*> renderers_;

@@ -15,6 +15,9 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxBatchVertices = 65535;  // indices are 16-bit, as ES 2 guarantees
+// Pictures decoded ahead are copied to the GPU about this much a frame: a full screen's
+// background in ten frames, each slice well under a millisecond on a phone.
+constexpr size_t kUploadAheadBytes = 256 * 1024;
 
 const GLushort kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
@@ -90,6 +93,7 @@ void GlesRenderer::beginFrame(const Color4B& clear) {
     vertices_.clear();
     indices_.clear();
     batches_.clear();
+    counts_ = FrameCounts();
     opaque_frame_ = clear.a == 255;
     // The surface's owner may have bound or sized things between frames.
     device_->setBound(nullptr);
@@ -98,9 +102,16 @@ void GlesRenderer::beginFrame(const Color4B& clear) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(clear.r / 255.f, clear.g / 255.f, clear.b / 255.f, clear.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (!color_texture_) {  // the screen's frames only
+        device_->frameStarted();
+        device_->uploadAhead(kUploadAheadBytes);
+    }
 }
 
-void GlesRenderer::endFrame() { flush(); }
+void GlesRenderer::endFrame() {
+    flush();
+    last_counts_ = counts_;
+}
 
 void GlesRenderer::finishFrame() {
     flush();
@@ -116,7 +127,10 @@ void GlesRenderer::add(GLenum mode, GLuint texture, bool blend, const Vertex* ve
     for (int i = 0; i < indexCount; ++i) indices_.push_back(GLushort(base + indices[i]));
     if (!batches_.empty()) {
         Batch& last = batches_.back();
-        if (last.mode == mode && last.texture == texture && last.blend == blend) {
+        // Blending an opaque texel leaves it as it is, so a batch takes opaque and
+        // translucent draws alike: it breaks only where the texture or primitive changes.
+        if (last.mode == mode && last.texture == texture) {
+            last.blend = last.blend || blend;
             last.indexCount += indexCount;
             return;
         }
@@ -126,19 +140,20 @@ void GlesRenderer::add(GLenum mode, GLuint texture, bool blend, const Vertex* ve
 
 void GlesRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect& source, const Color4B& color) {
     if (!texture || texture->isEmpty() || color.a == 0) return;
-    GLuint name = device_->textureFor(texture);
-    if (!name) return;
+    const GlesDevice::Copy& copy = device_->textureFor(texture);
+    if (!copy.name) return;
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
     // Upright pictures land on whole pixels, as in the software path, so neighbouring
     // quads meet without gaps or overlaps.
     if (isWholeRect(source) && isUprightPixelRect(p) && !snapToPixels(p)) return;
-    float tw = float(texture->width()), th = float(texture->height());
-    float u0 = source.minX() / tw, u1 = source.maxX() / tw;
-    float vTop = source.minY() / th, vBottom = source.maxY() / th;
+    // The source in the GL texture's coordinates: the picture may sit in a page.
+    float tw = float(copy.textureWidth), th = float(copy.textureHeight);
+    float u0 = (float(copy.x) + source.minX()) / tw, u1 = (float(copy.x) + source.maxX()) / tw;
+    float vTop = (float(copy.y) + source.minY()) / th, vBottom = (float(copy.y) + source.maxY()) / th;
     Vertex v[4] = {vertexAt(p[0], u0, vBottom, color), vertexAt(p[1], u1, vBottom, color),
                    vertexAt(p[2], u1, vTop, color), vertexAt(p[3], u0, vTop, color)};
-    add(GL_TRIANGLES, name, texture->hasAlpha() || color.a < 255, v, 4, kQuadIndices, 6);
+    add(GL_TRIANGLES, copy.name, texture->hasAlpha() || color.a < 255, v, 4, kQuadIndices, 6);
 }
 
 void GlesRenderer::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {
@@ -147,7 +162,7 @@ void GlesRenderer::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {
     for (int i = 0; i < 4; ++i) p[i] = toPixels(corners[i]);
     if (isUprightPixelRect(p) && !snapToPixels(p)) return;
     Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = vertexAt(p[i], 0.f, 0.f, color);
+    for (int i = 0; i < 4; ++i) v[i] = vertexAt(p[i], device_->whiteU(), device_->whiteV(), color);
     add(GL_TRIANGLES, device_->whiteTexture(), color.a < 255, v, 4, kQuadIndices, 6);
 }
 
@@ -158,7 +173,7 @@ void GlesRenderer::drawSolidPolygon(const Vec2* points, int count, const Color4B
     std::vector<Vertex> v;
     std::vector<GLushort> indices;
     v.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) v.push_back(vertexAt(toPixels(points[i]), 0.f, 0.f, color));
+    for (int i = 0; i < count; ++i) v.push_back(vertexAt(toPixels(points[i]), device_->whiteU(), device_->whiteV(), color));
     for (int i = 1; i + 1 < count; ++i) indices.insert(indices.end(), {0, GLushort(i), GLushort(i + 1)});
     add(GL_TRIANGLES, device_->whiteTexture(), color.a < 255, v.data(), count, indices.data(), int(indices.size()));
 }
@@ -172,7 +187,8 @@ void GlesRenderer::drawPolyline(const Vec2* points, int count, bool closed, cons
     v.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         Vec2 p = toPixels(points[i]);
-        v.push_back(vertexAt(Vec2(std::floor(p.x) + 0.5f, std::floor(p.y) + 0.5f), 0.f, 0.f, color));
+        v.push_back(vertexAt(Vec2(std::floor(p.x) + 0.5f, std::floor(p.y) + 0.5f), device_->whiteU(),
+                             device_->whiteV(), color));
     }
     for (int i = 0; i + 1 < count; ++i) indices.insert(indices.end(), {GLushort(i), GLushort(i + 1)});
     if (closed && count > 2) indices.insert(indices.end(), {GLushort(count - 1), 0});
@@ -211,13 +227,19 @@ void GlesRenderer::flush() {
     bindTarget();
     useState();
     int blending = -1;
+    GLuint bound = 0;
     for (const Batch& batch : batches_) {
         if (int(batch.blend) != blending) {
             if (batch.blend) glEnable(GL_BLEND);
             else glDisable(GL_BLEND);
             blending = int(batch.blend);
         }
-        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        if (batch.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+            bound = batch.texture;
+            ++counts_.textureBinds;
+        }
+        ++counts_.drawCalls;
         glDrawElements(batch.mode, batch.indexCount, GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(size_t(batch.firstIndex) * sizeof(GLushort)));
     }

@@ -37,12 +37,15 @@ public:
     // Sends the batches and waits for the GPU, so a benchmark times the whole frame.
     void finishFrame() override;
     bool readPixels(PixelBuffer& into) override;
+    bool readsBackOnGameThread() const override { return true; }
     // A framebuffer object of this context; nullptr when the driver refuses one.
     std::unique_ptr<Renderer> createTarget(int width, int height) override;
 
     // A pending batch samples this texture.
     bool uses(GLuint texture) const;
     void flush();
+
+    FrameCounts lastFrameCounts() const override { return last_counts_; }
 
 private:
     struct Vertex {
@@ -73,6 +76,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<GLushort> indices_;
     std::vector<Batch> batches_;
+    FrameCounts counts_, last_counts_;  // this frame's so far, and the last whole one's
 };
 
 }  // namespace engine

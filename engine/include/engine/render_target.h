@@ -7,8 +7,11 @@
 // renderer's set-up. A target keeps the shared renderer until it is gone, or until it
 // has saved its picture and a new target wants the renderer; a target made while the
 // shared one is taken gets a renderer of its own. Saving hands the drawing to a helper
-// thread, which rasterises it (off screen) and writes the file; a GL target's pixels
-// are read at once. waitForSavedFiles() is for whoever reads the file next.
+// thread, which rasterises it (off screen) and writes the file. On a GL context, whose
+// pixels only the game thread can read, a target keeps its frame as draw calls, the last
+// one saved for each file; waitForSavedFiles() draws those, reads them back and hands
+// them to the helper, then waits: it is for whoever reads the file next (the share
+// board, the Java side's request, going to the background).
 #include <memory>
 #include <string>
 
@@ -17,6 +20,7 @@
 namespace engine {
 
 class DeferredPicture;
+class RecordedFrame;
 class Renderer;
 
 class RenderTarget : public Ref {
@@ -32,6 +36,10 @@ public:
 
     // Blocks until every file saved so far is on disk; logs those that failed.
     static void waitForSavedFiles();
+    // Pictures kept as draw calls, not yet drawn (GL contexts).
+    static int recordedFilesWaiting();
+    // CPU seconds the helper that writes the files has used so far (benchmarks).
+    static double helperCpuSeconds();
     // Drops the shared renderer: for a host whose renderer (and GL context) is going.
     static void releaseSharedRenderer();
 
@@ -42,6 +50,7 @@ private:
     Renderer* renderer_ = nullptr;
     std::unique_ptr<Renderer> own_renderer_;  // when the shared one is busy
     std::shared_ptr<DeferredPicture> picture_;  // the drawing, handed to the helper
+    std::shared_ptr<RecordedFrame> recording_;  // the drawing, kept as draw calls
     Renderer* previous_ = nullptr;
     bool drawing_ = false;
     bool drawn_ = false;

@@ -88,6 +88,18 @@ public:
     // The last frame written now as a whole PNG file; false after one log line.
     bool savePNG(const std::string& fullPath);
 
+    // What the last frame sent to the GPU (benchmarks and tests count them); nothing for
+    // renderers without one.
+    struct FrameCounts {
+        int drawCalls = 0;
+        int textureBinds = 0;
+    };
+    virtual FrameCounts lastFrameCounts() const { return FrameCounts(); }
+
+    // Its pixels can only be read on this thread (a GL context): render targets then keep
+    // their frames as draw calls and draw them when the file is about to be read.
+    virtual bool readsBackOnGameThread() const { return false; }
+
     // An off-screen renderer for render targets that can draw what this one draws
     // (the same GL context); nullptr when it cannot make one.
     virtual std::unique_ptr<Renderer> createTarget(int width, int height) {

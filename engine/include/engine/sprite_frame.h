@@ -30,6 +30,8 @@ public:
     void addSpriteFramesWithFile(const std::string& plistName, const std::string& textureName);
     SpriteFrame* spriteFrameByName(const std::string& name) const;  // nullptr when unknown
     void removeAll();
+    // Adds one to counts[texture] for every frame that only this cache holds.
+    void countIdleFrames(std::map<const Texture*, unsigned>& counts) const;
 
 private:
     std::map<std::string, RefPtr<SpriteFrame>> frames_;

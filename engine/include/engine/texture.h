@@ -6,6 +6,7 @@
 // texture first.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/ref.h"
 
 namespace engine {
+
+class DecodeJob;
 
 // Keeps device copies of textures.
 class TextureDevice {
@@ -22,6 +25,8 @@ public:
     // A device whose pending frame still draws the copy may keep it until that frame is
     // drawn or dropped.
     virtual void releaseDeviceTexture(void* handle) = 0;
+    // The copy holds the whole picture (a device may copy a picture in slices).
+    virtual bool isWholeCopy(const void* handle) const { return handle != nullptr; }
 };
 
 class Texture : public Ref {
@@ -51,13 +56,30 @@ public:
         if (!isDecoded()) decode();
         return pixels_.empty() ? nullptr : pixels_.data();
     }
-    // Some pixel is not fully opaque, so drawing it must blend.
+    // Some pixel is not fully opaque, so drawing it must blend. Known from the first
+    // decode on, also once the pixels were let go.
     bool hasAlpha() const {
-        if (!isDecoded()) decode();
+        if (!alpha_known_) decode();
         return has_alpha_;
     }
     // The pixels are in memory (a PNG or JPEG not yet drawn is not).
     bool isDecoded() const { return undecoded_path_.empty(); }
+    // Starts decoding the file's pixels on the helper thread; the first use takes them
+    // from there. Nothing to do for a texture decoded or already on its way.
+    void decodeAhead();
+    // Asking for the pixels now would not decode or wait on this thread.
+    bool isReady() const;
+    // Pictures decoded on the game thread at their first use (none decoded ahead was
+    // ready), since the process started: benchmarks name the frames that paid.
+    static long decodedOnTheSpot();
+
+    // A picture read from a PNG or JPEG file can let its pixels go and decode them again
+    // when next asked for (a GPU holds its copy; a context lost needs them again).
+    bool canDecodeAgain() const { return !file_path_.empty() && !isEmpty(); }
+    void dropPixels();
+    // Nothing draws this texture now: its device copies go and, when it can decode them
+    // again, its pixels; the texture stays the same picture to its holders.
+    void releaseMemory();
     // Unique among all textures of the process, never reused: copies kept off the game
     // thread are known by it.
     std::uint64_t serial() const { return serial_; }
@@ -66,6 +88,9 @@ public:
     void* deviceTexture(const TextureDevice* device) const;
     void setDeviceTexture(TextureDevice* device, void* handle);
     void dropDeviceTexture(TextureDevice* device);
+    bool hasDeviceCopies() const { return !devices_.empty(); }
+    // Some device holds the whole picture.
+    bool hasWholeDeviceCopy() const;
 
 private:
     enum class Format { Png, Jpeg };
@@ -75,8 +100,11 @@ private:
     mutable std::vector<unsigned char> pixels_;
     mutable int width_ = 0, height_ = 0;
     mutable bool has_alpha_ = true;
+    mutable bool alpha_known_ = false;
     mutable std::string undecoded_path_;
+    std::string file_path_;  // a PNG or JPEG file it can be decoded from again
     Format undecoded_format_ = Format::Png;
+    mutable std::shared_ptr<DecodeJob> ahead_;  // decoding on the helper thread
     std::string name_;
     std::uint64_t serial_ = nextSerial();
     static std::uint64_t nextSerial();
@@ -90,12 +118,26 @@ public:
     static TextureCache& instance();
     // Never nullptr: a missing picture gives an empty texture, one log line and a count.
     Texture* addImage(const std::string& name);
+    // The pictures a coming screen may show: made now (only their headers are read) and
+    // decoded on the helper thread, so that their first use takes the pixels from there.
+    // They stay (releaseUnused keeps them) until the next call names others.
+    void decodeAhead(const std::vector<std::string>& names);
+    // Pictures asked ahead that no device holds whole yet: a device may copy them before
+    // they are drawn (see GlesDevice's uploads in slices).
+    std::vector<Texture*> waitingAhead();
     void removeAll();
+    // Lets go of every cached picture that nothing else holds and that no coming screen
+    // asked for ahead: when a scene has gone. Sheets whose frames nothing uses keep their
+    // textures, without pixels or device copies.
+    void releaseUnused();
+    // Forgets what was asked ahead, so that releaseUnused can take it too (memory pressure).
+    void forgetAhead() { ahead_.clear(); }
     // Devices going away drop their copies (of every texture, cached or not).
     void dropDeviceTextures(TextureDevice* device);
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::vector<RefPtr<Texture>> ahead_;  // asked ahead by the latest screen
 };
 
 }  // namespace engine

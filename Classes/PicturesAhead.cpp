@@ -1,0 +1,61 @@
+#include "PicturesAhead.h"
+
+#include "engine/texture.h"
+#include "Util/stringutil.h"
+
+namespace PicturesAhead {
+
+namespace {
+
+void add(std::vector<std::string>& names, const char* folder, std::initializer_list<const char*> files) {
+    for (const char* file : files) names.push_back(std::string(folder) + file);
+}
+
+}  // namespace
+
+std::vector<std::string> TitleAndWorldMap() {
+    std::vector<std::string> names;
+    add(names, "mainpage/", {"mainbg.jpg", "ui_button_play01.png", "about.png", "exit.png", "sound_on.png",
+                             "sound_off.png"});
+    add(names, "themepage/", {"mainmap.jpg", "back.png", "bar.png", "energy.png", "gold.png", "shop.png"});
+    for (int n = 1; n <= 5; ++n) {
+        names.push_back(util::str_format("themepage/c%d.png", n));
+        names.push_back(util::str_format("themepage/u%d.png", n));
+    }
+    return names;
+}
+
+std::vector<std::string> ChapterMapsAndShop() {
+    std::vector<std::string> names;
+    add(names, "mappage/", {"bg.png", "lock.png", "star.png"});
+    add(names, "shoppage/", {"shopbg.png", "gold_bg.png", "buy.png", "sure.png", "cancel.png", "btn_close.png",
+                             "tipbg.png"});
+    return names;
+}
+
+std::vector<std::string> Level(int chapter_id) {
+    std::vector<std::string> names;
+    const int n = chapter_id + 1;
+    names.push_back(util::str_format("gamepage/gamebg_%d.jpg", n));
+    names.push_back(util::str_format("gamepage/leftitem_%d.png", n));
+    names.push_back(util::str_format("gamepage/rightitem_%d.png", n));
+    for (int kind = 1; kind <= 6; ++kind) {
+        names.push_back(util::str_format("gamerole/animal_0%d.png", kind));
+        names.push_back(util::str_format("gamerole/animal_0%d_click.png", kind));
+        names.push_back(util::str_format("gamerole/animal_stone_0%d.png", kind));
+    }
+    add(names, "gamepage/", {"taskbg.png", "timebg.png", "probg.png", "probomb.png", "probombdown.png",
+                             "proaddtime.png", "proaddtimedwon.png", "proreset.png", "proresetdown.png", "pause.png",
+                             "num.png", "numbg.png", "needscorebg.png", "4.png", "6.png"});
+    add(names, "", {"timeBar.png", "bone.png", "bomb.png", "boomb.png", "lighting.png"});
+    add(names, "scorepage/", {"succedbg.png", "losebg.png", "lizistar.png", "sussedtips.png", "losetips.png",
+                              "backmenu.png", "retry.png", "sharetoweixin.png", "nextlevel.png", "backGame.png",
+                              "quit.png"});
+    add(names, "shoppage/", {"tipbg.png", "sure.png"});
+    names.push_back("guidepage/finger.png");
+    return names;
+}
+
+void Decode(const std::vector<std::string>& names) { engine::TextureCache::instance().decodeAhead(names); }
+
+}  // namespace PicturesAhead

@@ -1,0 +1,71 @@
+// The worst game-thread frames: a scripted tour of every screen and the level bot's runs
+// of chapters 1 and 2, all drawn with OpenGL ES as on a phone (llvmpipe on a surfaceless
+// EGL context here: its rasterising runs on its own threads, its uploads on ours), every
+// frame timed on the game thread and told apart by what happened in it. Each tour and
+// run is a fresh start of the app, with the picture cache emptied as a new process has it.
+//
+// TUMBLEFOLD_SWEEP_SEEDS sets the runs per level (default 1).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "budget_table.h"
+#include "egl_surface.h"
+#include "engine/engine.h"
+#include "engine/host.h"
+#include "frame_watch.h"
+#include "level_bot.h"
+#include "screen_tour.h"
+#include "test_env.h"
+
+namespace budget {
+namespace {
+
+// A fresh start: no pictures decoded yet.
+void forgetPictures() { engine::TextureCache::instance().removeAll(); }
+
+void WorstFrame(benchmark::State& state) {
+    testing_support::EglSurface surface(640, 960);
+    if (!surface.ok()) return state.SkipWithError(("no OpenGL ES context: " + surface.error()).c_str());
+    const char* seeds_env = std::getenv("TUMBLEFOLD_SWEEP_SEEDS");
+    const long seeds = seeds_env ? std::max(1L, std::atol(seeds_env)) : 1;
+    const levelbot::Profile profile = botProfile();
+    FrameTimes times;
+    FrameWatch watch(times);
+    int runs = 0, problems = 0;
+    for (auto _ : state) {
+        forgetPictures();
+        watch.newLaunch("tour: menus");
+        if (!menuTour(&watch)) ++problems;
+        forgetPictures();
+        watch.newLaunch("tour: pause");
+        if (!pauseTour(watch)) ++problems;
+        for (int chapter = 0; chapter < 2; ++chapter)
+            for (int level = 0; level < 20; ++level)
+                for (long seed = 0; seed < seeds; ++seed) {
+                    forgetPictures();
+                    watch.newLaunch("chapter " + std::to_string(chapter + 1) + " level " + std::to_string(level + 1));
+                    levelbot::RunResult result =
+                        levelbot::playLevel(levelSetup(&watch, chapter, level, seed), profile);
+                    if (!result.problem.empty()) {
+                        std::fprintf(stderr, "worst frame: %s\n", result.problem.c_str());
+                        ++problems;
+                    }
+                    ++runs;
+                }
+    }
+    times.print(stdout);
+    state.counters["frames"] = double(times.size());
+    state.counters["runs"] = runs;
+    state.counters["problems"] = problems;
+    reportGoal(state, times.worst() * 1e3, 4.0);
+}
+BENCHMARK(WorstFrame)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace budget

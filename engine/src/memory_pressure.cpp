@@ -1,0 +1,29 @@
+#include "engine/memory_pressure.h"
+
+#include <cstdlib>  // defines __GLIBC__ where it applies
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "engine/log.h"
+#include "engine/render_target.h"
+#include "engine/texture.h"
+#include "png_write_queue.h"
+
+namespace engine {
+
+void trimMemory() {
+    TextureCache& cache = TextureCache::instance();
+    cache.forgetAhead();
+    cache.releaseUnused();
+    // Made again by the next screenshot; a screenshot still being written keeps its own
+    // picture.
+    RenderTarget::releaseSharedRenderer();
+    PngWriteQueue::instance().dropSpareBuffers();
+#if defined(__GLIBC__)
+    malloc_trim(0);  // freed pictures are large: give their pages back
+#endif
+    log("memory: caches trimmed");
+}
+
+}  // namespace engine
