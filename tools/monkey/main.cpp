@@ -4,7 +4,7 @@
 // --baseline-minutes.
 //
 //   tumblefold_monkey [--assets DIR] [--seed N] [--minutes M] [--baseline-minutes B]
-//                     [--max-depth D] [--rss-growth PERCENT] [--draw] [--quiet]
+//                     [--max-depth D] [--rss-growth PERCENT] [--draw] [--back-on-title] [--no-rss] [--quiet]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,16 +31,21 @@ struct Options {
     long rss_growth_percent = 10;
     bool draw = false;
     bool quiet = false;
+    bool back_on_title = false;
+    bool check_rss = true;
 };
 
 const char* kUsage =
     "usage: tumblefold_monkey [--assets DIR] [--seed N] [--minutes M] [--baseline-minutes B]\n"
-    "                         [--max-depth D] [--rss-growth PERCENT] [--draw] [--quiet]\n"
+    "                         [--max-depth D] [--rss-growth PERCENT] [--draw] [--back-on-title] [--no-rss] [--quiet]\n"
     "  --minutes           game time to play (60)\n"
     "  --baseline-minutes  when the resident memory is first taken (10)\n"
     "  --max-depth         the deepest scene stack allowed (4)\n"
     "  --rss-growth        the growth allowed after the baseline, in percent (10)\n"
     "  --draw              draw every frame in software (slower)\n"
+    "  --back-on-title     press Back on the title too: the game ends and starts again often\n"
+    "  --no-rss            report the resident memory but do not fail on it (short runs:\n"
+    "                      the figure moves by tens of percent with the screen that is up)\n"
     "  --quiet             drop the game's own log lines\n";
 
 bool readNumber(const char* text, long low, long& out) {
@@ -65,6 +70,8 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
         if (word == "--help" || word == "-h") return false;
         if (word == "--draw") { options.draw = true; continue; }
         if (word == "--quiet") { options.quiet = true; continue; }
+        if (word == "--back-on-title") { options.back_on_title = true; continue; }
+        if (word == "--no-rss") { options.check_rss = false; continue; }
         if (i + 1 >= argc) {
             error = "unknown or incomplete option " + word;
             return false;
@@ -121,23 +128,28 @@ int main(int argc, char** argv) {
     setup.assets_dir = options.assets_dir;
     setup.seed = options.seed;
     setup.draw = options.draw;
+    setup.back_on_title = options.back_on_title;
     monkey::Monkey monkey(setup);
-    std::size_t baseline = 0;
+    std::size_t baseline = 0, baseline_raw = 0;
     const long baseline_frame = options.baseline_minutes * kFramesPerMinute;
     const long last_frame = options.minutes * kFramesPerMinute;
     while (monkey.problem().empty() && monkey.frames() < last_frame) {
         monkey.step();
-        if (monkey.frames() == baseline_frame) baseline = monkey::residentBytes();
+        if (monkey.frames() == baseline_frame) {
+            baseline_raw = monkey::residentBytes();
+            baseline = monkey::residentBytesTrimmed();
+        }
         if (monkey.frames() % (10 * kFramesPerMinute) == 0)
-            std::printf("minute %ld: stack %d (deepest %d), RSS %.1f MB, %d restarts\n",
+            std::printf("minute %ld: stack %d (deepest %d), RSS %.1f MB, heap in use %.1f MB, %d restarts\n",
                         monkey.frames() / kFramesPerMinute, monkey.depth(), monkey.maxDepth(),
-                        megabytes(monkey::residentBytes()), monkey.restarts());
+                        megabytes(monkey::residentBytes()), megabytes(monkey::heapInUseBytes()), monkey.restarts());
     }
     if (!monkey.problem().empty()) {
         std::fprintf(stderr, "tumblefold_monkey: %s\n", monkey.problem().c_str());
         return 1;
     }
-    const std::size_t end = monkey::residentBytes();
+    const std::size_t end_raw = monkey::residentBytes();
+    const std::size_t end = monkey::residentBytesTrimmed();
     const double wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
 
     std::printf("seed %ld, %ld min of game time in %.0f s of wall time, %d restarts\n", options.seed, options.minutes,
@@ -147,6 +159,8 @@ int main(int argc, char** argv) {
     const double growth = baseline ? 100.0 * (double(end) - double(baseline)) / double(baseline) : 0.0;
     std::printf("RSS: %.1f MB after %ld min, %.1f MB at the end (%+.1f %%, allowed %ld %%)\n", megabytes(baseline),
                 options.baseline_minutes, megabytes(end), growth, options.rss_growth_percent);
+    std::printf("RSS before the allocator gave free pages back: %.1f MB after %ld min, %.1f MB at the end\n",
+                megabytes(baseline_raw), options.baseline_minutes, megabytes(end_raw));
     std::string screens;
     for (const std::string& name : monkey.screensSeen()) screens += (screens.empty() ? "" : " ") + name;
     std::printf("screens seen: %s\n", screens.c_str());
@@ -156,7 +170,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tumblefold_monkey: the scene stack reached %d\n", monkey.maxDepth());
         status = 1;
     }
-    if (!baseline || !end) {
+    if (!options.check_rss) {
+    } else if (!baseline || !end) {
         std::fprintf(stderr, "tumblefold_monkey: the resident memory cannot be read\n");
         status = 1;
     } else if (growth > double(options.rss_growth_percent)) {

@@ -11,6 +11,7 @@
 #include "AppDelegate.h"
 #include "BarrierItem.h"
 #include "GamePage.h"
+#include "MainPage.h"
 #include "board_view.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -215,6 +216,14 @@ void Monkey::continueDrag() {
     if (phase != engine::TouchPhase::Moved) drag_path_.clear();
 }
 
+bool Monkey::titleUp() const {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (!scene) return false;
+    for (engine::Node* child : scene->getChildren())
+        if (dynamic_cast<MainPage*>(child)) return true;
+    return false;
+}
+
 GamePage* Monkey::levelPage() const {
     engine::Scene* scene = engine::Director::instance().runningScene();
     if (!scene) return nullptr;
@@ -224,6 +233,9 @@ GamePage* Monkey::levelPage() const {
 }
 
 void Monkey::pressBack() {
+    // Back on the title ends the game; so does Back on a level, and presses queued in
+    // one frame on the world map reach the title and end it, so it still ends often.
+    if (!setup_.back_on_title && titleUp()) return;
     // Mostly one press; sometimes a few queued before one frame, as a slow frame does.
     const int presses = between(0, 3) == 0 ? between(2, 4) : 1;
     for (int i = 0; i < presses; ++i) engine::Host::instance().backKey();

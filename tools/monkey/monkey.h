@@ -4,8 +4,9 @@
 // a time, on whatever screen is up. Most taps land on a button that is on screen (or
 // an open level on the map), so every screen gets visited; the rest land anywhere.
 //
-// It watches the scene stack's depth every frame. When the game ends (Back on the
-// title ends the app) it starts the game again in the same process on the same data
+// It watches the scene stack's depth every frame. Back on the title or on a level ends
+// the app; the monkey presses Back on the title only when asked, which still leaves
+// plenty of ends. When the game ends it starts the game again in the same process on the same data
 // folder, as a relaunch by the player would: the director forgets its scenes, the
 // delegate goes, the host starts anew.
 //
@@ -28,6 +29,7 @@ struct MonkeySetup {
     std::string assets_dir;  // the asset root, ending with '/'
     long seed = 0;
     bool draw = false;  // draw every frame with the software renderer
+    bool back_on_title = false;  // press Back on the title too, which ends the game
 };
 
 class Monkey {
@@ -63,6 +65,7 @@ private:
     void continueDrag();
     bool dragging() const;
     GamePage* levelPage() const;
+    bool titleUp() const;
     void pressBack();
     void goAway();
     void noteScreen();
