@@ -1,72 +1,56 @@
 #include "java_vm.h"
 
 #include "Platform/java_bridge.h"
+#include "jni/java_static_call.h"
 
 namespace javavm {
 
 namespace {
 
-// The current thread's environment, attaching it when the VM does not know it yet.
-JNIEnv* environment(JavaVM* vm) {
-    JNIEnv* env = nullptr;
-    jint status = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
-    if (status == JNI_EDETACHED) {
-        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) return nullptr;
-    } else if (status != JNI_OK) {
-        return nullptr;
-    }
-    return env;
-}
-
-// Looking up a missing class or method raises in Java; those are expected and cleared.
-bool clearException(JNIEnv* env) {
-    if (!env->ExceptionCheck()) return false;
-    env->ExceptionClear();
-    return true;
-}
+using engine::javacall::callStatic;
 
 class VmCaller : public javabridge::JavaCaller {
 public:
     explicit VmCaller(JavaVM* vm) : vm_(vm) {}
 
+    bool callStaticVoidString(const char* classPath, const char* method, const char* signature,
+                              const std::string& text) {
+        return callStatic(vm_, classPath, method, signature, [&text](JNIEnv* env, jclass type, jmethodID id) {
+            jstring argument = env->NewStringUTF(text.c_str());
+            if (!argument) return;
+            env->CallStaticVoidMethod(type, id, argument);
+            env->DeleteLocalRef(argument);
+        });
+    }
+
     bool callStaticVoid(const char* classPath, const char* method, const char* signature) override {
-        return callStatic(classPath, method, signature,
+        return callStatic(vm_, classPath, method, signature,
                           [](JNIEnv* env, jclass type, jmethodID id) { env->CallStaticVoidMethod(type, id); });
     }
 
     bool callStaticVoidInt(const char* classPath, const char* method, const char* signature, int argument) override {
-        return callStatic(classPath, method, signature, [argument](JNIEnv* env, jclass type, jmethodID id) {
+        return callStatic(vm_, classPath, method, signature, [argument](JNIEnv* env, jclass type, jmethodID id) {
             env->CallStaticVoidMethod(type, id, jint(argument));
         });
     }
 
 private:
-    template <class Call>
-    bool callStatic(const char* classPath, const char* method, const char* signature, Call call) {
-        JNIEnv* env = environment(vm_);
-        if (!env) return false;
-        jclass type = env->FindClass(classPath);
-        if (clearException(env) || !type) return false;
-        jmethodID id = env->GetStaticMethodID(type, method, signature);
-        if (clearException(env) || !id) {
-            env->DeleteLocalRef(type);
-            return false;
-        }
-        call(env, type, id);
-        bool raised = clearException(env);
-        env->DeleteLocalRef(type);
-        return !raised;
-    }
-
     JavaVM* vm_;
 };
+
+VmCaller* vmCaller = nullptr;
 
 }  // namespace
 
 void attach(JavaVM* vm) {
     // One VM for the life of the process: a second load keeps the first caller.
     static VmCaller caller(vm);
+    vmCaller = &caller;
     javabridge::setJavaCaller(&caller);
+}
+
+bool callStaticVoid(const char* classPath, const char* method, const char* signature, const std::string& text) {
+    return vmCaller && vmCaller->callStaticVoidString(classPath, method, signature, text);
 }
 
 std::string utf8(JNIEnv* env, jstring text) {

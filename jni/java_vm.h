@@ -9,6 +9,10 @@ namespace javavm {
 
 void attach(JavaVM* vm);
 
+// A static void method taking one string; false (and nothing raised) when the class or
+// method is missing.
+bool callStaticVoid(const char* classPath, const char* method, const char* signature, const std::string& text);
+
 // A Java string as UTF-8 (modified UTF-8, as JNI hands it); empty for null.
 std::string utf8(JNIEnv* env, jstring text);
 

@@ -1,6 +1,7 @@
 #include "library_backends.h"
 
 #include "gles/gles_backend.h"
+#include "jni/jni_audio.h"
 #if TUMBLEFOLD_SOFTWARE_FALLBACK
 #include "sdl/sdl_backend.h"
 #endif
@@ -10,6 +11,7 @@ namespace tumblefold {
 engine::HostBackends libraryBackends() {
     engine::HostBackends backends;
     engine::addGlesBackends(backends);
+    backends.audio = engine::createJavaAudioBackend;
 #if TUMBLEFOLD_SOFTWARE_FALLBACK
     backends.offscreenRenderer = engine::createOffscreenRenderer;
 #endif

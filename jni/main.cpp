@@ -2,16 +2,21 @@
 // frames, touches, keys and lifecycle.
 #include <jni.h>
 
+#include <functional>
 #include <string>
 
 #include "AppDelegate.h"
 #include "engine/director.h"
+#include "engine/frame_pacer.h"
 #include "engine/host.h"
 #include "engine/log.h"
 #include "engine/memory_pressure.h"
+#include "engine/user_store.h"
 #include "engine/renderer.h"
 #include "Platform/java_bridge.h"
+#include "gl_thread.h"
 #include "java_vm.h"
+#include "jni/jni_audio.h"
 #include "library_backends.h"
 #include "shell_configuration.h"
 
@@ -39,8 +44,15 @@ bool hostReady() {
     return false;
 }
 
-void touch(engine::TouchPhase phase, jint id, jfloat x, jfloat y) {
-    if (hostReady()) engine::Host::instance().touchPixels(phase, id, x, y);
+// On the GL thread now, or queued for the next frame; the game must be running then.
+void onGame(const char* name, std::function<void(engine::Host&)> call) {
+    glthread::run(name, [call = std::move(call)] {
+        if (hostReady()) call(engine::Host::instance());
+    });
+}
+
+void touch(const char* name, engine::TouchPhase phase, jint id, jfloat x, jfloat y) {
+    onGame(name, [phase, id, x, y](engine::Host& host) { host.touchPixels(phase, id, x, y); });
 }
 
 }  // namespace
@@ -49,6 +61,7 @@ extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     javavm::attach(vm);
+    engine::setAudioJavaVm(vm);
     return JNI_VERSION_1_4;
 }
 
@@ -62,18 +75,34 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeCon
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeInit(JNIEnv*, jclass, jint width,
                                                                                     jint height) {
-    // A surface made again (a lost context) changes nothing: the game keeps running.
-    if (engine::Director::instance().openGLView()) return;
+    glthread::adoptCurrentThread();
     if (width <= 0 || height <= 0) {
         engine::log("nativeInit with a surface of %dx%d ignored", int(width), int(height));
         return;
+    }
+    // A surface made again (a lost context, a rotation, a new window size): the game goes
+    // on, drawn on the new surface.
+    if (application) {
+        engine::Host::instance().remakeSurface(width, height);
+        return;
+    }
+    // After the game ended the process may stay and the shell start again: a fresh game,
+    // from a store read again from disk.
+    engine::Director& director = engine::Director::instance();
+    if (director.isEnded()) {
+        engine::log("nativeInit after the game ended: a new game");
+        engine::UserStore::instance().flush();
+        engine::UserStore::instance().close();
+        director.reset();
     }
     engine::HostOptions options;
     shellconfig::Paths paths = shellconfig::pathsForStart();
     options.assetsDir = paths.assets;
     options.dataDir = paths.dataDir;
+    options.fixedClock = shellconfig::fixedClockStart(options.clockStart);
     options.width = width;
     options.height = height;
+    options.audio = true;  // the shell's players; silent when it has none
     // On a device the shell has made its GL surface current on this thread; without
     // one (a JVM with no surface) the game draws off screen.
     engine::Host& host = engine::Host::instance();
@@ -85,43 +114,56 @@ JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeIni
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeRender(JNIEnv*, jclass) {
+    if (!glthread::isCurrent()) {
+        engine::log("nativeRender before nativeInit or off the GL thread ignored");
+        return;
+    }
+    glthread::runQueued();
+    finishIfEnded();  // a queued Back may have ended the game
     if (!hostReady()) return;
-    engine::Host::instance().frame();
+    engine::Host::instance().frameAt(engine::monotonicSeconds());
     finishIfEnded();
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint id,
                                                                                            jfloat x, jfloat y) {
-    touch(engine::TouchPhase::Began, id, x, y);
+    touch("nativeTouchesBegin", engine::TouchPhase::Began, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesMove(JNIEnv*, jclass, jint id,
                                                                                           jfloat x, jfloat y) {
-    touch(engine::TouchPhase::Moved, id, x, y);
+    touch("nativeTouchesMove", engine::TouchPhase::Moved, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
                                                                                          jfloat x, jfloat y) {
-    touch(engine::TouchPhase::Ended, id, x, y);
+    touch("nativeTouchesEnd", engine::TouchPhase::Ended, id, x, y);
+}
+
+// The system took the pointer (a gesture, a dialog): whatever it pressed lets go and
+// nothing fires.
+JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint id,
+                                                                                            jfloat x, jfloat y) {
+    touch("nativeTouchesCancel", engine::TouchPhase::Cancelled, id, x, y);
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeKeyDown(JNIEnv*, jclass,
                                                                                       jint keyCode) {
-    if (keyCode == kAndroidBackKey && hostReady()) engine::Host::instance().backKey();
+    if (keyCode == kAndroidBackKey) onGame("nativeKeyDown", [](engine::Host& host) { host.backKey(); });
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeOnPause(JNIEnv*, jclass) {
-    if (hostReady()) engine::Host::instance().enterBackground();
+    onGame("nativeOnPause", [](engine::Host& host) { host.enterBackground(); });
 }
 
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeOnResume(JNIEnv*, jclass) {
-    if (hostReady()) engine::Host::instance().enterForeground();
+    onGame("nativeOnResume", [](engine::Host& host) { host.enterForeground(); });
 }
 
 // The activity's onTrimMemory, on the GL thread like every native here: whatever cache
 // can be rebuilt goes, whatever the level the system names.
 JNIEXPORT void JNICALL Java_com_corvalid_tumblefold_TumblefoldRenderer_nativeTrimMemory(JNIEnv*, jclass, jint) {
-    if (hostReady()) engine::trimMemory();
+    onGame("nativeTrimMemory", [](engine::Host&) { engine::trimMemory(); });
 }
 
 }  // extern "C"

@@ -12,6 +12,11 @@ struct Paths {
     std::string dataDir;
 };
 
+// Tests only: TUMBLEFOLD_CLOCK_START (seconds since 1970) gives the game a fixed clock that
+// advances one frame per nativeRender, as headless runs have. False when unset or not a
+// number.
+bool fixedClockStart(double& start);
+
 // Either may be empty: that one stays as the environment says, with one log line.
 void configure(const std::string& assets, const std::string& filesDir);
 

@@ -148,7 +148,7 @@ void Director::applyPendingChange() {
     if (running_ && !running_->isRunning()) running_->onEnter();
 }
 
-void Director::mainLoop(float dt) {
+void Director::mainLoop(float dt, bool draw) {
     if (ended_ || !animating_) return;
     ++frames_;
     in_frame_ = true;
@@ -162,7 +162,7 @@ void Director::mainLoop(float dt) {
         return;
     }
     scheduler().tick(dt);
-    drawScene();
+    if (draw) drawScene();
     // Callbacks may ask for more: those run at once, the frame being over.
     std::vector<std::pair<std::string, std::function<void()>>> due;
     due.swap(at_frame_end_);

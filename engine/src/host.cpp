@@ -60,20 +60,8 @@ bool Host::start(const HostOptions& options) {
             return false;
         }
         frame = renderer_->pixelSize();
-    } else {
-        // Should the context refuse our shaders the game still runs, drawn off screen.
-        if (options.currentGlContext && backends_.currentContextRenderer) {
-            renderer_ = backends_.currentContextRenderer(options.width, options.height);
-            if (!renderer_ && backends_.offscreenRenderer)
-                log("host: no OpenGL ES drawing on the current context, drawing off screen");
-        }
-        if (!renderer_ && backends_.offscreenRenderer)
-            renderer_ = backends_.offscreenRenderer(options.width, options.height);
-        if (!renderer_) {
-            log(options.currentGlContext ? "host: cannot draw on the current context"
-                                         : "host: cannot start the off-screen renderer");
-            return false;
-        }
+    } else if (!makeSurfaceRenderer()) {
+        return false;
     }
 
     std::unique_ptr<AudioBackend> audio;
@@ -92,13 +80,63 @@ bool Host::start(const HostOptions& options) {
     return true;
 }
 
-void Host::frame() {
+bool Host::makeSurfaceRenderer() {
+    gl_context_ = nullptr;
+    // Should the context refuse our shaders the game still runs, drawn off screen.
+    if (options_.currentGlContext && backends_.currentContextRenderer) {
+        renderer_ = backends_.currentContextRenderer(options_.width, options_.height);
+        if (renderer_ && backends_.currentContext) gl_context_ = backends_.currentContext();
+        if (!renderer_ && backends_.offscreenRenderer)
+            log("host: no OpenGL ES drawing on the current context, drawing off screen");
+    }
+    if (!renderer_ && backends_.offscreenRenderer) renderer_ = backends_.offscreenRenderer(options_.width, options_.height);
+    if (!renderer_)
+        log(options_.currentGlContext ? "host: cannot draw on the current context" : "host: cannot start the off-screen renderer");
+    return renderer_ != nullptr;
+}
+
+bool Host::remakeSurface(int width, int height) {
+    if (!started_ || options_.window) return false;
+    if (width <= 0 || height <= 0) {
+        log("host: a surface of %d x %d pixels ignored", width, height);
+        return false;
+    }
+    const void* context = hasCurrentGlContext() && backends_.currentContext ? backends_.currentContext() : nullptr;
+    const bool newContext = context != gl_context_;
+    if (!newContext && width == options_.width && height == options_.height) return true;
+    Director& director = Director::instance();
+    director.setRenderer(nullptr);
+    if (newContext && renderer_) renderer_->contextLost();
+    renderer_.reset();
+    options_.width = width;
+    options_.height = height;
+    options_.currentGlContext = context != nullptr;
+    if (!makeSurfaceRenderer()) return false;
+    View::instance().setFrameSize(float(width), float(height));
+    director.setRenderer(renderer_.get());
+    pacer_.restart();
+    log("host: surface made again, %d x %d pixels%s", width, height, newContext ? " on a new context" : "");
+    return true;
+}
+
+void Host::frame() { advance(1); }
+
+void Host::frameAt(double now) { advance(Clock::instance().isFixed() ? 1 : pacer_.stepsAt(now)); }
+
+void Host::advance(int frames) {
     if (!started_) return;
     Director& director = Director::instance();
+    if (frames <= 0) {
+        // The surface shows what is drawn now: the same picture again.
+        if (director.isAnimating() && !director.isEnded()) director.drawScene();
+        return;
+    }
     double interval = director.animationInterval();
     Clock& clock = Clock::instance();
-    if (clock.isFixed()) clock.advance(interval);
-    director.mainLoop(float(interval));
+    for (int i = 0; i < frames && !director.isEnded(); ++i) {
+        if (clock.isFixed()) clock.advance(interval);
+        director.mainLoop(float(interval), i + 1 == frames);
+    }
 }
 
 void Host::touch(TouchPhase phase, int id, const Vec2& designPoint) {
@@ -137,6 +175,7 @@ void Host::enterBackground() {
 }
 
 void Host::enterForeground() {
+    pacer_.restart();  // the time away is not frames to catch up
     if (Application* app = Application::instance()) app->applicationWillEnterForeground();
 }
 

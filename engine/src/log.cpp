@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace engine {
@@ -17,12 +18,19 @@ LogSink& sink() {
     return current;
 }
 
+// A few lines come from other threads (a native the shell called off its GL thread).
+std::mutex& emitting() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 void emit(std::string line) {
     // One message is one line, whatever the formatted text held.
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
     for (char& c : line) {
         if (c == '\n' || c == '\r') c = ' ';
     }
+    std::lock_guard<std::mutex> hold(emitting());
     if (sink()) {
         sink()(line);
         return;
@@ -62,6 +70,9 @@ void logAssert(const char* source, const char* function, int line, const char* m
         function ? function : "?", line);
 }
 
-void setLogSink(LogSink sink_function) { sink() = std::move(sink_function); }
+void setLogSink(LogSink sink_function) {
+    std::lock_guard<std::mutex> hold(emitting());
+    sink() = std::move(sink_function);
+}
 
 }  // namespace engine

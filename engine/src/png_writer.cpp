@@ -87,11 +87,13 @@ void removeLeftovers(const std::string& path) {
 }
 
 // Once per path and process, before its first write.
+// Never destroyed: the helper thread may still be writing while the process exits, after
+// statics made on its first write are gone.
 void removeLeftoversOnce(const std::string& path) {
-    static std::mutex mutex;
-    static std::set<std::string> swept;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (swept.insert(path).second) removeLeftovers(path);
+    static auto* mutex = new std::mutex();
+    static auto* swept = new std::set<std::string>();
+    std::lock_guard<std::mutex> lock(*mutex);
+    if (swept->insert(path).second) removeLeftovers(path);
 }
 
 }  // namespace

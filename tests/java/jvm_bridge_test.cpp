@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "Chapter.h"
 #include "GameConfig.h"
@@ -19,8 +20,10 @@
 #include "Util/stringutil.h"
 #include "apk_zip.h"
 #include "egl_surface.h"
+#include "jvm_calls.h"
 #include "engine/application.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/render_target.h"
 #include "engine/renderer.h"
 #include "engine/scene.h"
@@ -28,69 +31,36 @@
 #include "scenario_runner.h"
 #include "test_env.h"
 
+using jvmtest::callStatic;
+using jvmtest::env;
+using jvmtest::javaClass;
+using jvmtest::takeText;
+
 namespace {
 
 JavaVM* vm = nullptr;
-JNIEnv* env = nullptr;
 bool without_payhub = false;
 std::string data_dir;
 
-jclass javaClass(const char* name) {
-    jclass c = env->FindClass(name);
-    if (env->ExceptionCheck()) {
-        env->ExceptionClear();
-        return nullptr;
-    }
-    return c;
-}
+std::string takeCalls(const char* type) { return takeText(type, "takeCalls"); }
 
-void callStatic(const char* type, const char* method, const char* signature, ...) {
-    jclass c = javaClass(type);
-    ASSERT_NE(c, nullptr) << type;
-    jmethodID id = env->GetStaticMethodID(c, method, signature);
-    ASSERT_NE(id, nullptr) << method;
-    va_list args;
-    va_start(args, signature);
-    env->CallStaticVoidMethodV(c, id, args);
-    va_end(args);
-    ASSERT_FALSE(env->ExceptionCheck()) << method << " raised";
-}
-
-std::string takeCalls(const char* type) {
-    jclass c = javaClass(type);
-    if (!c) return "";
-    jmethodID id = env->GetStaticMethodID(c, "takeCalls", "()Ljava/lang/String;");
-    auto text = static_cast<jstring>(env->CallStaticObjectMethod(c, id));
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    std::string out(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return out;
-}
-
-// A number as flushed to the store file, read with SQLite itself; -1 when absent.
-int storedNumber(const char* key) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open_v2((data_dir + "/store.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM store WHERE key=?", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            value = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
-}
+int storedNumber(const char* key) { return jvmtest::storedNumber(data_dir, key); }
 
 int storedCoins() { return storedNumber("kCoinName"); }
 
+std::string takeSounds() { return takeText("testing/ShellRecord", "takeSounds"); }
+
 const char* kRenderer = "com/corvalid/tumblefold/TumblefoldRenderer";
+
+const char* kShellRecord = "testing/ShellRecord";
+const char* kPayments = "testing/PaymentRecord";
 
 void loadLibrary() {
     static bool loaded = false;
     if (loaded) return;
     loaded = true;
-    callStatic(kRenderer, "load", "(Ljava/lang/String;)V", env->NewStringUTF(LIBRARY_PATH));
+    callStatic(kShellRecord, "load", "(Ljava/lang/String;)V", env->NewStringUTF(LIBRARY_PATH));
+    if (!without_payhub) callStatic(kPayments, "install", "(Z)V", jboolean(false));
 }
 
 // One game per process, started through the shell the way the app starts it.
@@ -104,6 +74,13 @@ void startGame() {
 }
 
 }  // namespace
+
+// The game linked into this test stands for libtumblefold.so: the JVM finds this entry and
+// takes the natives from the process itself instead of loading the file.
+extern "C" JNIEXPORT jint JNI_OnLoad_tumblefold(JavaVM* loaded, void* reserved) {
+    JNI_OnLoad(loaded, reserved);
+    return JNI_VERSION_1_8;
+}
 
 // Runs in a process of its own, before anything starts the game.
 TEST(StrayCalls, CallsBeforeInitAreIgnored) {
@@ -122,7 +99,7 @@ TEST(StrayCalls, CallsBeforeInitAreIgnored) {
     EXPECT_FALSE(std::filesystem::exists(data_dir + "/share.jpg"));
 }
 
-TEST(Shell, InitRunsTheGameAndASecondInitStartsNothingNew) {
+TEST(Shell, InitRunsTheGameAndASecondInitOnlyResizes) {
     startGame();
     EXPECT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_4);
     auto& director = engine::Director::instance();
@@ -138,6 +115,8 @@ TEST(Shell, InitRunsTheGameAndASecondInitStartsNothingNew) {
     EXPECT_EQ(engine::Application::instance(), app);
     EXPECT_EQ(director.runningScene(), first);
     EXPECT_EQ(director.frameCount(), frames + 1);
+    EXPECT_EQ(director.winSize(), engine::Size(640, 960)) << "a new surface size keeps the design";
+    callStatic(kRenderer, "nativeInit", "(II)V", jint(640), jint(960));
 
     callStatic(kRenderer, "nativeTouchesBegin", "(IFF)V", jint(0), jfloat(10), jfloat(10));
     callStatic(kRenderer, "nativeTouchesEnd", "(IFF)V", jint(0), jfloat(10), jfloat(10));
@@ -147,13 +126,53 @@ TEST(Shell, InitRunsTheGameAndASecondInitStartsNothingNew) {
     EXPECT_TRUE(director.isAnimating());
 }
 
+// A press the system takes away (a gesture, a dialog) fires nothing; the shell's pointer
+// ids reach the game as they are.
+TEST(Shell, ACancelledPressFiresNothing) {
+    startGame();
+    auto& director = engine::Director::instance();
+    for (int i = 0; i < 600 && director.sceneStack().size() < 2; ++i) callStatic(kRenderer, "nativeRender", "()V");
+    ASSERT_EQ(director.sceneStack().size(), 2u) << "the title screen is up";
+    takeCalls(kPayments);
+    const jfloat exitX = 320, exitY = 960 - 320;  // the Exit button, in pixels from the top
+    callStatic(kRenderer, "nativeTouchesBegin", "(IFF)V", jint(3), exitX, exitY);
+    callStatic(kRenderer, "nativeRender", "()V");
+    callStatic(kRenderer, "nativeTouchesCancel", "(IFF)V", jint(3), exitX, exitY);
+    callStatic(kRenderer, "nativeRender", "()V");
+    EXPECT_EQ(takeCalls(kPayments), "");
+    callStatic(kRenderer, "nativeTouchesBegin", "(IFF)V", jint(7), exitX, exitY);
+    callStatic(kRenderer, "nativeRender", "()V");
+    callStatic(kRenderer, "nativeTouchesEnd", "(IFF)V", jint(7), exitX, exitY);
+    callStatic(kRenderer, "nativeRender", "()V");
+    EXPECT_EQ(takeCalls(kPayments), "exitGame");
+}
+
+// The game's tracks and effects reach the shell's players by asset name, and the
+// background stops and restarts the track.
+TEST(Bridge, TheGamesSoundReachesTheShellsPlayers) {
+    startGame();
+    auto& director = engine::Director::instance();
+    for (int i = 0; i < 600 && director.sceneStack().size() < 2; ++i) callStatic(kRenderer, "nativeRender", "()V");
+    ASSERT_EQ(director.sceneStack().size(), 2u) << "the title screen is up";
+    EXPECT_NE(takeSounds().find("start(music/bg.mp3,true)"), std::string::npos) << "the title's track";
+    util::MusicUtil::set_is_background_music_on(true);
+    util::MusicUtil::set_is_effect_music_on(true);
+    util::MusicUtil::PlayBackgroundMusic("music/bg.mp3", true);
+    util::MusicUtil::PlayEffectMusic("music/click.wav");
+    EXPECT_EQ(takeSounds(), "start(music/bg.mp3,true),effect(music/click.wav)");
+    callStatic(kRenderer, "nativeOnPause", "()V");
+    EXPECT_EQ(takeSounds(), "stop");
+    callStatic(kRenderer, "nativeOnResume", "()V");
+    EXPECT_EQ(takeSounds(), "start(music/bg.mp3,true)") << "a stopped track starts again";
+}
+
 TEST(Bridge, TheGameReachesTheJavaSide) {
     startGame();
     testing_support::LogCapture log;
     Pay::payId = 13;
     Pay::getInstance()->payWithId();
     Pay::getInstance()->cExitGame();
-    EXPECT_EQ(takeCalls("android/pay/PayHub"), "payjni(13),exitGame");
+    EXPECT_EQ(takeCalls(kPayments), "payjni(13),exitGame");
     EXPECT_EQ(log.count("Jni pay"), 1);
     EXPECT_EQ(log.count("exitGame"), 1);
     JNI::openUmengShareJni();
@@ -192,6 +211,44 @@ TEST(Bridge, ScreenshotsReplaceOnePngNamedShareJpg) {
     EXPECT_EQ(files, 1);
 }
 
+// A payment service, a push handler and stray touches on their own thread while the GL
+// thread draws: every call lands once, between frames, and the save passes its checks at the
+// next start.
+TEST(GlThread, PaymentsAndGrantsFromASecondThreadLandOnceEach) {
+    startGame();
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        int before = std::max(storedCoins(), 0);
+        Pay::payId = 13;  // one pack pending: its first result pays, the repeats do not
+        callStatic("testing/SecondThread", "fire", "(II)V", jint(4), jint(150));
+        EXPECT_EQ(storedCoins(), before + 10000 + 150 * 2000);
+    }
+    testing_support::ScenarioRun next = testing_support::runScenarioScript("frames 2\ndump\n", data_dir);
+    ASSERT_EQ(next.status, 0) << next.errors;
+    EXPECT_EQ(next.snapshots.at(0)["ended"], false) << "the save passes its checks";
+}
+
+TEST(GlThread, TheShellLearnsWhenTheSharePictureIsWritten) {
+    startGame();
+    takeCalls("com/corvalid/tumblefold/Tumblefold");
+    std::filesystem::remove(data_dir + "/share.jpg");
+    std::thread ui([] {
+        JNIEnv* other = nullptr;
+        ASSERT_EQ(vm->AttachCurrentThread(reinterpret_cast<void**>(&other), nullptr), JNI_OK);
+        jclass activity = other->FindClass("com/corvalid/tumblefold/Tumblefold");
+        other->CallStaticVoidMethod(activity, other->GetStaticMethodID(activity, "getScreenPic", "()V"));
+        vm->DetachCurrentThread();
+    });
+    ui.join();
+    EXPECT_EQ(takeCalls("com/corvalid/tumblefold/Tumblefold"), "") << "nothing happens off the GL thread";
+    EXPECT_FALSE(std::filesystem::exists(data_dir + "/share.jpg"));
+    callStatic(kRenderer, "nativeRender", "()V");
+    std::string path = engine::FileUtils::instance().writablePath() + "share.jpg";
+    EXPECT_EQ(takeCalls("com/corvalid/tumblefold/Tumblefold"), "screenPicSaved(" + path + ")");
+    int w = 0, h = 0;
+    EXPECT_TRUE(testing_support::pngSize(path, w, h));
+}
+
 TEST(WithoutPayHub, APaymentDoesNothingAndTheGameKeepsRunning) {
     startGame();
     int before = storedCoins();
@@ -206,23 +263,40 @@ TEST(WithoutPayHub, APaymentDoesNothingAndTheGameKeepsRunning) {
     EXPECT_EQ(storedCoins(), before);
 }
 
-// Runs in a process of its own: the game ends there.
-TEST(GameEnd, TheShellIsToldOnceAndTheAudioSettingsAreSaved) {
+// Runs in a process of its own: the game ends there, and starts again.
+TEST(GameEnd, TheShellIsToldOnceTheAudioSettingsAreSavedAndANewInitStartsAFreshGame) {
     startGame();
     for (int i = 0; i < 120; ++i) callStatic(kRenderer, "nativeRender", "()V");  // past the splash
     util::MusicUtil::set_is_background_music_on(false);
-    EXPECT_EQ(takeCalls(kRenderer), "");
+    EXPECT_EQ(takeCalls(kShellRecord), "");
 
     callStatic(kRenderer, "nativeKeyDown", "(I)V", jint(4));  // Back on this screen ends the game
     callStatic(kRenderer, "nativeRender", "()V");
     ASSERT_TRUE(engine::Director::instance().isEnded());
-    EXPECT_EQ(takeCalls(kRenderer), "gameEnded");
+    EXPECT_EQ(takeCalls(kShellRecord), "gameEnded");
     EXPECT_EQ(engine::Application::instance(), nullptr) << "the delegate is gone";
     EXPECT_EQ(storedNumber("kMusicKey"), 0) << "the music switch was saved";
 
     callStatic(kRenderer, "nativeRender", "()V");
     callStatic(kRenderer, "nativeOnPause", "()V");
-    EXPECT_EQ(takeCalls(kRenderer), "");
+    EXPECT_EQ(takeCalls(kShellRecord), "");
+
+    // The process stays and the shell starts the activity again: a fresh game, with the
+    // store read again from disk (here changed meanwhile, as a backup restore would).
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data_dir + "/store.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE store SET value=1 WHERE key='kMusicKey'", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    callStatic(kRenderer, "nativeInit", "(II)V", jint(640), jint(960));
+    for (int i = 0; i < 5; ++i) callStatic(kRenderer, "nativeRender", "()V");
+    auto& director = engine::Director::instance();
+    EXPECT_FALSE(director.isEnded());
+    EXPECT_NE(engine::Application::instance(), nullptr);
+    EXPECT_EQ(director.sceneStack().size(), 1u) << "the splash again";
+    EXPECT_EQ(director.frameCount(), 5u);
+    for (int i = 0; i < 120; ++i) callStatic(kRenderer, "nativeRender", "()V");
+    EXPECT_EQ(director.sceneStack().size(), 2u) << "the title screen over the splash";
+    EXPECT_TRUE(util::MusicUtil::is_background_music_on()) << "the switch is read from disk again";
 }
 
 // Runs in a process of its own: the shell names its APK and its files folder, as an app
@@ -248,6 +322,30 @@ TEST(ConfiguredShell, AssetsFromTheApkAndSavesInTheFilesFolder) {
     EXPECT_GT(testing_support::colourCount(shot), 100) << "the title screen is drawn from the APK";
 }
 
+namespace {
+
+// The surface's pixels against what the software path draws of the same moment, at the
+// surface's size: the design stretched to the whole surface, as the launch's exact fit.
+// Returns the surface's pixels.
+testing_support::Picture expectSurfaceShowsTheBoard(int width, int height, const char* when) {
+    SCOPED_TRACE(when);
+    testing_support::Picture frame{width, height, testing_support::EglSurface::readWindowPixels(width, height)};
+    std::unique_ptr<engine::Renderer> software = engine::createOffscreenRenderer(width, height);
+    software->setDesignSize(engine::Size(640, 960));
+    software->beginFrame(engine::Color4B(0, 0, 0, 255));
+    engine::Director::instance().runningScene()->visit(software.get(), engine::AffineTransform::identity(), 1.f);
+    software->endFrame();
+    EXPECT_TRUE(software->savePNG(data_dir + "/software.png"));
+    testing_support::Picture reference = testing_support::loadPicture(data_dir + "/software.png");
+    EXPECT_GT(testing_support::colourCount(reference), 100) << "the board is on screen";
+    testing_support::PictureDifference drawn = testing_support::comparePictures(frame, reference);
+    EXPECT_LT(drawn.mean, 1.5) << drawn.describe();
+    EXPECT_LT(drawn.worstTile, 12.0) << drawn.describe();
+    return frame;
+}
+
+}  // namespace
+
 // Runs in a process of its own: the shell's GL thread has a surface current, as on a
 // phone, so the game draws with OpenGL ES into it.
 TEST(GlesShell, FramesAndTheScreenshotAreDrawnOnTheCurrentSurface) {
@@ -265,24 +363,51 @@ TEST(GlesShell, FramesAndTheScreenshotAreDrawnOnTheCurrentSurface) {
     util::post_notification(GameConfig::kGameStart);
     for (int i = 0; i < 300; ++i) callStatic(kRenderer, "nativeRender", "()V");
 
-    testing_support::Picture frame{640, 960, testing_support::EglSurface::readWindowPixels(640, 960)};
-    // What the software path draws of the same moment.
-    std::unique_ptr<engine::Renderer> software = engine::createOffscreenRenderer(640, 960);
-    software->setDesignSize(engine::Size(640, 960));
-    software->beginFrame(engine::Color4B(0, 0, 0, 255));
-    engine::Director::instance().runningScene()->visit(software.get(), engine::AffineTransform::identity(), 1.f);
-    software->endFrame();
-    ASSERT_TRUE(software->savePNG(data_dir + "/software.png"));
-    testing_support::Picture reference = testing_support::loadPicture(data_dir + "/software.png");
-    EXPECT_GT(testing_support::colourCount(reference), 100) << "the board is on screen";
-    testing_support::PictureDifference drawn = testing_support::comparePictures(frame, reference);
-    EXPECT_LT(drawn.mean, 1.5) << drawn.describe();
-    EXPECT_LT(drawn.worstTile, 12.0) << drawn.describe();
+    testing_support::Picture frame = expectSurfaceShowsTheBoard(640, 960, "a level on the board");
 
     callStatic("com/corvalid/tumblefold/Tumblefold", "getScreenPic", "()V");
     testing_support::Picture shot = testing_support::loadPicture(data_dir + "/share.jpg");
     testing_support::PictureDifference saved = testing_support::comparePictures(shot, frame);
     EXPECT_LT(saved.worstTile, 1.0) << "share.jpg holds the frame: " << saved.describe();
+}
+
+
+// Runs in a process of its own: the EGL context is lost and made again, and the surface
+// turns, while a level is on the board.
+TEST(GlesSurface, ANewContextAndANewSizeDrawTheBoardAgain) {
+    callStatic("testing/EglSurface", "open", "(Ljava/lang/String;II)V", env->NewStringUTF(EGL_HELPER_PATH), jint(640),
+               jint(960));
+    startGame();
+    static Chapter chapter;
+    chapter.set_level(1);
+    engine::Director::instance().replaceScene(GamePage::scene(&chapter));
+    callStatic(kRenderer, "nativeRender", "()V");
+    util::post_notification(GameConfig::kGameStart);
+    for (int i = 0; i < 200; ++i) callStatic(kRenderer, "nativeRender", "()V");
+    expectSurfaceShowsTheBoard(640, 960, "context A");
+
+    testing_support::LogCapture log;
+    callStatic("testing/EglSurface", "replace", "(II)V", jint(640), jint(960));
+    callStatic(kRenderer, "nativeInit", "(II)V", jint(640), jint(960));
+    callStatic(kRenderer, "nativeRender", "()V");
+    EXPECT_EQ(log.count("on a new context"), 1);
+    expectSurfaceShowsTheBoard(640, 960, "context B, its textures uploaded again");
+
+    jclass surface = javaClass("testing/EglSurface");
+    jmethodID resize = env->GetStaticMethodID(surface, "resize", "(II)Z");
+    for (auto [w, h] : {std::pair{960, 640}, std::pair{640, 960}}) {
+        ASSERT_TRUE(env->CallStaticBooleanMethod(surface, resize, jint(w), jint(h)));
+        callStatic(kRenderer, "nativeInit", "(II)V", jint(w), jint(h));
+        callStatic(kRenderer, "nativeRender", "()V");
+        expectSurfaceShowsTheBoard(w, h, w > h ? "turned to 960 x 640" : "back to 640 x 960");
+    }
+    EXPECT_EQ(log.count("on a new context"), 1) << "a new size on the same context keeps it";
+    EXPECT_EQ(engine::Director::instance().winSize(), engine::Size(640, 960)) << "the design stays";
+
+    // The same surface again changes nothing.
+    log.clear();
+    callStatic(kRenderer, "nativeInit", "(II)V", jint(640), jint(960));
+    EXPECT_EQ(log.count("surface made again"), 0);
 }
 
 int main(int argc, char** argv) {
@@ -294,6 +419,7 @@ int main(int argc, char** argv) {
     setenv("TUMBLEFOLD_DATA_DIR", data_dir.c_str(), 1);
     setenv("TUMBLEFOLD_ASSETS", (std::string(TUMBLEFOLD_SOURCE_DIR) + "/assets/").c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("TUMBLEFOLD_CLOCK_START", "1767225600", 1);  // one frame per nativeRender
 
     std::string classpath = std::string("-Djava.class.path=") + JAVA_CLASSES + "/core";
     if (!without_payhub) classpath += std::string(":") + JAVA_CLASSES + "/payhub";

@@ -6,6 +6,7 @@ import java.util.HashSet;
 import java.util.Set;
 import javax.imageio.ImageIO;
 import testing.EglSurface;
+import testing.ShellRecord;
 
 // The phone's libtumblefold.so in a JVM, as the app's shell drives it: an EGL context
 // current on this thread stands in for the GL surface, and every check looks only at
@@ -61,7 +62,7 @@ public class PhoneLibraryTest {
         File dataDir = java.nio.file.Files.createTempDirectory("tumblefold-phone-").toFile();
 
         EglSurface.open(eglHelper, 640, 960);
-        TumblefoldRenderer.load(library);
+        ShellRecord.load(library);
         // A call before the surface exists is ignored, not a crash.
         TumblefoldRenderer.nativeRender();
         TumblefoldRenderer.nativeConfigure(assets, dataDir.getPath());
@@ -87,7 +88,7 @@ public class PhoneLibraryTest {
         frames(30);
         TumblefoldRenderer.nativeKeyDown(4);  // Back on the title screen ends the game
         frames(5);
-        check(TumblefoldRenderer.takeCalls().contains("gameEnded"), "Back on the title screen ends the game");
+        check(ShellRecord.takeCalls().contains("gameEnded"), "Back on the title screen ends the game");
 
         System.out.println(failures == 0 ? "phone library: all checks passed" : "phone library: " + failures + " failed");
         System.exit(failures == 0 ? 0 : 1);

@@ -28,6 +28,7 @@ EglSurface::EglSurface(int width, int height) : width_(width), height_(height) {
         error_ = "no RGBA pbuffer configuration for OpenGL ES 2";
         return;
     }
+    config_ = config;
     const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     surface_ = eglCreatePbufferSurface(display, config, surfaceAttributes);
     eglBindAPI(EGL_OPENGL_ES_API);
@@ -37,6 +38,22 @@ EglSurface::EglSurface(int width, int height) : width_(width), height_(height) {
         !eglMakeCurrent(display, surface_, surface_, context_)) {
         error_ = "cannot make an OpenGL ES 2 context current (EGL error " + std::to_string(eglGetError()) + ")";
     }
+}
+
+bool EglSurface::resize(int width, int height) {
+    if (!ok()) return false;
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface made = eglCreatePbufferSurface(display_, config_, surfaceAttributes);
+    if (made == EGL_NO_SURFACE || !eglMakeCurrent(display_, made, made, context_)) {
+        if (made != EGL_NO_SURFACE) eglDestroySurface(display_, made);
+        eglMakeCurrent(display_, surface_, surface_, context_);
+        return false;
+    }
+    eglDestroySurface(display_, surface_);
+    surface_ = made;
+    width_ = width;
+    height_ = height;
+    return true;
 }
 
 EglSurface::~EglSurface() {

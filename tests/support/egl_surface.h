@@ -19,6 +19,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // A new pbuffer of that size for the same context, current in place of the old one
+    // (a window resized, a phone turned). False, keeping the old one, when it cannot be made.
+    bool resize(int width, int height);
+
     // The surface's pixels now, RGBA, top row first; empty without a context.
     std::vector<unsigned char> readPixels() const {
         return ok() ? readWindowPixels(width_, height_) : std::vector<unsigned char>();
@@ -31,6 +35,7 @@ private:
     void* display_ = nullptr;
     void* surface_ = nullptr;
     void* context_ = nullptr;
+    void* config_ = nullptr;
     int width_, height_;
     std::string error_;
 };

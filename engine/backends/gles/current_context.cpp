@@ -9,6 +9,11 @@ namespace engine {
 
 bool hasCurrentGlContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 
+const void* currentGlContext() {
+    EGLContext context = eglGetCurrentContext();
+    return context == EGL_NO_CONTEXT ? nullptr : context;
+}
+
 std::unique_ptr<Renderer> createCurrentContextRenderer(int width, int height) {
     return GlesRenderer::onCurrentContext(width, height);
 }
@@ -16,6 +21,7 @@ std::unique_ptr<Renderer> createCurrentContextRenderer(int width, int height) {
 void addGlesBackends(HostBackends& backends) {
     backends.currentContextRenderer = createCurrentContextRenderer;
     backends.hasCurrentContext = hasCurrentGlContext;
+    backends.currentContext = currentGlContext;
 }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ public:
 
     explicit GlesAtlas(int pageSize);
     ~GlesAtlas();
+    // The pages died with their context: they are forgotten, not deleted.
+    void abandon() { pages_.clear(); }
     GlesAtlas(const GlesAtlas&) = delete;
     GlesAtlas& operator=(const GlesAtlas&) = delete;
 

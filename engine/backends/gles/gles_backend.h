@@ -13,6 +13,8 @@ namespace engine {
 std::unique_ptr<Renderer> createCurrentContextRenderer(int width, int height);
 // An EGL context is current on this thread.
 bool hasCurrentGlContext();
+// That context as an opaque handle; nullptr without one.
+const void* currentGlContext();
 
 // Fills in the current-context renderer.
 void addGlesBackends(HostBackends& backends);

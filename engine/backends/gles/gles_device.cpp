@@ -43,10 +43,16 @@ GlesDevice::~GlesDevice() {
     // Every texture has forgotten its copy by now; a record left over could only be
     // reached through a dangling texture, and then it no longer points here.
     for (DeviceTexture* texture : textures_) {
-        if (!texture->place.page) glDeleteTextures(1, &texture->name);  // pages go with the atlas
+        if (!abandoned_ && !texture->place.page) glDeleteTextures(1, &texture->name);  // pages go with the atlas
         texture->device = nullptr;
     }
     textures_.clear();
+    if (abandoned_) {
+        // The pages died with the context: the atlas forgets them undeleted.
+        if (atlas_) atlas_->abandon();
+        atlas_.reset();
+        return;
+    }
     atlas_.reset();
     glDeleteBuffers(1, &vertex_buffer_);
     glDeleteBuffers(1, &index_buffer_);
@@ -173,14 +179,15 @@ void GlesDevice::releaseDeviceTexture(void* handle) {
 void GlesDevice::release(DeviceTexture* texture) {
     if (texture->place.page) {
         // A page emptied is filled again from the next picture on: batches sampling it go first.
-        if (atlas_->remove(texture->place))
+        // A dead context's pages are not touched again.
+        if (!abandoned_ && atlas_->remove(texture->place))
             for (GlesRenderer* renderer : renderers_)
                 if (renderer->uses(texture->place.page)) renderer->flush();
         textures_.erase(texture);
         return;
     }
     // A deleted name may be handed out again at once: batches that still draw it go first.
-    if (texture->name) {
+    if (texture->name && !abandoned_) {
         for (GlesRenderer* renderer : renderers_)
             if (renderer->uses(texture->name)) renderer->flush();
         glDeleteTextures(1, &texture->name);

@@ -62,6 +62,10 @@ public:
     void attach(GlesRenderer* renderer) { renderers_.push_back(renderer); }
     void detach(GlesRenderer* renderer);
 
+    // The context died with every object on it: nothing is deleted from now on.
+    void abandon() { abandoned_ = true; }
+    bool abandoned() const { return abandoned_; }
+
     // The renderer whose framebuffer and viewport are bound, so the others rebind.
     const GlesRenderer* bound() const { return bound_; }
     void setBound(const GlesRenderer* renderer) { bound_ = renderer; }
@@ -93,6 +97,7 @@ private:
     std::set<DeviceTexture*> textures_;
     std::vector<GlesRenderer*> renderers_;
     const GlesRenderer* bound_ = nullptr;
+    bool abandoned_ = false;
 };
 
 }  // namespace engine

@@ -47,11 +47,13 @@ GlesRenderer::GlesRenderer(std::shared_ptr<GlesDevice> device, GLuint framebuffe
 
 GlesRenderer::~GlesRenderer() {
     device_->detach(this);
-    if (color_texture_) {
+    if (color_texture_ && !device_->abandoned()) {
         glDeleteFramebuffers(1, &framebuffer_);
         glDeleteTextures(1, &color_texture_);
     }
 }
+
+void GlesRenderer::contextLost() { device_->abandon(); }
 
 std::unique_ptr<Renderer> GlesRenderer::createTarget(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;

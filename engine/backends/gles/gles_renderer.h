@@ -26,6 +26,7 @@ public:
     // one log line when the shaders cannot be built.
     static std::unique_ptr<GlesRenderer> onCurrentContext(int width, int height);
     ~GlesRenderer() override;
+    void contextLost() override;
 
     Size pixelSize() const override { return Size(float(width_), float(height_)); }
     void beginFrame(const Color4B& clear) override;

@@ -68,7 +68,9 @@ public:
     KeyDispatcher& keyDispatcher();
 
     // One frame of dt seconds; does nothing while the animation is stopped or after end.
-    void mainLoop(float dt);
+    // Without draw the frame runs (input, timers, actions) but is not drawn: a display
+    // slower than the game runs several frames per picture.
+    void mainLoop(float dt, bool draw = true);
     // Runs callback once at the end of the frame being run, after drawing (at once when no
     // frame is running). Asking again with the same key in one frame replaces the callback,
     // so work asked for several times in a frame is done once, as of the frame's end.

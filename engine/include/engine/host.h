@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/frame_pacer.h"
 #include "engine/math.h"
 #include "engine/renderer.h"
 #include "engine/touch.h"
@@ -47,6 +48,8 @@ struct HostBackends {
     // OpenGL ES on the context current on this thread, and whether one is.
     RendererFactory currentContextRenderer = nullptr;
     bool (*hasCurrentContext)() = nullptr;
+    // That context as a handle to compare (a surface made again may bring a new one).
+    const void* (*currentContext)() = nullptr;
     // Sound; nullptr from it when no device can be opened.
     std::unique_ptr<AudioBackend> (*audio)() = nullptr;
     // A window and the renderer that draws in it; nullptr (after one log line) when no
@@ -71,6 +74,17 @@ public:
 
     // One frame of the frame interval: the fixed clock advances, the director runs.
     void frame();
+    // The shell's frame at now (monotonic seconds): as many whole frames as the time since
+    // the previous call holds (see FramePacer), drawn once; none due still draws. With a
+    // fixed clock (tests) there is no wall time to measure: one frame, as frame().
+    void frameAt(double now);
+
+    // The shell's surface made again while the game runs (off screen only): on a new GL
+    // context the device is built again (the old one died with its objects, nothing of
+    // it is deleted) and textures are uploaded again from their pixels when next drawn;
+    // a new size resizes the view, whose design resolution stays as the launch set it.
+    // The same context and size change nothing. False after one log line for an empty size.
+    bool remakeSurface(int width, int height);
 
     void touch(TouchPhase phase, int id, const Vec2& designPoint);
     void touchPixels(TouchPhase phase, int id, float x, float y);  // origin top-left
@@ -89,7 +103,11 @@ public:
 
 private:
     Host() = default;
+    void advance(int frames);
+    bool makeSurfaceRenderer();
     bool started_ = false;
+    FramePacer pacer_;
+    const void* gl_context_ = nullptr;  // the context the renderer draws on, if any
     HostOptions options_;
     HostBackends backends_;
     std::unique_ptr<Renderer> renderer_;

@@ -106,6 +106,11 @@ public:
         return createOffscreenTarget(width, height);
     }
 
+    // The GL context this renderer (and its render targets) drew on is gone, and every
+    // object made on it with it: from now on nothing is deleted, since the same names may
+    // already be another context's. Software renderers have nothing to forget.
+    virtual void contextLost() {}
+
 protected:
     Size design_size_;
 };

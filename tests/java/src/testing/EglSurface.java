@@ -10,6 +10,16 @@ public class EglSurface {
         if (error != null) throw new IllegalStateException("no GL surface: " + error);
     }
 
+    // The context destroyed with all its objects, and a new one made, as a phone does
+    // after the app was in the background.
+    public static void replace(int width, int height) {
+        destroy();
+        String error = create(width, height);
+        if (error != null) throw new IllegalStateException("no GL surface: " + error);
+    }
+
     // null when the context is current, else the reason.
     private static native String create(int width, int height);
+    private static native void destroy();
+    public static native boolean resize(int width, int height);
 }

@@ -11,6 +11,11 @@ public class Tumblefold {
         calls.add("openShareBoard");
     }
 
+    // The share picture asked for with getScreenPic is on disk.
+    public static void screenPicSaved(String path) {
+        calls.add("screenPicSaved(" + path + ")");
+    }
+
     public static String takeCalls() {
         String joined = String.join(",", calls);
         calls.clear();
