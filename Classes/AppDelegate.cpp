@@ -11,10 +11,6 @@
 #include "engine/render_target.h"
 #include "engine/view.h"
 
-// These tokens are made first, at library load, so they come out as "0" and "1".
-const std::string GameConfig::kGameStart = util::GenerateGUIDName("GameConfig::kGameStart");
-const std::string GameConfig::kRestartAllTime = util::GenerateGUIDName("GameConfig::kRestartAllTime");
-
 namespace {
 const char* const kNumberFont = "font/fzzzh.ttf";
 }

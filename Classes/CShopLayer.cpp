@@ -7,6 +7,7 @@
 #include "Util/ModalDialog.h"
 #include "Util/buttonutil.h"
 #include "Util/musicutil.h"
+#include "Util/sceneutil.h"
 #include "Util/windowutil.h"
 #include "datamanager.h"
 #include "engine/director.h"
@@ -41,11 +42,7 @@ engine::Label* MakeLabel(engine::Node* parent, const std::string& text, float si
 
 }  // namespace
 
-engine::Scene* CShopLayer::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(CShopLayer::create());
-    return scene;
-}
+engine::Scene* CShopLayer::scene() { return util::SceneWith<CShopLayer>(); }
 
 CShopLayer* CShopLayer::create() { return engine::createAutoreleased<CShopLayer>(); }
 

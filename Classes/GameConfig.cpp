@@ -1,6 +1,12 @@
 #include "GameConfig.h"
 
+#include "Util/stringutil.h"
+
 namespace GameConfig {
+
+// Made at library load, before launch; listeners compare them only with each other.
+const std::string kGameStart = util::GenerateGUIDName("GameConfig::kGameStart");
+const std::string kRestartAllTime = util::GenerateGUIDName("GameConfig::kRestartAllTime");
 
 const AnimalRow kAnimalTable[kAnimalKindCount] = {
     {"pander", "animal_01.png"}, {"deer", "animal_02.png"},   {"monkey", "animal_03.png"},

@@ -24,6 +24,7 @@
 #include "Rules/Saturating.h"
 #include "Util/ModalDialog.h"
 #include "Util/musicutil.h"
+#include "Util/sceneutil.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
 #include "WinLayer.h"
@@ -38,6 +39,7 @@
 namespace {
 
 using engine::Vec2;
+using util::WindowUtil;
 
 const float kPieceRadiusPixels = 37.121f;
 const float kEffectFrameDelay = 0.04f;
@@ -54,12 +56,6 @@ const float kPropCountRoom = 34;
 // Width a goal count may take on its pill, which is slim to clear the next goal's icon.
 const float kGoalCountRoom = 28;
 
-float sx() { return util::WindowUtil::scale_x; }
-float sy() { return util::WindowUtil::scale_y; }
-float bs() { return util::WindowUtil::button_scale; }
-float W() { return util::WindowUtil::width; }
-float H() { return util::WindowUtil::height; }
-
 // str_format's text lives only until the end of the frame.
 template <class... Args>
 std::string format(const char* pattern, Args... args) {
@@ -67,7 +63,9 @@ std::string format(const char* pattern, Args... args) {
 }
 
 // "OK" and counts wider than the pill's room are drawn smaller to stay on it.
-void fitGoalCount(engine::Label* counter) { ModalDialog::ScaleToFit(counter, bs(), kGoalCountRoom * bs()); }
+void fitGoalCount(engine::Label* counter) {
+    ModalDialog::ScaleToFit(counter, WindowUtil::button_scale, kGoalCountRoom * WindowUtil::button_scale);
+}
 
 engine::Texture* texture(const std::string& image) { return engine::TextureCache::instance().addImage(image); }
 
@@ -106,11 +104,7 @@ engine::Animate* animationOf(const char* framePattern, int first, int last) {
 
 // --- construction ------------------------------------------------------------------
 
-engine::Scene* GamePage::scene(Chapter* chapter) {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(GamePage::create(chapter));
-    return scene;
-}
+engine::Scene* GamePage::scene(Chapter* chapter) { return util::SceneWith<GamePage>(chapter); }
 
 GamePage* GamePage::create(Chapter* chapter) { return engine::createAutoreleased<GamePage>(chapter); }
 
@@ -147,8 +141,8 @@ bool GamePage::init(Chapter* chapter) {
     time_limit_ = level_info_.time_limit;
     time_left_ = time_limit_;
 
-    GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("gamerole/animal.plist", bs());
-    GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("Obstacle/obstacle.plist", bs());
+    GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("gamerole/animal.plist", WindowUtil::button_scale);
+    GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("Obstacle/obstacle.plist", WindowUtil::button_scale);
 
     std::fill(std::begin(next_sprites_), std::end(next_sprites_), nullptr);
     setKeypadEnabled(true);
@@ -193,22 +187,22 @@ void GamePage::initWorld() {
 void GamePage::initBackGround() {
     const int n = chapter_id_ + 1;
     engine::Sprite* background = engine::Sprite::create(format("gamepage/gamebg_%d.jpg", n));
-    background->setPosition(W() / 2, H() / 2);
-    background->setScaleX(sx());
-    background->setScaleY(sy());
+    background->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);
+    background->setScaleX(WindowUtil::scale_x);
+    background->setScaleY(WindowUtil::scale_y);
     addChild(background, 0);
 
     engine::Sprite* left = engine::Sprite::create(format("gamepage/leftitem_%d.png", n));
     left->setPosition(0, 0);
-    left->setScaleX(sx());
-    left->setScaleY(sy());
+    left->setScaleX(WindowUtil::scale_x);
+    left->setScaleY(WindowUtil::scale_y);
     left->setAnchorPoint(Vec2(0, 0));
     addChild(left, 2);
 
     engine::Sprite* right = engine::Sprite::create(format("gamepage/rightitem_%d.png", n));
-    right->setPosition(640 * sx(), 0);
-    right->setScaleX(sx());
-    right->setScaleY(sy());
+    right->setPosition(640 * WindowUtil::scale_x, 0);
+    right->setScaleX(WindowUtil::scale_x);
+    right->setScaleY(WindowUtil::scale_y);
     right->setAnchorPoint(Vec2(1, 0));
     addChild(right, 2);
 }
@@ -216,7 +210,9 @@ void GamePage::initBackGround() {
 void GamePage::initBoxGround() {
     b2BodyDef definition;
     ground_body_ = world_->CreateBody(&definition);
-    auto metres = [](float x, float y) { return b2Vec2(x * sx() / kPixelsPerMetre, y * sy() / kPixelsPerMetre); };
+    auto metres = [](float x, float y) {
+        return b2Vec2(x * WindowUtil::scale_x / kPixelsPerMetre, y * WindowUtil::scale_y / kPixelsPerMetre);
+    };
     auto edge = [&](b2Vec2 a, b2Vec2 b) {
         b2EdgeShape shape;
         shape.SetTwoSided(a, b);
@@ -239,17 +235,18 @@ void GamePage::initMenu() {
     for (const rules::Prop& prop : rules::Props::kAll) {
         engine::MenuItem* item = engine::MenuItemImage::create(prop.image, prop.pressed_image, handler);
         item->setTag(prop.menu_tag);
-        item->setScale(bs());
-        item->setPosition(Layout::kPropButtonX[prop.index] * sx(), Layout::kPropBarY * sy());
+        item->setScale(WindowUtil::button_scale);
+        item->setPosition(Layout::kPropButtonX[prop.index] * WindowUtil::scale_x,
+                          Layout::kPropBarY * WindowUtil::scale_y);
         items.push_back(item);
     }
     engine::Sprite* pause_pressed = engine::Sprite::create("gamepage/pause.png");
-    pause_pressed->setScale(0.9f * bs());
+    pause_pressed->setScale(0.9f * WindowUtil::button_scale);
     engine::MenuItem* pause =
         engine::MenuItemSprite::create(engine::Sprite::create("gamepage/pause.png"), pause_pressed, handler);
     pause->setTag(rules::Props::kPauseTag);
-    pause->setScale(bs());
-    pause->setPosition(Layout::kPause.x * sx(), Layout::kPause.y * sy());
+    pause->setScale(WindowUtil::button_scale);
+    pause->setPosition(Layout::kPause.x * WindowUtil::scale_x, Layout::kPause.y * WindowUtil::scale_y);
     items.push_back(pause);
 
     prop_menu_ = engine::Menu::createWithArray(items);
@@ -258,21 +255,21 @@ void GamePage::initMenu() {
     addChild(prop_menu_, 1);
 
     engine::Sprite* bar = engine::Sprite::create("gamepage/probg.png");
-    bar->setScale(bs());
-    bar->setPosition(W() / 2, Layout::kPropBarY * sy());
+    bar->setScale(WindowUtil::button_scale);
+    bar->setPosition(WindowUtil::width / 2, Layout::kPropBarY * WindowUtil::scale_y);
     addChild(bar, 0);
 }
 
 void GamePage::initScoreBar() {
     engine::Sprite* image = engine::Sprite::create("timeBar.png");
-    image->setScaleX(sx());
-    image->setScaleY(sy());
+    image->setScaleX(WindowUtil::scale_x);
+    image->setScaleY(WindowUtil::scale_y);
     score_bar_ = engine::ProgressBar::create(image);
-    score_bar_->setScaleX(sx());
-    score_bar_->setScaleY(sy());
+    score_bar_->setScaleX(WindowUtil::scale_x);
+    score_bar_->setScaleY(WindowUtil::scale_y);
     score_bar_->setMidpoint(Vec2(0, 0));
     score_bar_->setBarChangeRate(Vec2(1, 0));
-    score_bar_->setPosition(349 * sx(), 694 * sy() + 16);
+    score_bar_->setPosition(349 * WindowUtil::scale_x, 694 * WindowUtil::scale_y + 16);
     score_bar_->setPercentage(0);
     addChild(score_bar_, 3);
 }
@@ -283,8 +280,8 @@ void GamePage::initAnimation() {
     frames.addSpriteFramesWithFile("boomb.plist", "boomb.png");
     frames.addSpriteFramesWithFile("lighting.plist", "lighting.png");
     combo_banner_ = engine::Sprite::create("gamepage/4.png");
-    combo_banner_->setScale(bs());
-    combo_banner_->setPosition(W() / 2, H() / 2);
+    combo_banner_->setScale(WindowUtil::button_scale);
+    combo_banner_->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);
     combo_banner_->setVisible(false);
     addChild(combo_banner_, 5);
 }
@@ -294,27 +291,28 @@ void GamePage::initDebugDraw() { debug_draw_ = std::make_unique<PhysicsDebugDraw
 void GamePage::initLabel() {
     engine::Sprite* clock = engine::Sprite::create("gamepage/timebg.png");
     using Layout = rules::LevelLayout;
-    clock->setPosition(Layout::kClockPicture.x * sx(), Layout::kClockPicture.y * sy());
-    clock->setScale(bs());
+    clock->setPosition(Layout::kClockPicture.x * WindowUtil::scale_x, Layout::kClockPicture.y * WindowUtil::scale_y);
+    clock->setScale(WindowUtil::button_scale);
     addChild(clock, 0);
 
     score_label_ = engine::Label::create(format("%d/%d", 0, rules::shownCount(level_info_.target_score)),
                                          MultilanguageUtil::CurrentFontFileName(), 30);
     score_label_->setColor(engine::Color3B(255, 255, 255));
-    score_label_->setPosition(W() / 2, Layout::kScoreRowY * sy() + Layout::kScoreLift);
-    score_label_->setScale(bs());
+    score_label_->setPosition(WindowUtil::width / 2, Layout::kScoreRowY * WindowUtil::scale_y + Layout::kScoreLift);
+    score_label_->setScale(WindowUtil::button_scale);
     addChild(score_label_, 10);
 
     time_label_ = engine::Label::create(format("%d", rules::shownCount(time_left_)),
                                         MultilanguageUtil::CurrentFontFileName(), 30);
-    time_label_->setPosition(Layout::kClockLabel.x * sx(), Layout::kClockLabel.y * sy());
-    time_label_->setScale(bs());
+    time_label_->setPosition(Layout::kClockLabel.x * WindowUtil::scale_x, Layout::kClockLabel.y * WindowUtil::scale_y);
+    time_label_->setScale(WindowUtil::button_scale);
     addChild(time_label_, 0);
 
     for (int i = 0; i < 3; ++i) {
         prop_labels_[i] = engine::Label::create("", "", 30);
-        prop_labels_[i]->setPosition(Layout::propCount(i).x * sx(), Layout::propCount(i).y * sy());
-        prop_labels_[i]->setScale(bs());
+        prop_labels_[i]->setPosition(Layout::propCount(i).x * WindowUtil::scale_x,
+                                     Layout::propCount(i).y * WindowUtil::scale_y);
+        prop_labels_[i]->setScale(WindowUtil::button_scale);
         addChild(prop_labels_[i], 0);
     }
     FlushProNum();
@@ -322,9 +320,9 @@ void GamePage::initLabel() {
 
 void GamePage::initNeedClearNum() {
     engine::Sprite* panel = engine::Sprite::create("gamepage/taskbg.png");
-    panel->setScale(bs());
+    panel->setScale(WindowUtil::button_scale);
     using Layout = rules::LevelLayout;
-    panel->setPosition(W() / 2, Layout::kGoalPanel.y * sy());
+    panel->setPosition(WindowUtil::width / 2, Layout::kGoalPanel.y * WindowUtil::scale_y);
     addChild(panel, 0);
 
     need_nums_ = level_info_.need_nums;
@@ -339,19 +337,19 @@ void GamePage::initNeedClearNum() {
         goals.push_back({goalKindOf(goal.type), goal.num});
         const rules::Place icon_at = Layout::goalIcon(int(i)), count_at = Layout::goalCount(int(i));
         engine::Sprite* icon = engine::Sprite::create("gamerole/" + file);
-        icon->setScale(0.5f * bs());
-        icon->setPosition(icon_at.x * sx(), icon_at.y * sy());
+        icon->setScale(0.5f * WindowUtil::button_scale);
+        icon->setPosition(icon_at.x * WindowUtil::scale_x, icon_at.y * WindowUtil::scale_y);
         addChild(icon, 0);
 
         engine::Sprite* counter_bg = engine::Sprite::create("gamepage/numbg.png");
-        counter_bg->setScale(bs());
-        counter_bg->setPosition(count_at.x * sx(), count_at.y * sy());
+        counter_bg->setScale(WindowUtil::button_scale);
+        counter_bg->setPosition(count_at.x * WindowUtil::scale_x, count_at.y * WindowUtil::scale_y);
         addChild(counter_bg, 0);
 
         engine::Label* counter = engine::Label::create(format("%d", std::max(goal.num, 0)), "", 30);
         counter->setColor(engine::Color3B(255, 255, 255));
         fitGoalCount(counter);
-        counter->setPosition(count_at.x * sx(), count_at.y * sy());
+        counter->setPosition(count_at.x * WindowUtil::scale_x, count_at.y * WindowUtil::scale_y);
         addChild(counter, 0);
         goal_labels_.push_back(counter);
     }
@@ -363,7 +361,7 @@ void GamePage::initNeedClearNum() {
 b2Body* GamePage::addPiece(int kind, bool stone, const Vec2& point, const b2Vec2& position) {
     engine::Sprite* sprite = engine::Sprite::create(format("gamerole/animal_0%d.png", kind));
     sprite->setPosition(point);
-    sprite->setScale(bs());
+    sprite->setScale(WindowUtil::button_scale);
     sprite->setAnchorPoint(Vec2(0.5f, 0.5f));
     addChild(sprite, 0);
 
@@ -372,7 +370,7 @@ b2Body* GamePage::addPiece(int kind, bool stone, const Vec2& point, const b2Vec2
     definition.position = position;
     b2Body* body = world_->CreateBody(&definition);
     b2CircleShape circle;
-    circle.m_radius = kPieceRadiusPixels * bs() / kPixelsPerMetre;
+    circle.m_radius = kPieceRadiusPixels * WindowUtil::button_scale / kPixelsPerMetre;
     b2FixtureDef fixture;
     fixture.shape = &circle;
     fixture.density = 2.0f;
@@ -386,7 +384,7 @@ b2Body* GamePage::addPiece(int kind, bool stone, const Vec2& point, const b2Vec2
     if (stone) {
         info->is_stone = true;
         info->stone_sprite = engine::Sprite::create(format("gamerole/animal_stone_0%d.png", kind));
-        info->stone_sprite->setScale(bs());
+        info->stone_sprite->setScale(WindowUtil::button_scale);
         info->stone_sprite->setPosition(point);
         addChild(info->stone_sprite, 0);
         sprite->setVisible(false);
@@ -424,16 +422,18 @@ void GamePage::showNextAnimalList() {
         } else {
             next_sprites_[i]->setTexture(texture(image));
         }
-        next_sprites_[i]->setScale(bs());
-        next_sprites_[i]->setPosition(rules::LevelLayout::preview(i).x * sx(), rules::LevelLayout::preview(i).y * sy());
+        next_sprites_[i]->setScale(WindowUtil::button_scale);
+        next_sprites_[i]->setPosition(rules::LevelLayout::preview(i).x * WindowUtil::scale_x,
+                                      rules::LevelLayout::preview(i).y * WindowUtil::scale_y);
     }
 }
 
 void GamePage::initBalls() {
     for (int i = 0; i < kBatchSize; ++i) {
         const float x = float(50 * i + 180);
-        addPiece(next_animals_[i].kind, next_animals_[i].stone != 0, Vec2(x * sx(), 600 * sy()),
-                 b2Vec2(x / kPixelsPerMetre * sx(), 18.75f * sy()));
+        addPiece(next_animals_[i].kind, next_animals_[i].stone != 0,
+                 Vec2(x * WindowUtil::scale_x, 600 * WindowUtil::scale_y),
+                 b2Vec2(x / kPixelsPerMetre * WindowUtil::scale_x, 18.75f * WindowUtil::scale_y));
     }
     ++drop_count_;
     // After the fourth batch the drops slow down for good. A batch that lands while the
@@ -563,7 +563,8 @@ void GamePage::isPointInObject(const Vec2& point) {
     if (std::find(chain_.begin(), chain_.end(), hit) != chain_.end()) return;
     const b2Vec2& p = hit->GetPosition();
     const b2Vec2& q = chain_.back()->GetPosition();
-    if (rules::ChainRules::canLink(double(p.x) - double(q.x), double(p.y) - double(q.y), bs(), kPixelsPerMetre)) {
+    if (rules::ChainRules::canLink(double(p.x) - double(q.x), double(p.y) - double(q.y), WindowUtil::button_scale,
+                                   kPixelsPerMetre)) {
         markPiece(hit);
         chain_.push_back(hit);
     }
@@ -682,9 +683,9 @@ void GamePage::turnStoneBack(AnimalInfo* info) {
 void GamePage::showComboBanner(const char* image) {
     combo_banner_->setTexture(texture(image));
     combo_banner_->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(0.f, sx(), sy()),
+        engine::ScaleTo::create(0.f, WindowUtil::scale_x, WindowUtil::scale_y),
         engine::Show::create(),
-        engine::ScaleTo::create(0.4f, 1.5f * sx(), 1.5f * sy()),
+        engine::ScaleTo::create(0.4f, 1.5f * WindowUtil::scale_x, 1.5f * WindowUtil::scale_y),
         engine::DelayTime::create(0.5f),
         engine::Hide::create(),
     }));
@@ -885,12 +886,12 @@ void GamePage::showTip(rules::Tip tip) {
     const rules::TipContent content = rules::LevelTips::content(tip);
     engine::ColorLayer* panel = engine::ColorLayer::create(engine::Color4B(100, 100, 100, 100));
     panel->setPosition(0, 0);
-    panel->setScale(bs());
+    panel->setScale(WindowUtil::button_scale);
     engine::Sprite* background = engine::Sprite::create("shoppage/tipbg.png");
-    background->setPosition(W() / 2, H() / 2);
+    background->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);
     panel->addChild(background);
     engine::Sprite* prop = engine::Sprite::create(content.prop_image);
-    prop->setPosition(W() / 2, H() / 2 - 100 * sy());
+    prop->setPosition(WindowUtil::width / 2, WindowUtil::height / 2 - 100 * WindowUtil::scale_y);
     panel->addChild(prop);
     engine::Label* text = engine::Label::create(MultilanguageUtil::LoadStringByTag(content.text_tag),
                                                 MultilanguageUtil::CurrentFontFileName(), 40);
@@ -901,7 +902,7 @@ void GamePage::showTip(rules::Tip tip) {
     addChild(panel, 5);
     panel->runAction(engine::Sequence::create({
         engine::DelayTime::create(rules::LevelTips::kShowSeconds),
-        engine::MoveTo::create(rules::LevelTips::kSlideSeconds, Vec2(0, 1000 * sy())),
+        engine::MoveTo::create(rules::LevelTips::kSlideSeconds, Vec2(0, 1000 * WindowUtil::scale_y)),
         engine::CallFunc::create([this](engine::Node* node) { GuideTipsDis(node); }),
     }));
 }
@@ -952,11 +953,11 @@ void GamePage::showResultBanner(const char* image) {
     combo_banner_->stopAllActions();
     combo_banner_->setVisible(false);
     engine::Sprite* banner = engine::Sprite::create(image);
-    banner->setPosition(W() / 2, H() / 2);
-    banner->setScale(bs());
+    banner->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);
+    banner->setScale(WindowUtil::button_scale);
     addChild(banner, 5);
-    auto pulse = [] { return engine::ScaleTo::create(0.2f, 1.5f * sx(), 1.5f * sy()); };
-    auto shrink = [] { return engine::ScaleTo::create(0.2f, 0.7f * sx(), 0.7f * sy()); };
+    auto pulse = [] { return engine::ScaleTo::create(0.2f, 1.5f * WindowUtil::scale_x, 1.5f * WindowUtil::scale_y); };
+    auto shrink = [] { return engine::ScaleTo::create(0.2f, 0.7f * WindowUtil::scale_x, 0.7f * WindowUtil::scale_y); };
     banner->runAction(engine::Sequence::create({
         pulse(), shrink(), pulse(), shrink(), engine::DelayTime::create(1.f),
         engine::CallFunc::create([this](engine::Node* node) { DeleteWhenOver(node); }),
@@ -1005,7 +1006,7 @@ void GamePage::FlushProNum() {
         if (!prop_labels_[i]) continue;
         prop_labels_[i]->setString(format("%d", rules::shownCount(datamanager::ProNumManager::GetProNum(i))));
         // Longer counts are drawn smaller rather than past the badge's ends.
-        ModalDialog::ScaleToFit(prop_labels_[i], bs(), kPropCountRoom * bs());
+        ModalDialog::ScaleToFit(prop_labels_[i], WindowUtil::button_scale, kPropCountRoom * WindowUtil::button_scale);
     }
 }
 
@@ -1037,7 +1038,7 @@ void GamePage::addPauseOverlay() {
 }
 
 void GamePage::shake(engine::Node* item) {
-    const Vec2 there(15 * sx(), 0), back(-15 * sx(), 0);
+    const Vec2 there(15 * WindowUtil::scale_x, 0), back(-15 * WindowUtil::scale_x, 0);
     item->runAction(engine::Sequence::create({
         engine::MoveBy::create(0.1f, there), engine::MoveBy::create(0.1f, back),
         engine::MoveBy::create(0.1f, there), engine::MoveBy::create(0.1f, back),
@@ -1045,10 +1046,11 @@ void GamePage::shake(engine::Node* item) {
 }
 
 void GamePage::useBomb() {
-    playEffect("boomb_01.png", Vec2(W() / 2, H() / 2), 0, getBigBombAnimation(),
+    playEffect("boomb_01.png", Vec2(WindowUtil::width / 2, WindowUtil::height / 2), 0, getBigBombAnimation(),
                [this](engine::Node* node) { bigBombCallBack(node, nullptr); })
         ->setScale(2.0f);
-    clearBodyInRect(toRect(rules::EffectAreas::bombArea(sx(), sy(), bs())));
+    clearBodyInRect(
+        toRect(rules::EffectAreas::bombArea(WindowUtil::scale_x, WindowUtil::scale_y, WindowUtil::button_scale)));
     destroyCollected();
     util::MusicUtil::PlayEffectMusic("music/boom.wav");
 }
@@ -1085,9 +1087,9 @@ void GamePage::DelayRestartAllTime(float) {
             info->stone_sprite->setTexture(texture(format("gamerole/animal_stone_0%d.png", kind)));
         info->kind = kind;
         info->name = format("animal_0%d", kind);
-        playEffect("boom_01.png", info->sprite->getPosition(), 0, getSmallBombAnimation(),
-                   [this](engine::Node* node) { DeleteWhenOver(node); })
-            ->setScale(1.5f * bs());
+        playEffect("boom_01.png", info->sprite->getPosition(), 0, getSmallBombAnimation(), [this](engine::Node* node) {
+            DeleteWhenOver(node);
+        })->setScale(1.5f * WindowUtil::button_scale);
     }
     if (!pauseShown()) util::post_notification(GameConfig::kRestartAllTime);
 }

@@ -4,6 +4,7 @@
 #include "JNI.h"
 #include "MultilanguageUtil.h"
 #include "Util/ModalDialog.h"
+#include "Util/sceneutil.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
 #include "engine/actions.h"
@@ -14,10 +15,7 @@
 namespace {
 
 using engine::Vec2;
-
-float sx() { return util::WindowUtil::scale_x; }
-float sy() { return util::WindowUtil::scale_y; }
-float bs() { return util::WindowUtil::button_scale; }
+using util::WindowUtil;
 
 const char* const kShowTips = "ShowTips";
 const char* const kHandOver = "handOver";
@@ -28,8 +26,8 @@ const int kFirstBatchKinds[GamePage::kBatchSize] = {4, 1, 1, 1, 2, 3};
 
 engine::Sprite* hintSprite(const char* image, float x, float y) {
     engine::Sprite* sprite = engine::Sprite::create(image);
-    sprite->setScale(bs());
-    sprite->setPosition(x * sx(), y * sy());
+    sprite->setScale(WindowUtil::button_scale);
+    sprite->setPosition(x * WindowUtil::scale_x, y * WindowUtil::scale_y);
     return sprite;
 }
 
@@ -42,11 +40,7 @@ engine::Action* blinkAfter(float dark) {
 
 }  // namespace
 
-engine::Scene* GuidePage::scene(Chapter* chapter) {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(GuidePage::create(chapter));
-    return scene;
-}
+engine::Scene* GuidePage::scene(Chapter* chapter) { return util::SceneWith<GuidePage>(chapter); }
 
 GuidePage* GuidePage::create(Chapter* chapter) { return engine::createAutoreleased<GuidePage>(chapter); }
 
@@ -81,24 +75,26 @@ void GuidePage::DealFirstLevel() {
 }
 
 void GuidePage::ShowTips(float) {
-    const float W = util::WindowUtil::width, H = util::WindowUtil::height;
+    const float W = WindowUtil::width, H = WindowUtil::height;
     engine::Sprite* box = engine::Sprite::create("shoppage/tipbg.png");
-    box->setScale(bs());
+    box->setScale(WindowUtil::button_scale);
     box->setPosition(W / 2, H / 2);
     addChild(box, 0);
 
     engine::Label* text = engine::Label::create(MultilanguageUtil::LoadStringByTag("12"),
                                                 MultilanguageUtil::CurrentFontFileName(), 40);
     text->setColor(ModalDialog::kPanelTextColour);
-    fitPanelText(text, box->getContentSize().width, bs());
+    fitPanelText(text, box->getContentSize().width, WindowUtil::button_scale);
     text->setPosition(W / 2, H / 2);
     addChild(text, 0);
 
     finger_ = hintSprite("guidepage/finger.png", 200, 50);
     addChild(finger_, 0);
     finger_->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::MoveTo::create(1.0f, Vec2(350 * sx(), 50 * sy())), engine::Hide::create(),
-         engine::MoveTo::create(0.2f, Vec2(200 * sx(), 50 * sy())), engine::Show::create()})));
+        {engine::MoveTo::create(1.0f, Vec2(350 * WindowUtil::scale_x, 50 * WindowUtil::scale_y)),
+         engine::Hide::create(),
+         engine::MoveTo::create(0.2f, Vec2(200 * WindowUtil::scale_x, 50 * WindowUtil::scale_y)),
+         engine::Show::create()})));
 
     bone_a_ = hintSprite("bone.png", 220, 80);
     addChild(bone_a_, 0);
@@ -118,8 +114,9 @@ void GuidePage::initNeedClearNum() {
         // Hidden: they only keep the goal counting working.
         engine::Label* counter = engine::Label::create(util::str_format("%d", need_nums_[i].num), "", 30);
         counter->setColor(engine::Color3B(255, 255, 255));
-        counter->setScale(bs());
-        counter->setPosition(float(80 * i) * sx() + 130 * sx(), 865 * sy());
+        counter->setScale(WindowUtil::button_scale);
+        counter->setPosition(float(80 * i) * WindowUtil::scale_x + 130 * WindowUtil::scale_x,
+                             865 * WindowUtil::scale_y);
         counter->setVisible(false);
         addChild(counter);
         goal_labels_.push_back(counter);

@@ -7,17 +7,14 @@
 #include "JNI.h"
 #include "MapPage.h"
 #include "Util/musicutil.h"
+#include "Util/sceneutil.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
 #include "engine/director.h"
 
 using util::WindowUtil;
 
-engine::Scene* MainMap::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(MainMap::create());
-    return scene;
-}
+engine::Scene* MainMap::scene() { return util::SceneWith<MainMap>(); }
 
 MainMap* MainMap::create() { return engine::createAutoreleased<MainMap>(); }
 

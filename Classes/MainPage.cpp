@@ -5,6 +5,7 @@
 #include "Pay.h"
 #include "Util/buttonutil.h"
 #include "Util/musicutil.h"
+#include "Util/sceneutil.h"
 #include "Util/windowutil.h"
 #include "datamanager.h"
 #include "engine/director.h"
@@ -12,11 +13,7 @@
 
 using util::WindowUtil;
 
-engine::Scene* MainPage::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(MainPage::create());
-    return scene;
-}
+engine::Scene* MainPage::scene() { return util::SceneWith<MainPage>(); }
 
 MainPage* MainPage::create() { return engine::createAutoreleased<MainPage>(); }
 

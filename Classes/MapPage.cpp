@@ -10,6 +10,7 @@
 #include "MessageDialog.h"
 #include "MultilanguageUtil.h"
 #include "Util/musicutil.h"
+#include "Util/sceneutil.h"
 #include "Util/windowutil.h"
 #include "datamanager.h"
 #include "engine/director.h"
@@ -17,11 +18,7 @@
 
 using util::WindowUtil;
 
-engine::Scene* MapPage::scene(Chapter* chapter) {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(MapPage::create(chapter));
-    return scene;
-}
+engine::Scene* MapPage::scene(Chapter* chapter) { return util::SceneWith<MapPage>(chapter); }
 
 MapPage* MapPage::create(Chapter* chapter) { return engine::createAutoreleased<MapPage>(chapter); }
 

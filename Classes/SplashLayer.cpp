@@ -5,6 +5,7 @@
 #include "MainPage.h"
 #include "MultilanguageUtil.h"
 #include "Util/musicutil.h"
+#include "Util/sceneutil.h"
 #include "Util/windowutil.h"
 #include "datamanager.h"
 #include "engine/director.h"
@@ -17,11 +18,7 @@ int music_phase_count = 0;
 int plist_phase_count = 0;
 }  // namespace
 
-engine::Scene* SplashLayer::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(SplashLayer::create());
-    return scene;
-}
+engine::Scene* SplashLayer::scene() { return util::SceneWith<SplashLayer>(); }
 
 SplashLayer* SplashLayer::create() { return engine::createAutoreleased<SplashLayer>(); }
 

@@ -3,6 +3,7 @@
 // paused and continued.
 #include <gtest/gtest.h>
 
+#include "Rules/Props.h"
 #include "driver_process.h"
 #include "game_page_board_reading.h"
 #include "menu_taps.h"
@@ -13,8 +14,11 @@ namespace {
 
 using namespace board_reading;
 using nlohmann::json;
+using Layout = rules::LevelLayout;
 
 const int kDeer = 2;  // the one goal of chapter 1's second level
+const std::string kTapBomb = "tap " + std::to_string(Layout::kPropButtonX[rules::kBombProp]) + " " +
+                             std::to_string(Layout::kPropBarY) + "\n";
 
 struct Board {
     std::vector<SeenPiece> pieces;
@@ -27,9 +31,10 @@ struct Board {
 void findLabels(const json& node, Board& board) {
     if (node.contains("text") && node.value("class", "") == "engine::Label") {
         const float x = node.value("x", 0.f), y = node.value("y", 0.f);
-        if (x == 560 && y == 915) board.clock = node["text"];
-        if (x == 130 && y == 865) board.goal = node["text"];
-        if (x == 280 && y == 900) board.bombs = std::stoi(node["text"].get<std::string>());
+        auto at = [&](rules::Place place) { return x == place.x && y == place.y; };
+        if (at(Layout::kClockLabel)) board.clock = node["text"];
+        if (at(Layout::goalCount(0))) board.goal = node["text"];
+        if (at(Layout::propCount(rules::kBombProp))) board.bombs = std::stoi(node["text"].get<std::string>());
     }
     if (node.contains("children"))
         for (const json& child : node["children"]) findLabels(child, board);
@@ -69,7 +74,7 @@ protected:
         for (double played = 0; played < seconds && !hasResult(snapshot);) {
             const Board board = read(snapshot);
             if (board.pieces.size() >= crowded_ && board.bombs > 0) {
-                snapshot = run("tap 240 920\nseconds 0.3\n");
+                snapshot = run(kTapBomb + "seconds 0.3\n");
                 played += 0.35;
                 continue;
             }
@@ -97,9 +102,9 @@ TEST_F(LevelRoundScenario, ALevelWonByDraggingChainsRecordsItsStarsAndGivesTheEn
     // Deer while the goal wants them, else the longest chain of any kind.
     json end = playUntilResult(
         [](const Board& board) {
-            std::vector<SeenPiece> chain;
-            if (board.goal != "OK") chain = chainable(board.pieces, [](int kind) { return kind == kDeer; }, 3, 5);
-            return chain.empty() ? chainable(board.pieces, [](int) { return true; }, 3, 5) : chain;
+            std::vector<levelbot::GoalLeft> goals;
+            if (board.goal != "OK") goals.push_back({kDeer, std::atoi(board.goal.c_str())});
+            return plannedChain(board.pieces, goals, 5);
         },
         70);
     ASSERT_TRUE(hasClass(end["tree"], "WinLayer")) << "score " << read(end).score << ", goal " << read(end).goal << ", clock " << read(end).clock << ", pieces " << read(end).pieces.size();

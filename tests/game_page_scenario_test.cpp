@@ -26,9 +26,7 @@ using namespace board_reading;
 // The intro's OK button: 295 below the centre of the screen.
 const engine::Vec2 kIntroOk(320, 185);
 
-std::vector<SeenPiece> chainableTriple(const std::vector<SeenPiece>& pieces) {
-    return chainable(pieces, [](int) { return true; });
-}
+std::vector<SeenPiece> chainableTriple(const std::vector<SeenPiece>& pieces) { return plannedChain(pieces, {}, 3); }
 
 TEST(LevelPlay, DraggingAcrossThreeEqualPiecesScoresInProcess) {
     Chapter chapter;

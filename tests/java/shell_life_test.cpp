@@ -106,10 +106,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start a Java VM\n");
         return 1;
     }
-    int status = RUN_ALL_TESTS();
-    std::fflush(nullptr);
-    // Ended as the system ends an app's process, without running the library's static
-    // destructors under a live VM: that teardown is not part of an app's life, and it
-    // can race the screenshot helper thread.
-    std::_Exit(status);
+    return RUN_ALL_TESTS();
 }
