@@ -187,7 +187,8 @@ bool pauseTour(levelbot::SessionWatch& watch) {
 }
 
 levelbot::Profile botProfile() {
-    levelbot::Profile profile = *levelbot::profileNamed("skilled");
+    // The bot's most able player; profileNamed names them all.
+    levelbot::Profile profile = levelbot::profileNamed("expert").value_or(levelbot::Profile());
     profile.use_props = true;
     return profile;
 }

@@ -15,7 +15,7 @@ bool pauseTour(levelbot::SessionWatch& watch);
 
 // A bot run of a level, reached through its chapter map as players reach it.
 levelbot::SessionSetup levelSetup(levelbot::SessionWatch* watch, int chapter, int level, long seed);
-// The player the sweeps play as: skilled, props on.
+// The player the sweeps play as: the bot's expert, props on.
 levelbot::Profile botProfile();
 
 }  // namespace budget
