@@ -59,6 +59,24 @@ std::vector<unsigned char> solidPixels(int w, int h, SDL_Color c) {
     return rgba;
 }
 
+// The same 40 x 30 picture as a PNG and a JPEG, and a PNG cut short past its header (a file
+// damaged where only decoding finds it).
+struct TestPictures {
+    std::string whole, photo, cut;
+};
+TestPictures writeTestPictures(const std::string& folder, const std::vector<unsigned char>& rgba) {
+    TestPictures files{folder + "/whole.png", folder + "/whole.jpg", folder + "/cut.png"};
+    EXPECT_TRUE(testing_support::writePngFile(files.whole, 40, 30, rgba));
+    EXPECT_TRUE(testing_support::writeJpegFile(files.photo, 40, 30, rgba, 95));
+    std::string bytes;
+    {
+        std::ifstream in(files.whole, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(files.cut, std::ios::binary).write(bytes.data(), 60);
+    return files;
+}
+
 void expectPixel(const Picture& picture, int x, int y, Pixel want, int tolerance = 0) {
     Pixel got = picture.at(x, y);
     EXPECT_NEAR(got.r, want.r, tolerance) << "red at " << x << "," << y;
@@ -141,19 +159,8 @@ TEST_F(RenderTest, DecodedPictureKnowsWhetherItIsOpaque) {
 }
 
 TEST_F(RenderTest, APngOrJpegIsDecodedWhenItsPixelsAreFirstWanted) {
-    std::string whole = env.dataDir() + "/whole.png";
-    std::string photo = env.dataDir() + "/whole.jpg";
-    std::string cut = env.dataDir() + "/cut.png";
-    std::vector<unsigned char> s = solidPixels(40, 30, {0, 0, 255, 255});
-    ASSERT_TRUE(testing_support::writePngFile(whole, 40, 30, s));
-    ASSERT_TRUE(testing_support::writeJpegFile(photo, 40, 30, s, 95));
-    // The header and the start of the data only: a file damaged past its header.
-    std::string bytes;
-    {
-        std::ifstream in(whole, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    std::ofstream(cut, std::ios::binary).write(bytes.data(), 60);
+    const auto [whole, photo, cut] = writeTestPictures(env.dataDir(), solidPixels(40, 30, {0, 0, 255, 255}));
+    if (HasFailure()) return;
 
     for (const std::string& file : {whole, photo}) {
         SCOPED_TRACE(file);
@@ -189,19 +196,10 @@ TEST_F(RenderTest, APngOrJpegIsDecodedWhenItsPixelsAreFirstWanted) {
 // A picture decoded ahead on the helper thread is the very picture a first use would
 // decode, damaged files included, and once it is ready its first use decodes nothing.
 TEST_F(RenderTest, APictureDecodedAheadIsTheSamePictureAndItsFirstUseDecodesNothing) {
-    std::string whole = env.dataDir() + "/whole.png";
-    std::string photo = env.dataDir() + "/whole.jpg";
-    std::string cut = env.dataDir() + "/cut.png";
     std::vector<unsigned char> s = solidPixels(40, 30, {0, 0, 255, 255});
     s[0] = 200;  // one reddish pixel, so rows cannot be mixed up
-    ASSERT_TRUE(testing_support::writePngFile(whole, 40, 30, s));
-    ASSERT_TRUE(testing_support::writeJpegFile(photo, 40, 30, s, 95));
-    std::string bytes;
-    {
-        std::ifstream in(whole, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    std::ofstream(cut, std::ios::binary).write(bytes.data(), 60);
+    const auto [whole, photo, cut] = writeTestPictures(env.dataDir(), s);
+    if (HasFailure()) return;
 
     auto waitUntilReady = [](Texture* texture) {
         for (int i = 0; i < 20000 && !texture->isReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
