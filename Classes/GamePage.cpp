@@ -120,7 +120,6 @@ bool GamePage::init(Chapter* chapter) {
     if (!engine::Layer::init()) return true;
     if (!chapter) engine::log("GamePage: no chapter given, playing chapter 0 level 0");
     chapter_ = chapter;
-    score_ = 0;
     chapter_id_ = chapter ? chapter->id() : 0;
     // Nothing to do when the chapter map asked for them; otherwise the effects and the
     // overlays are ready long before they show.
@@ -138,8 +137,10 @@ bool GamePage::init(Chapter* chapter) {
     LevelConfig::DoInit();
 
     level_info_ = LevelConfig::GetLevelInfo(chapter_id_, level_index_);
-    time_limit_ = level_info_.time_limit;
-    time_left_ = time_limit_;
+    std::vector<rules::GoalCounters::Goal> goals;
+    for (const LevelConfig::NeedNum& goal : level_info_.need_nums) goals.push_back({goalKindOf(goal.type), goal.num});
+    round_ = rules::Round(level_index_, level_info_.time_limit, level_info_.target_score,
+                          rules::GoalCounters(std::move(goals)));
 
     GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("gamerole/animal.plist", WindowUtil::button_scale);
     GB2ShapeCache::sharedGB2ShapeCache()->addShapesWithFile("Obstacle/obstacle.plist", WindowUtil::button_scale);
@@ -164,9 +165,6 @@ bool GamePage::init(Chapter* chapter) {
     scheduleUpdate();
     setTouchEnabled(true);
     input_enabled_ = true;
-    drop_count_ = 0;
-    batch_count_ = 0;
-    time_over_ = false;
 
     openLevel(chapter);
     return true;
@@ -302,7 +300,7 @@ void GamePage::initLabel() {
     score_label_->setScale(WindowUtil::button_scale);
     addChild(score_label_, 10);
 
-    time_label_ = engine::Label::create(format("%d", rules::shownCount(time_left_)),
+    time_label_ = engine::Label::create(format("%d", rules::shownCount(round_.timeLeft())),
                                         MultilanguageUtil::CurrentFontFileName(), 30);
     time_label_->setPosition(Layout::kClockLabel.x * WindowUtil::scale_x, Layout::kClockLabel.y * WindowUtil::scale_y);
     time_label_->setScale(WindowUtil::button_scale);
@@ -327,14 +325,12 @@ void GamePage::initNeedClearNum() {
 
     need_nums_ = level_info_.need_nums;
     goal_labels_.clear();
-    std::vector<rules::GoalCounters::Goal> goals;
     for (size_t i = 0; i < need_nums_.size(); ++i) {
         const LevelConfig::NeedNum& goal = need_nums_[i];
         std::string file = GameConfig::GetAnimalFileName(goal.type);
         if (file.empty())
             engine::log("GamePage: goal %zu names no animal kind (\"%s\"); it can never be met", i, goal.type.c_str());
         if (goal.num < 0) engine::log("GamePage: goal %zu asks for %d pieces; nothing to clear", i, goal.num);
-        goals.push_back({goalKindOf(goal.type), goal.num});
         const rules::Place icon_at = Layout::goalIcon(int(i)), count_at = Layout::goalCount(int(i));
         engine::Sprite* icon = engine::Sprite::create("gamerole/" + file);
         icon->setScale(0.5f * WindowUtil::button_scale);
@@ -353,7 +349,6 @@ void GamePage::initNeedClearNum() {
         addChild(counter, 0);
         goal_labels_.push_back(counter);
     }
-    goals_ = rules::GoalCounters(std::move(goals));
 }
 
 // --- pieces and batches ------------------------------------------------------------
@@ -391,6 +386,7 @@ b2Body* GamePage::addPiece(int kind, bool stone, const Vec2& point, const b2Vec2
     }
     body->GetUserData().pointer = reinterpret_cast<uintptr_t>(info.get());
     animal_infos_.push_back(std::move(info));
+    round_.piecePlaced();
     return body;
 }
 
@@ -406,9 +402,8 @@ std::vector<int> GamePage::goalKinds() const {
 
 void GamePage::generateNextAnimalType() {
     const rules::BatchDraw draw(level_info_.stone_interval, level_info_.stone_count, goalKinds());
-    const rules::BatchDraw::Batch batch = draw.draw(batch_count_, random_);
+    const rules::BatchDraw::Batch batch = draw.draw(round_.drawBatch(), random_);
     for (int i = 0; i < kBatchSize; ++i) next_animals_[i] = {batch[size_t(i)].kind, batch[size_t(i)].stone ? 1 : 0};
-    ++batch_count_;
 }
 
 void GamePage::showNextAnimalList() {
@@ -435,11 +430,10 @@ void GamePage::initBalls() {
                  Vec2(x * WindowUtil::scale_x, 600 * WindowUtil::scale_y),
                  b2Vec2(x / kPixelsPerMetre * WindowUtil::scale_x, 18.75f * WindowUtil::scale_y));
     }
-    ++drop_count_;
     // After the fourth batch the drops slow down for good. A batch that lands while the
     // timers stand still (a pause, a tip, the end of the level) only switches the cadence
     // they would resume: nothing is scheduled then.
-    const rules::DropCadence::Change change = rules::DropCadence::afterDrop(drop_count_, time_over_);
+    const rules::DropCadence::Change change = round_.batchDropped();
     if (change != rules::DropCadence::Change::kKeep) unschedule(kDropTick);
     if (change == rules::DropCadence::Change::kStop) drop_tick_.clear();
     if (change == rules::DropCadence::Change::kSteady) scheduleDropTick(drop_tick_.set(rules::DropCadence::kSteady));
@@ -468,6 +462,7 @@ int GamePage::pieceCount() const {
 void GamePage::destroyPiece(b2Body* body) {
     AnimalInfo* info = infoOf(body);
     if (info) {
+        round_.pieceRemoved();
         removeChild(info->sprite);
         info->sprite = nullptr;
         if (info->stone_sprite) removeChild(info->stone_sprite);
@@ -599,10 +594,9 @@ void GamePage::releaseChain() {
 void GamePage::scoreChain() {
     std::vector<int> kinds;
     for (b2Body* body : chain_) kinds.push_back(infoOf(body)->kind);
-    for (const rules::Run& run : rules::ChainRules::cut(kinds)) {
+    for (const rules::Run& run : round_.release(kinds)) {
         for (int i = run.first; i <= run.last; ++i) unmarkPiece(chain_[size_t(i)]);
         run_length_ = run.length();
-        setScoreByCount(run_length_);
         if (run.clears()) applyRunEffects(run);
     }
     run_length_ = 1;
@@ -691,14 +685,14 @@ void GamePage::showComboBanner(const char* image) {
     }));
 }
 
-void GamePage::setScoreByCount(int n) { score_ = rules::saturatingAdd(score_, rules::ChainRules::pointsFor(n)); }
+void GamePage::setScoreByCount(int n) { round_.addRunPoints(n); }
 
 void GamePage::reduceNeedClearNum(const char* name, int n) { reduceGoals(kindOfName(name), n); }
 
 void GamePage::reduceGoals(int kind, int n) {
-    for (int i : goals_.clear(kind, n)) {
+    for (int i : round_.cleared(kind, n)) {
         if (size_t(i) >= goal_labels_.size()) continue;
-        const int left = goals_.left(i);
+        const int left = round_.goals().left(i);
         goal_labels_[size_t(i)]->setString(left != 0 ? format("%d", left) : std::string("OK"));
         fitGoalCount(goal_labels_[size_t(i)]);
     }
@@ -737,9 +731,10 @@ void GamePage::effectEnded(engine::Node* node) {
 
 void GamePage::refreshScoreDisplay() {
     const int target = level_info_.target_score;
-    score_label_->setString(format("%d/%d", score_, rules::shownCount(target)));
+    const int score = round_.score();
+    score_label_->setString(format("%d/%d", score, rules::shownCount(target)));
     // A level without a target is full from the start rather than dividing by zero.
-    score_bar_->setPercentage(target > 0 ? float(score_) / float(target) * 100.f : 100.f);
+    score_bar_->setPercentage(target > 0 ? float(score) / float(target) * 100.f : 100.f);
 }
 
 // --- drops, timers and the screen's lifecycle --------------------------------------
@@ -769,7 +764,7 @@ void GamePage::keyBackClicked() { engine::Director::instance().end(); }
 
 void GamePage::StartGame(engine::Ref*) {
     // One start per level: a second post, or one after the end, changes nothing.
-    if (level_ended_ || batch_count_ > 0) return;
+    if (!round_.mayStart()) return;
     generateNextAnimalType();
     initBalls();
     generateNextAnimalType();
@@ -800,13 +795,11 @@ void GamePage::delayInit(float) {
 }
 
 void GamePage::flushTime(float) {
-    if (level_ended_) return;
-    const rules::LevelClock::Tick tick = rules::LevelClock::tick(time_left_);
-    time_label_->setString(format("%d", tick.shown));
-    time_left_ = tick.time_left;
-
+    if (round_.ended()) return;
     using datamanager::GuideDataManage;
-    if (rules::LevelTips::lowTimeDue(time_left_, time_limit_, GuideDataManage::GetIsFirstTimeLeft10())) {
+    const rules::Round::ClockTick tick = round_.tickClock(GuideDataManage::GetIsFirstTimeLeft10());
+    time_label_->setString(format("%d", tick.shown));
+    if (tick.low_time_tip) {
         GuideDataManage::SetIsFirstTimeLeft10(false);
         grantTipProps(kAddTimeProp);
         FlushProNum();
@@ -815,8 +808,7 @@ void GamePage::flushTime(float) {
         showTip(rules::Tip::kLowTime);
     }
 
-    const bool box_full = isBoxFull();
-    switch (rules::LevelEnd::judge(box_full, !box_full && JugeIsScoreAndNumSucced(), time_left_)) {
+    switch (round_.judge(isBoxFull())) {
     case rules::Verdict::kGoOn: break;
     case rules::Verdict::kLostBoxFull:
         input_enabled_ = false;
@@ -828,7 +820,6 @@ void GamePage::flushTime(float) {
         StopAllTime();
         break;
     case rules::Verdict::kLostTimeUp:
-        time_over_ = true;
         StopAllTime();
         showLoseLayer();
         break;
@@ -837,7 +828,7 @@ void GamePage::flushTime(float) {
 
 void GamePage::RestartAllTime(engine::Ref*) {
     // Timers run only between the start and the end of the level.
-    if (level_ended_ || batch_count_ == 0) return;
+    if (!round_.timersMayRun()) return;
     // Both ticks go on as they stood when stopped; ticks that run already are left alone.
     scheduleDropTick(drop_tick_.resume());
     scheduleClockTick(clock_tick_.resume());
@@ -852,8 +843,9 @@ void GamePage::StopAllTime() {
 
 bool GamePage::isBoxFull() {
     using datamanager::GuideDataManage;
-    const int pieces = pieceCount();
-    if (rules::LevelTips::crowdedBoxDue(pieces, GuideDataManage::GetIsFirstNum25(), level_index_)) {
+    const rules::Round::BoxCheck box =
+        round_.checkBox(GuideDataManage::GetIsFirstNum25(), GuideDataManage::GetTimePlayGame());
+    if (box.crowded_tip) {
         GuideDataManage::SetIsFirstNum25(false);
         input_enabled_ = false;
         StopAllTime();
@@ -861,7 +853,7 @@ bool GamePage::isBoxFull() {
         FlushProNum();
         showTip(rules::Tip::kCrowdedBox);
     }
-    if (rules::LevelTips::busyBoxDue(pieces, GuideDataManage::GetTimePlayGame(), level_index_)) {
+    if (box.busy_tip) {
         StopAllTime();
         input_enabled_ = false;
         grantTipProps(kBombProp);
@@ -869,7 +861,7 @@ bool GamePage::isBoxFull() {
         FlushProNum();
         showTip(rules::Tip::kBusyBox);
     }
-    return rules::LevelEnd::boxFull(pieces);
+    return box.full;
 }
 
 void GamePage::grantTipProps(int prop) {
@@ -879,7 +871,7 @@ void GamePage::grantTipProps(int prop) {
 }
 
 bool GamePage::JugeIsScoreAndNumSucced() {
-    return rules::LevelEnd::met(goals_.allMet(), score_, level_info_.target_score);
+    return round_.met();
 }
 
 void GamePage::showTip(rules::Tip tip) {
@@ -922,14 +914,13 @@ void GamePage::GuideTipsDis(engine::Node* node) {
     removeChild(node);
     // Under the pause overlay the clock waits for its continue.
     if (!pauseShown()) util::post_notification(GameConfig::kRestartAllTime);
-    if (!level_ended_) input_enabled_ = true;
+    if (!round_.ended()) input_enabled_ = true;
 }
 
 void GamePage::DeleteWhenOver(engine::Node* node) { node->removeFromParent(); }
 
 bool GamePage::endLevel() {
-    if (level_ended_) return false;
-    level_ended_ = true;
+    if (!round_.end()) return false;
     input_enabled_ = false;
     StopAllTime();
     unschedule(kResetEnd);
@@ -939,10 +930,10 @@ bool GamePage::endLevel() {
 GameConfig::GameInfo GamePage::gameInfo() const {
     GameConfig::GameInfo info;
     info.level = level_index_;
-    info.score = score_;
+    info.score = round_.score();
     // As it stands, past 0 too (a time limit of 0): the stars are rated from it, and
     // only what the overlays show is held at 0.
-    info.time_left = time_left_;
+    info.time_left = round_.timeLeft();
     info.time_limit = LevelConfig::GetLevelInfo(chapter_id_, level_index_).time_limit;
     info.chapter_id = chapter_id_;
     return info;
@@ -970,7 +961,7 @@ void GamePage::showSuccedLayer() {
     addResultOverlay(true, info);
     util::MusicUtil::PlayEffectMusic("music/sussed.wav");
     showResultBanner("scorepage/sussedtips.png");
-    const int stars = rules::LevelEnd::stars(info.time_left, info.time_limit);
+    const int stars = round_.stars();
     if (chapter_) ChapterManager::SharedInstance()->UpdateLevel(chapter_, level_index_, stars);
     // A won level gives back the unit it cost.
     datamanager::EnergyManager::AddEnergyNum(1);
@@ -1025,7 +1016,7 @@ void GamePage::ProButtonClick(engine::Ref* object) {
     if (!UserPro(prop->index)) return shake(item);
     switch (prop->index) {
     case kAddTimeProp:
-        time_left_ = rules::LevelClock::addTime(time_left_, rules::LevelClock::kAddTimeSeconds);
+        round_.addTime();
         flushTime(0);
         break;
     case kBombProp: useBomb(); break;

@@ -2,11 +2,11 @@
 // The level screen: a closed box in a Box2D world that animal pieces fall into in
 // batches of six; dragging links pieces into a chain, releasing clears its runs.
 //
-// The screen holds the layout, the physics world and the wiring; what a chain earns,
-// how batches are drawn, the clock, the drop cadence, the tips and how a level ends
-// are the plain rules in Rules/, which it calls. A level runs from the intro's
-// kGameStart to its one result: after the won or lost overlay no timer runs again and
-// nothing more is judged, recorded or rewarded.
+// The screen holds the nodes, the physics world and the wiring. The level itself (the
+// score, the clock, the goals, the batches and the end) is a rules::Round: the screen
+// asks it, and applies what it answers to the nodes, the store, the tips and the
+// overlays. A level runs from the intro's kGameStart to its one result: after the won
+// or lost overlay no timer runs again and nothing more is judged, recorded or rewarded.
 //
 // Ownership: the layer owns the world (and with it every body) and the piece records;
 // sprites, labels and overlays belong to the node tree.
@@ -26,6 +26,7 @@
 #include "Rules/LevelTips.h"
 #include "Rules/RandomSource.h"
 #include "Rules/ResumableTick.h"
+#include "Rules/Round.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -111,6 +112,9 @@ public:
     void DealResetPro();
     void DelayRestartAllTime(float dt);
 
+    // The round as it stands: score, clock, goals, batches, the end.
+    const rules::Round& round() const { return round_; }
+
     static AnimalInfo* infoOf(const b2Body* body) {
         // Box2D offers the user data only through a non-const body.
         return reinterpret_cast<AnimalInfo*>(const_cast<b2Body*>(body)->GetUserData().pointer);
@@ -195,8 +199,6 @@ protected:
     std::vector<b2Body*> clear_list_;
     int run_length_ = 0;
     bool input_enabled_ = false;
-    int drop_count_ = 0;
-    int time_left_ = 0;
     int level_index_ = 0;
     int chapter_id_ = 0;
     Chapter* chapter_ = nullptr;
@@ -204,22 +206,16 @@ protected:
     NextAnimal next_animals_[kBatchSize];
     engine::Sprite* next_sprites_[kBatchSize] = {};
     engine::Label* prop_labels_[3] = {};
-    bool time_over_ = false;
-    int score_ = 0;
-    int batch_count_ = 0;
     LevelConfig::LevelInfo level_info_;
-    int time_limit_ = 0;
     engine::Sprite* combo_banner_ = nullptr;
     std::vector<LevelConfig::NeedNum> need_nums_;
     engine::Menu* prop_menu_ = nullptr;
 
-    // Pieces still to clear per goal; the goal labels show them.
-    rules::GoalCounters goals_;
+    // The level's score, clock, goals, batches and end: the screen shows what it says.
+    rules::Round round_;
     // The drop and clock ticks as they stood at the last stop: a restart resumes them.
     rules::ResumableTick drop_tick_;
     rules::ResumableTick clock_tick_;
-    // Set once a result overlay is up: from then on no timer runs and nothing is judged.
-    bool level_ended_ = false;
     // Every random choice of the board draws from here.
     rules::RandomSource random_ = rules::systemRandom();
     // Link marks in use this frame; the sprites beyond it are dropped after the frame.

@@ -109,7 +109,6 @@ void GuidePage::ShowTips(float) {
 void GuidePage::initNeedClearNum() {
     need_nums_ = level_info_.need_nums;
     goal_labels_.clear();
-    std::vector<rules::GoalCounters::Goal> goals;
     for (size_t i = 0; i < need_nums_.size(); ++i) {
         // Hidden: they only keep the goal counting working.
         engine::Label* counter = engine::Label::create(util::str_format("%d", need_nums_[i].num), "", 30);
@@ -120,9 +119,7 @@ void GuidePage::initNeedClearNum() {
         counter->setVisible(false);
         addChild(counter);
         goal_labels_.push_back(counter);
-        goals.push_back({goalKindOf(need_nums_[i].type), need_nums_[i].num});
     }
-    goals_ = rules::GoalCounters(std::move(goals));
 }
 
 void GuidePage::onEnter() {

@@ -13,10 +13,11 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-mutations")
 PAGE = "Classes/GamePage.cpp"
+ROUND = "Classes/Rules/Round.cpp"
 
 # name: (file, the text as it is, the text broken)
 MUTATIONS = {
-    "won-without-goals": (PAGE, "rules::LevelEnd::met(goals_.allMet(),", "rules::LevelEnd::met(true,"),
+    "won-without-goals": (ROUND, "LevelEnd::met(goals_.allMet(),", "LevelEnd::met(true,"),
     "low-time-tip-keeps-the-clock": (
         PAGE,
         "        FlushProNum();\n        StopAllTime();\n        input_enabled_ = false;\n        showTip(rules::Tip::kLowTime);",
