@@ -10,7 +10,6 @@
 //
 // Ownership: the layer owns the world (and with it every body) and the piece records;
 // sprites, labels and overlays belong to the node tree.
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,12 +58,13 @@ public:
     // Runs the whole construction; true even when the base layer fails to initialise.
     virtual bool init(Chapter* chapter);
 
-    // Engine overrides.
+    // Engine overrides. Entering, leaving and the touch's start are the same for the
+    // tutorial: what it does otherwise goes through the hooks below.
     void update(float dt) override;
-    void onEnter() override;
-    void onExit() override;
+    void onEnter() final;
+    void onExit() final;
     void draw(engine::Renderer* renderer, const engine::AffineTransform& transform, float opacity) override;
-    bool touchBegan(engine::Touch* touch) override;
+    bool touchBegan(engine::Touch* touch) final;
     void touchMoved(engine::Touch* touch) override;
     void touchEnded(engine::Touch* touch) override;
     void registerWithTouchDispatcher() override;
@@ -88,7 +88,8 @@ public:
     engine::Animate* getSmallBombAnimation();
     engine::Animate* getBigBombAnimation();
     engine::Animate* getLightingAnimation();
-    void smallBombCallBack(engine::Node* node);
+    // The end of a run's small explosion; the tutorial hands over there.
+    virtual void smallBombCallBack(engine::Node* node);
     void bigBombCallBack(engine::Node* node, void* data);
 
     // Drops and timers.
@@ -134,8 +135,15 @@ protected:
     void initDebugDraw();
     void initLabel();
     virtual void initNeedClearNum();
-    // The last construction step: the level screen puts up its intro.
+
+    // Where the tutorial plays otherwise. The last construction step: the level screen
+    // puts up its intro.
     virtual void openLevel(Chapter* chapter);
+    // Whether this screen plays a round: spends energy, hears the intro's start and the
+    // restarts, plays the level's music. The tutorial does not.
+    virtual bool playsRound() const { return true; }
+    // A touch has started a new chain.
+    virtual void chainStarted() {}
 
     // One piece of kind 1..6: images at a screen point, body at a world position.
     b2Body* addPiece(int kind, bool stone, const engine::Vec2& point, const b2Vec2& position);
@@ -148,15 +156,9 @@ protected:
     void releaseChain();
     void scoreChain();
     // A run that clears: its points float up, its effect plays, its pieces are collected.
-    virtual void applyRunEffects(const rules::Run& run);
-    void showFloatingPoints(const engine::Vec2& at);
-    // A sprite of the frame at a point, running the animation and then the ending.
-    engine::Sprite* playEffect(const char* frame, const engine::Vec2& at, int z, engine::Animate* animation,
-                               std::function<void(engine::Node*)> ending);
-    // What every explosion and lightning ends with.
+    void applyRunEffects(const rules::Run& run);
+    // What every explosion and lightning ends with: the score shows what it has reached.
     void effectEnded(engine::Node* node);
-    void showComboBanner(const char* image);
-    void refreshScoreDisplay();
     int pieceCount() const;
     std::vector<int> goalKinds() const;
     // The kind number a goal counts: 0 for a name that is no animal kind.
@@ -165,24 +167,25 @@ protected:
     // Clears the collected pieces as a prop does: counted against the goals, no points.
     void destroyCollected();
     void useBomb();
-    void shake(engine::Node* item);
     void showTip(rules::Tip tip);
     // A tip's five props, added to the count held.
     void grantTipProps(int prop);
-    // Scales a panel's text by scale, less if it would not fit the panel's width.
-    static void fitPanelText(engine::Label* text, float panel_width, float scale);
     GameConfig::GameInfo gameInfo() const;
     // The pulsing banner over a finished level.
     void showResultBanner(const char* image);
     // Marks the level as ended; false when it had ended already.
     bool endLevel();
-    void addResultOverlay(bool won, const GameConfig::GameInfo& info);
-    void addPauseOverlay();
     // Schedules a tick as the plan says; nothing when there is no plan.
     void scheduleDropTick(const std::optional<rules::ResumableTick::Plan>& plan);
     void scheduleClockTick(const std::optional<rules::ResumableTick::Plan>& plan);
     // Whether the pause overlay is up: nothing but its continue restarts the timers then.
     bool pauseShown() const;
+
+    // The scheduler's keys of the level's timers.
+    static constexpr const char* kDropTick = "initByTime";
+    static constexpr const char* kDelayedDrop = "delayInit";
+    static constexpr const char* kClockTick = "flushTime";
+    static constexpr const char* kResetEnd = "DelayRestartAllTime";
 
     struct NextAnimal {
         int kind = 1;

@@ -44,9 +44,7 @@ public:
     using GamePage::goal_labels_;
     using GamePage::ground_body_;
     using GamePage::input_enabled_;
-    using GamePage::level_info_;
     using GamePage::link_sprites_;
-    using GamePage::need_nums_;
     using GamePage::next_animals_;
     using GamePage::next_sprites_;
     using GamePage::prop_labels_;
