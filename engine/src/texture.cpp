@@ -139,12 +139,22 @@ void Texture::dropPixels() {
     undecoded_path_ = file_path_;
 }
 
-void Texture::releaseMemory() {
+void Texture::releaseDeviceCopies() {
     std::vector<std::pair<TextureDevice*, void*>> copies;
     copies.swap(devices_);
     texturesWithDevices().erase(this);
     for (auto& [device, handle] : copies) device->releaseDeviceTexture(handle);
+}
+
+void Texture::releaseMemory() {
+    releaseDeviceCopies();
     dropPixels();
+}
+
+void Texture::setSampling(Sampling sampling) {
+    if (sampling == sampling_) return;
+    sampling_ = sampling;
+    releaseDeviceCopies();  // each device samples as its copy was made
 }
 
 std::uint64_t Texture::nextSerial() {
