@@ -217,8 +217,12 @@ Texture* TextureCache::addImage(const std::string& name) {
 void TextureCache::decodeAhead(const std::vector<std::string>& names) {
     // The latest screen's wishes replace the earlier ones: what it does not want again
     // may go with the next scene change, unless some node shows it.
-    ahead_.clear();  // the cache still holds them until releaseUnused
+    std::vector<RefPtr<Texture>> earlier;
+    earlier.swap(ahead_);  // the cache still holds them until releaseUnused
     alsoDecodeAhead(names);
+    for (const RefPtr<Texture>& texture : earlier)
+        if (std::none_of(ahead_.begin(), ahead_.end(), [&](const RefPtr<Texture>& t) { return t.get() == texture.get(); }))
+            dropped_ahead_ = true;
 }
 
 void TextureCache::alsoDecodeAhead(const std::vector<std::string>& names) {

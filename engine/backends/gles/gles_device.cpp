@@ -11,6 +11,10 @@ namespace engine {
 namespace {
 // A page of small pictures: a level's pieces, marks and HUD pictures fit in one.
 constexpr int kPageSize = 1024;
+// The menus' pictures fill most of the first page, so a level's go to a second one;
+// making it with the device puts the cost of its memory in the cold start, where the
+// splash stands still, rather than in a frame of a screen that moves.
+constexpr int kPagesAtStart = 2;
 }  // namespace
 
 std::shared_ptr<GlesDevice> GlesDevice::create() {
@@ -19,7 +23,7 @@ std::shared_ptr<GlesDevice> GlesDevice::create() {
     glGenBuffers(1, &device->vertex_buffer_);
     glGenBuffers(1, &device->index_buffer_);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &device->max_texture_size_);
-    device->atlas_ = std::make_unique<GlesAtlas>(std::min(kPageSize, int(device->max_texture_size_)));
+    device->atlas_ = std::make_unique<GlesAtlas>(std::min(kPageSize, int(device->max_texture_size_)), kPagesAtStart);
     if (!device->atlas_->whitePage()) return nullptr;
     return device;
 }

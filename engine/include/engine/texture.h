@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -145,12 +146,17 @@ public:
     void releaseUnused();
     // Forgets what was asked ahead, so that releaseUnused can take it too (memory pressure).
     void forgetAhead() { ahead_.clear(); }
+    // Some picture asked ahead before is no longer wanted since the last call: nothing
+    // may show it now, so it can go at the end of this frame, scene change or not (its
+    // place in a GPU's picture page is wanted by what comes).
+    bool takeDroppedAhead() { return std::exchange(dropped_ahead_, false); }
     // Devices going away drop their copies (of every texture, cached or not).
     void dropDeviceTextures(TextureDevice* device);
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::vector<RefPtr<Texture>> ahead_;  // asked ahead by the latest screen
+    bool dropped_ahead_ = false;
 };
 
 }  // namespace engine
