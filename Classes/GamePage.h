@@ -10,6 +10,10 @@
 //
 // Ownership: the layer owns the world (and with it every body) and the piece records;
 // sprites, labels and overlays belong to the node tree.
+//
+// Defined in GamePage.cpp (construction, pieces, frame, chains), LevelScreen/
+// GamePageRound.cpp (drops, clock, tips, the result) and LevelScreen/GamePageProps.cpp
+// (the prop bar); the nodes themselves are built by the helpers in LevelScreen/.
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,15 +62,16 @@ public:
     // Runs the whole construction; true even when the base layer fails to initialise.
     virtual bool init(Chapter* chapter);
 
-    // Engine overrides. Entering, leaving and the touch's start are the same for the
-    // tutorial: what it does otherwise goes through the hooks below.
+    // Engine overrides. Entering, leaving and the touches are the same for the tutorial:
+    // what it does otherwise goes through the hooks below, so nothing added here can be
+    // skipped there by accident.
     void update(float dt) override;
     void onEnter() final;
     void onExit() final;
     void draw(engine::Renderer* renderer, const engine::AffineTransform& transform, float opacity) override;
     bool touchBegan(engine::Touch* touch) final;
-    void touchMoved(engine::Touch* touch) override;
-    void touchEnded(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) final;
+    void touchEnded(engine::Touch* touch) final;
     void registerWithTouchDispatcher() override;
     void keyBackClicked() override;
 

@@ -16,9 +16,13 @@
 #include "WinLayer.h"
 #include "datamanager.h"
 
+namespace {
+
 using rules::kAddTimeProp;
 using rules::kBombProp;
 using rules::kResetProp;
+
+}  // namespace
 
 void GamePage::StartGame(engine::Ref*) {
     // One start per level: a second post, or one after the end, changes nothing.

@@ -217,15 +217,20 @@ Texture* TextureCache::addImage(const std::string& name) {
 void TextureCache::decodeAhead(const std::vector<std::string>& names) {
     // The latest screen's wishes replace the earlier ones: what it does not want again
     // may go with the next scene change, unless some node shows it.
-    std::vector<RefPtr<Texture>> wanted;
+    ahead_.clear();  // the cache still holds them until releaseUnused
+    alsoDecodeAhead(names);
+}
+
+void TextureCache::alsoDecodeAhead(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         Texture* texture = addImage(name);
         if (texture->isEmpty()) continue;
-        wanted.emplace_back(texture);
+        if (std::any_of(ahead_.begin(), ahead_.end(), [&](const RefPtr<Texture>& t) { return t.get() == texture; }))
+            continue;
+        ahead_.emplace_back(texture);
         // Nothing to decode when the pixels are here or a GPU holds them whole.
         if (!texture->isDecoded() && !texture->hasWholeDeviceCopy()) texture->decodeAhead();
     }
-    ahead_.swap(wanted);
 }
 
 std::vector<Texture*> TextureCache::waitingAhead() {

@@ -150,11 +150,7 @@ GlesDevice::DeviceTexture* GlesDevice::remember(Texture* texture, GLuint name) {
 
 GlesDevice::DeviceTexture* GlesDevice::placeInAtlas(Texture* texture) {
     if (!GlesAtlas::fits(texture->width(), texture->height(), atlas_->pageSize())) return nullptr;
-    auto sendBatchesOf = [this](GLuint page) {
-        for (GlesRenderer* renderer : renderers_)
-            if (renderer->uses(page)) renderer->flush();
-    };
-    GlesAtlas::Place place = atlas_->add(texture->width(), texture->height(), texture->pixels(), sendBatchesOf);
+    GlesAtlas::Place place = atlas_->add(texture->width(), texture->height(), texture->pixels());
     if (!place.page) return nullptr;
     DeviceTexture* copy = remember(texture, place.page);
     copy->place = place;

@@ -132,6 +132,9 @@ public:
     // decoded on the helper thread, so that their first use takes the pixels from there.
     // They stay (releaseUnused keeps them) until the next call names others.
     void decodeAhead(const std::vector<std::string>& names);
+    // As decodeAhead, keeping what was asked before: an overlay that may lead elsewhere
+    // (a pause that may quit to the title) adds that screen's pictures to its own.
+    void alsoDecodeAhead(const std::vector<std::string>& names);
     // Pictures asked ahead that no device holds whole yet: a device may copy them before
     // they are drawn (see GlesDevice's uploads in slices).
     std::vector<Texture*> waitingAhead();
