@@ -140,6 +140,9 @@ void Texture::decode() const {
 
 void Texture::dropPixels() {
     if (!canDecodeAgain() || !isDecoded()) return;
+    // A large picture's block goes back to the system on the helper, not in this frame.
+    constexpr size_t kFreedAside = 256 * 1024;
+    if (pixels_.capacity() >= kFreedAside) DecodeAhead::instance().discard(std::move(pixels_));
     std::vector<unsigned char>().swap(pixels_);
     undecoded_path_ = file_path_;
 }
