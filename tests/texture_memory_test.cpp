@@ -5,6 +5,10 @@
 
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/engine.h"
 #include "engine/memory_pressure.h"
 #include "harness.h"
@@ -81,6 +85,34 @@ TEST_F(TextureMemoryTest, ASheetWhoseFramesNothingShowsKeepsItsTextureWithoutPix
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->getTexture()->pixels(), nullptr);
     EXPECT_EQ(again->getTexture()->width(), sheet->width());
+}
+
+// The process grew from level to level: once a big picture had been freed, the C library
+// served every later one from its heap, whose freed middle stays with the process. A
+// started host keeps big blocks on pages of their own, which freeing gives back.
+TEST_F(TextureMemoryTest, PicturesDecodedAfterABiggerOneWentStillGiveTheirPagesBack) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    HostOptions options;
+    options.assetsDir = testing_support::TestEnv::assetsDir();
+    options.dataDir = h_.dataDir();
+    options.width = 64;
+    options.height = 96;
+    ASSERT_TRUE(Host::instance().start(options));
+    auto decoded = [](const std::string& name) {
+        RefPtr<Texture> picture(Texture::createFromFile(FileUtils::instance().fullPathForFilename(name), name));
+        EXPECT_NE(picture->pixels(), nullptr) << name;
+        return picture;
+    };
+    decoded("boomb.png");  // 1200 × 800, freed as it goes
+    h_.frames(1);
+    const size_t before = mallinfo2().hblkhd;
+    RefPtr<Texture> background = decoded("mainpage/mainbg.jpg");
+    const size_t ownPages = mallinfo2().hblkhd - before;
+    EXPECT_GE(ownPages, size_t(640 * 960 * 4)) << "the smaller picture came from the heap";
+    Host::instance().shutdown();
+#else
+    GTEST_SKIP() << "the C library's heap is the sanitizer's here";
+#endif
 }
 
 }  // namespace

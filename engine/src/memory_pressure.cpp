@@ -12,6 +12,13 @@
 
 namespace engine {
 
+void keepBigBlocksApart() {
+#if defined(__GLIBC__)
+    // Setting it fixes it: the C library no longer moves the bar as blocks are freed.
+    mallopt(M_MMAP_THRESHOLD, int(kBigBlockBytes));
+#endif
+}
+
 void trimMemory() {
     TextureCache& cache = TextureCache::instance();
     cache.forgetAhead();

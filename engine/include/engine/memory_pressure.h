@@ -10,3 +10,16 @@ namespace engine {
 void trimMemory();
 
 }  // namespace engine
+
+namespace engine {
+
+// Big blocks (decoded pictures, screenshot buffers) get pages of their own from the system,
+// given back when freed. Left to itself the C library raises that bar to the largest
+// block freed so far, and every later picture then comes from the heap, whose freed middle
+// it never returns: the process grew from level to level. Called by the host's start.
+void keepBigBlocksApart();
+
+// The size from which a block gets its own pages.
+constexpr unsigned long kBigBlockBytes = 128 * 1024;
+
+}  // namespace engine
