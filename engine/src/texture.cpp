@@ -135,8 +135,18 @@ void Texture::decode() const {
 
 void Texture::dropPixels() {
     if (!canDecodeAgain() || !isDecoded()) return;
+    if (pixel_holds_ > 0) {
+        drop_when_let_go_ = true;
+        return;
+    }
     std::vector<unsigned char>().swap(pixels_);
     undecoded_path_ = file_path_;
+}
+
+void Texture::letPixelsGo() {
+    if (pixel_holds_ == 0 || --pixel_holds_ > 0 || !drop_when_let_go_) return;
+    drop_when_let_go_ = false;
+    dropPixels();
 }
 
 void Texture::releaseMemory() {

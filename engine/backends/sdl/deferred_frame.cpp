@@ -109,7 +109,14 @@ private:
 
 }  // namespace
 
-SdlDeferredFrame::~SdlDeferredFrame() { frame_.releaseTextures(); }
+SdlDeferredFrame::SdlDeferredFrame(FrameRecording frame) : frame_(std::move(frame)) {
+    for (const FrameRecording::Quad& quad : frame_.quads) quad.texture->holdPixels();
+}
+
+SdlDeferredFrame::~SdlDeferredFrame() {
+    for (const FrameRecording::Quad& quad : frame_.quads) quad.texture->letPixelsGo();
+    frame_.releaseTextures();
+}
 
 bool SdlDeferredFrame::rasterise(PixelBuffer& into, std::string& problem) {
     // Only the helper thread rasterises, so the canvas is that thread's alone.

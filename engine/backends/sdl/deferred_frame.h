@@ -10,9 +10,10 @@ namespace engine {
 
 class SdlDeferredFrame : public DeferredPicture {
 public:
-    // Takes the frame with its retained textures; their pixels are decoded already.
-    explicit SdlDeferredFrame(FrameRecording frame) : frame_(std::move(frame)) {}
-    ~SdlDeferredFrame() override;  // releases the textures: game thread
+    // Takes the frame with its retained textures; their pixels are decoded already and
+    // held until the picture goes (a GL device that uploaded them may want them gone).
+    explicit SdlDeferredFrame(FrameRecording frame);
+    ~SdlDeferredFrame() override;  // lets go of the pixels and the textures: game thread
     bool rasterise(PixelBuffer& into, std::string& problem) override;
 
 private:
