@@ -43,7 +43,7 @@ bool Host::start(const HostOptions& options) {
         return false;
     }
     options_ = options;
-    keepBigBlocksApart();
+    keepHeapCompact();
 
     FileUtils& files = FileUtils::instance();
     if (!options.assetsDir.empty()) files.setAssetLocation(options.assetsDir);
