@@ -4,7 +4,9 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -278,6 +280,87 @@ TEST_F(GlesRenderTest, ATextureReleasedMidFrameKeepsItsPlace) {
     EXPECT_EQ(drawn.rgba[(480 * 640 + 100) * 4 + 0], 255) << "the left half is red";
     EXPECT_EQ(drawn.rgba[(480 * 640 + 500) * 4 + 1], 255) << "the right half is green";
     expectAlike(drawn, frame(software_.get(), "software.png"));
+}
+
+// Pixel art asked to be drawn with nearest sampling shows each of its pixels as a sharp
+// block on both back ends, also when a smooth copy was made before the change (as
+// pictures decoded ahead are uploaded early).
+class NearestSampling {
+public:
+    // side × side pixels, no two neighbours alike.
+    explicit NearestSampling(int side) : side_(side) {
+        std::vector<unsigned char> rgba;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                auto c = texel(x, y);
+                rgba.insert(rgba.end(), {c[0], c[1], c[2], 255});
+            }
+        art = engine::Texture::createFromPixels(side, side, rgba, "art.png");
+    }
+    static std::array<unsigned char, 3> texel(int x, int y) {
+        if ((x + y) % 2) return {20, 30, 200};
+        return {static_cast<unsigned char>(250 - 30 * x), static_cast<unsigned char>(200 + 9 * y), 40};
+    }
+    // The art drawn over black with its lower-left corners at each of at, scale design units a pixel.
+    Picture draw(engine::Renderer* renderer, const std::string& path, const std::vector<engine::Vec2>& at,
+                 float scale) const {
+        renderer->setDesignSize(engine::Size(kWidth, kHeight));
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        const float side = float(side_) * scale;
+        for (const engine::Vec2& p : at) {
+            const engine::Vec2 corners[4] = {p, {p.x + side, p.y}, {p.x + side, p.y + side}, {p.x, p.y + side}};
+            renderer->drawQuad(art.get(), corners, engine::Rect(0, 0, float(side_), float(side_)), engine::Color4B());
+        }
+        renderer->endFrame();
+        EXPECT_TRUE(renderer->savePNG(path));
+        return testing_support::loadPicture(path);
+    }
+    engine::RefPtr<engine::Texture> art;
+
+private:
+    int side_;
+};
+
+TEST_F(GlesRenderTest, NearestSamplingDrawsEachPixelAsASharpBlock) {
+    constexpr int kSide = 6, kScale = 3, kLeft = 90, kTop = 120;
+    NearestSampling art(kSide);
+    const std::vector<engine::Vec2> at = {{float(kLeft), float(kHeight - kTop - kSide * kScale)}};
+    // How many drawn pixels differ from the texel their block stands for (design y points
+    // up: the art's top edge is kTop pixels below the screen's top).
+    auto blurred = [&](const Picture& picture) {
+        int off = 0;
+        for (int y = 0; y < kSide * kScale; ++y)
+            for (int x = 0; x < kSide * kScale; ++x) {
+                const unsigned char* p = &picture.rgba[(size_t(kTop + y) * kWidth + size_t(kLeft + x)) * 4];
+                auto want = NearestSampling::texel(x / kScale, y / kScale);
+                for (int c = 0; c < 3; ++c) off += std::abs(int(p[c]) - int(want[c])) > 2 ? 1 : 0;
+            }
+        return off;
+    };
+    for (engine::Renderer* renderer : {software_.get(), gles_.get()}) {
+        SCOPED_TRACE(renderer == gles_.get() ? "gles" : "software");
+        art.art->setSampling(engine::Texture::Sampling::Smooth);
+        Picture smooth = art.draw(renderer, h_.dataDir() + "/smooth.png", at, kScale);
+        ASSERT_TRUE(smooth.valid());
+        EXPECT_GT(blurred(smooth), kSide * kScale) << "smooth sampling blends the blocks' edges";
+        art.art->setSampling(engine::Texture::Sampling::Nearest);
+        EXPECT_EQ(blurred(art.draw(renderer, h_.dataDir() + "/sharp.png", at, kScale)), 0);
+    }
+}
+
+// Stretched, at a scale that is no whole number and from places between pixels, both
+// back ends pick the same pixel of the art for every pixel drawn.
+TEST_F(GlesStretchedRenderTest, NearestSampledArtIsTheSameAsInSoftware) {
+    NearestSampling art(13);
+    art.art->setSampling(engine::Texture::Sampling::Nearest);
+    const std::vector<engine::Vec2> at = {{310, 365}, {310.37f, 410}, {311.74f, 455.5f}};
+    Picture software = art.draw(software_.get(), h_.dataDir() + "/software.png", at, 3);
+    Picture drawn = art.draw(gles_.get(), h_.dataDir() + "/gles.png", at, 3);
+    ASSERT_TRUE(software.valid());
+    ASSERT_EQ(drawn.rgba.size(), software.rgba.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < drawn.rgba.size(); ++i) differ += drawn.rgba[i] != software.rgba[i];
+    EXPECT_EQ(differ, 0u);
 }
 
 // A picture wider than the GPU takes is left out with one log line, not one a frame,

@@ -13,7 +13,6 @@
 // Made and destroyed with its context current.
 #include <GLES2/gl2.h>
 
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -29,7 +28,8 @@ public:
         int pageIndex = -1;
     };
 
-    explicit GlesAtlas(int pageSize);
+    // pagesAtOnce pages are made now (a page made later stalls the frame that needs it).
+    explicit GlesAtlas(int pageSize, int pagesAtOnce = 1);
     ~GlesAtlas();
     // The pages died with their context: they are forgotten, not deleted.
     void abandon() { pages_.clear(); }
@@ -41,10 +41,11 @@ public:
         return width > 0 && height > 0 && long(width) * height <= kMaxArea && width + 2 <= pageSize &&
                height + 2 <= pageSize;
     }
-    // Copies width × height RGBA pixels into a page; page 0 when GL refused. A place
-    // reused is first handed to beforeReuse with its page, whose pending batches may
-    // still sample the picture that was there.
-    Place add(int width, int height, const unsigned char* rgba, const std::function<void(GLuint)>& beforeReuse);
+    // Copies width × height RGBA pixels into a page; page 0 when GL refused. A place is
+    // reused only once settled (see settle), so no batch still waiting to be sent samples
+    // what was there: adding never needs a batch sent first, which on a GPU would mean
+    // waiting for it mid-frame.
+    Place add(int width, int height, const unsigned char* rgba);
     // The picture at place has gone. True when its page is empty now and will be reused:
     // batches still sampling it must be sent before the next add.
     bool remove(const Place& place);

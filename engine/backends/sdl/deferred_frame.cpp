@@ -76,7 +76,7 @@ private:
             copy = found->second;
         } else if (texture->isDecoded() && !texture->isEmpty()) {
             // Decoded on the game thread before the picture was handed over; never here.
-            copy = SdlRasteriser::upload(renderer_, texture->pixels(), texture->width(), texture->height(), problem);
+            copy = SdlRasteriser::upload(renderer_, *texture, problem);
             if (copy) copies_.emplace(serial, copy);
         }
         if (copy && last_quad_[serial] == quad) done_with_ = serial;

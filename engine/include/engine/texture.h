@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -89,6 +90,14 @@ public:
     // thread are known by it.
     std::uint64_t serial() const { return serial_; }
 
+    // How a drawing scaled up or down reads the picture. Smooth blends neighbouring
+    // pixels; Nearest shows each pixel as a sharp block, for pixel art drawn at whole
+    // multiples of its size. A change lets the device copies go, so the next draw makes
+    // them anew; set it before a screenshot draws the picture.
+    enum class Sampling { Smooth, Nearest };
+    Sampling sampling() const { return sampling_; }
+    void setSampling(Sampling sampling);
+
     // Device copies, keyed by the device that made them.
     void* deviceTexture(const TextureDevice* device) const;
     void setDeviceTexture(TextureDevice* device, void* handle);
@@ -100,6 +109,7 @@ public:
 private:
     enum class Format { Png, Jpeg };
     void decode() const;  // the first use of the pixels of a file read lazily
+    void releaseDeviceCopies();
 
     // Filled in by decode(): the texture stays the same picture to every caller.
     mutable std::vector<unsigned char> pixels_;
@@ -113,6 +123,7 @@ private:
     Format undecoded_format_ = Format::Png;
     mutable std::shared_ptr<DecodeJob> ahead_;  // decoding on the helper thread
     std::string name_;
+    Sampling sampling_ = Sampling::Smooth;
     std::uint64_t serial_ = nextSerial();
     static std::uint64_t nextSerial();
     // Few devices draw a texture (the screen, the screenshot's), so a short list.
@@ -129,6 +140,9 @@ public:
     // decoded on the helper thread, so that their first use takes the pixels from there.
     // They stay (releaseUnused keeps them) until the next call names others.
     void decodeAhead(const std::vector<std::string>& names);
+    // As decodeAhead, keeping what was asked before: an overlay that may lead elsewhere
+    // (a pause that may quit to the title) adds that screen's pictures to its own.
+    void alsoDecodeAhead(const std::vector<std::string>& names);
     // Pictures asked ahead that no device holds whole yet: a device may copy them before
     // they are drawn (see GlesDevice's uploads in slices).
     std::vector<Texture*> waitingAhead();
@@ -139,12 +153,17 @@ public:
     void releaseUnused();
     // Forgets what was asked ahead, so that releaseUnused can take it too (memory pressure).
     void forgetAhead() { ahead_.clear(); }
+    // Some picture asked ahead before is no longer wanted since the last call: nothing
+    // may show it now, so it can go at the end of this frame, scene change or not (its
+    // place in a GPU's picture page is wanted by what comes).
+    bool takeDroppedAhead() { return std::exchange(dropped_ahead_, false); }
     // Devices going away drop their copies (of every texture, cached or not).
     void dropDeviceTextures(TextureDevice* device);
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::vector<RefPtr<Texture>> ahead_;  // asked ahead by the latest screen
+    bool dropped_ahead_ = false;
 };
 
 }  // namespace engine
