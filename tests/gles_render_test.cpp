@@ -224,6 +224,40 @@ engine::Texture* solidTexture(int width, int height, unsigned char r, unsigned c
     return texture;
 }
 
+// A software screenshot is rasterised on the helper thread from the pictures' own pixels,
+// while the GL ES device lets a picture's pixels go once it has uploaded it: the
+// screenshot keeps the pixels it draws until it is written, and they go after it.
+TEST_F(GlesRenderTest, ASoftwareScreenshotKeepsThePixelsTheGpuLetsGo) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* background = engine::Sprite::create("gamepage/gamebg_1.jpg");
+    background->setPosition(320, 480);
+    scene->addChild(background);
+    h_.start(scene);
+    Picture expected = draw(software_.get(), "expected.png");
+    engine::Director::instance().setRenderer(software_.get());
+    for (int shot = 0; shot < 3; ++shot) {
+        if (shot > 0) {  // a device made anew uploads it again
+            gles_.reset();
+            gles_ = engine::createCurrentContextRenderer(kWidth, kHeight);
+            ASSERT_NE(gles_, nullptr);
+        }
+        engine::RenderTarget* target = engine::RenderTarget::create(kWidth, kHeight);
+        target->begin();
+        h_.running()->visit();
+        target->end();
+        ASSERT_TRUE(target->saveToFile("share.png"));
+        // The screen, on GL ES, uploads the background while the helper may be copying it.
+        draw(gles_.get(), "gles.png");
+        engine::RenderTarget::waitForSavedFiles();
+        testing_support::PictureDifference d =
+            comparePictures(testing_support::loadPicture(h_.dataDir() + "/share.png"), expected);
+        ASSERT_TRUE(d.sameSize);
+        EXPECT_LT(d.worstTile, 1.0) << "screenshot " << shot << ": " << d.describe();
+        engine::AutoreleasePool::instance().drain();  // the target goes, and its picture with it
+        EXPECT_FALSE(background->getTexture()->isDecoded()) << "the GPU's wish to drop them waited for it";
+    }
+}
+
 // A texture released in the middle of a frame is still drawn where it was drawn, even
 // when the next texture made takes over its GL name.
 TEST_F(GlesRenderTest, ATextureReleasedMidFrameKeepsItsPlace) {

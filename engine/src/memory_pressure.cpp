@@ -14,6 +14,15 @@
 
 namespace engine {
 
+void keepHeapCompact() {
+#if defined(__GLIBC__)
+    // Setting it fixes it: the C library no longer moves the bar as blocks are freed.
+    mallopt(M_MMAP_THRESHOLD, int(kBigBlockBytes));
+    // A few threads, each allocating little but pictures: one heap is enough.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void trimMemory() {
     TextureCache& cache = TextureCache::instance();
     cache.forgetAhead();

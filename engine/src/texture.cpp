@@ -140,11 +140,21 @@ void Texture::decode() const {
 
 void Texture::dropPixels() {
     if (!canDecodeAgain() || !isDecoded()) return;
+    if (pixel_holds_ > 0) {
+        drop_when_let_go_ = true;
+        return;
+    }
     // A large picture's block goes back to the system on the helper, not in this frame.
     constexpr size_t kFreedAside = 256 * 1024;
     if (pixels_.capacity() >= kFreedAside) DecodeAhead::instance().discard(std::move(pixels_));
     std::vector<unsigned char>().swap(pixels_);
     undecoded_path_ = file_path_;
+}
+
+void Texture::letPixelsGo() {
+    if (pixel_holds_ == 0 || --pixel_holds_ > 0 || !drop_when_let_go_) return;
+    drop_when_let_go_ = false;
+    dropPixels();
 }
 
 void Texture::releaseDeviceCopies() {
