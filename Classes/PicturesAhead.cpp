@@ -42,7 +42,9 @@ std::vector<std::string> TitleAndWorldMap() {
 
 std::vector<std::string> ShopPanels() {
     std::vector<std::string> names;
-    add(names, "shoppage/", {"gold_bg.png", "sure.png", "cancel.png", "btn_close.png", "tipbg.png"});
+    // Not the coin packs' 640 × 960 panel: kept decoded while the shop is up, it would
+    // cost more memory than its rare opening is worth.
+    add(names, "shoppage/", {"sure.png", "cancel.png", "tipbg.png"});
     return names;
 }
 

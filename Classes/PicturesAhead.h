@@ -8,7 +8,7 @@
 //   world map     -> the chapter maps and the shop
 //   chapter map   -> the level screen of that chapter, its effects, overlays and tips,
 //                    the tutorial's finger, and the shop
-//   shop          -> adds its coin packs and its confirmation
+//   shop          -> adds its purchase question
 //   pause         -> adds the title screen (quit leads there)
 // The level screen asks for its own list again as it is entered, for the results and
 // the next level; what it shows at once its map asked for already. It lets the map's

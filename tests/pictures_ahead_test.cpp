@@ -12,6 +12,7 @@
 #include "MainPage.h"
 #include "MapPage.h"
 #include "PauseLayer.h"
+#include "PayTipLayer.h"
 #include "engine/engine.h"
 #include "harness.h"
 #include "screens_test_support.h"
@@ -54,9 +55,9 @@ TEST(PicturesAhead, WhereAScreenLeadsDecodesNothingOnTheGameThread) {
     const Way ways[] = {
         {"chapter map → shop", chapterMap, [](testing_support::Harness& h) { h.tap(570, 890); },
          [](testing_support::Harness& h) { return h.findOf<CShopLayer>() != nullptr; }},
-        {"shop → its coin packs",
-         [] { return CShopLayer::scene(); }, [](testing_support::Harness& h) { h.tap(500, 225); },
-         [](testing_support::Harness& h) { return h.findImage("shoppage/gold_bg.png") != nullptr; }},
+        {"shop → its purchase question",
+         [] { return CShopLayer::scene(); }, [](testing_support::Harness& h) { h.tap(500, 648); },
+         [](testing_support::Harness& h) { return h.findOf<PayTipLayer>() != nullptr; }},
         {"pause → quit to the title", pausedLevel,
          [](testing_support::Harness& h) {
              PauseLayer* pause = h.findOf<PauseLayer>();
