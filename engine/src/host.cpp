@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/render_target.h"
 #include "engine/renderer.h"
+#include "engine/texture.h"
 #include "engine/touch.h"
 #include "engine/user_store.h"
 #include "engine/view.h"
@@ -42,6 +43,8 @@ bool Host::start(const HostOptions& options) {
         return false;
     }
     options_ = options;
+    TextureCache::instance().setDecodingAhead(!options.picturesUnseen);
+    RenderTarget::setPicturesUnseen(options.picturesUnseen);
 
     FileUtils& files = FileUtils::instance();
     if (!options.assetsDir.empty()) files.setAssetLocation(options.assetsDir);
@@ -75,7 +78,7 @@ bool Host::start(const HostOptions& options) {
     view.setFrameSize(frame.width, frame.height);
     Director& director = Director::instance();
     director.setOpenGLView(&view);
-    director.setRenderer(renderer_.get());
+    director.setRenderer(options.picturesUnseen ? nullptr : renderer_.get());
     started_ = true;
     return true;
 }
@@ -113,7 +116,7 @@ bool Host::remakeSurface(int width, int height) {
     options_.currentGlContext = context != nullptr;
     if (!makeSurfaceRenderer()) return false;
     View::instance().setFrameSize(float(width), float(height));
-    director.setRenderer(renderer_.get());
+    director.setRenderer(options_.picturesUnseen ? nullptr : renderer_.get());
     pacer_.restart();
     log("host: surface made again, %d x %d pixels%s", width, height, newContext ? " on a new context" : "");
     return true;
@@ -194,6 +197,9 @@ void Host::shutdown() {
     if (options_.audio) AudioEngine::instance().setBackend(nullptr);
     renderer_.reset();
     window_.reset();
+    // Whatever runs next without a host may look at pictures again.
+    TextureCache::instance().setDecodingAhead(true);
+    RenderTarget::setPicturesUnseen(false);
     started_ = false;
 }
 

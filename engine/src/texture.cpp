@@ -213,7 +213,7 @@ void TextureCache::decodeAhead(const std::vector<std::string>& names) {
         if (texture->isEmpty()) continue;
         wanted.emplace_back(texture);
         // Nothing to decode when the pixels are here or a GPU holds them whole.
-        if (!texture->isDecoded() && !texture->hasWholeDeviceCopy()) texture->decodeAhead();
+        if (decoding_ahead_ && !texture->isDecoded() && !texture->hasWholeDeviceCopy()) texture->decodeAhead();
     }
     ahead_.swap(wanted);
 }

@@ -4,8 +4,9 @@
 // first-start gift), the three one-time tips marked as shown for a returning player or
 // left to show for a new one, the level opened directly and its intro read and confirmed with a tap on OK. Frames are
 // 1/60 s of a fixed clock that starts at a second given by the seed, so the level's
-// random draws (seeded from the clock) follow the seed. Frames are not drawn: nothing
-// in the game depends on the drawing (benchmarks may ask for them).
+// random draws (seeded from the clock) follow the seed. Frames are not drawn, no picture
+// is decoded ahead and no screenshot is written: nothing in the game depends on them
+// (benchmarks may ask for the drawing, and then get all three).
 //
 // One session at a time in a process; it owns the folder and removes it.
 #include <memory>

@@ -122,6 +122,9 @@ public:
     // decoded on the helper thread, so that their first use takes the pixels from there.
     // They stay (releaseUnused keeps them) until the next call names others.
     void decodeAhead(const std::vector<std::string>& names);
+    // Off, the pictures asked ahead are made and kept but decoded only at their first use
+    // (nothing will draw them: a bot playing headless).
+    void setDecodingAhead(bool on) { decoding_ahead_ = on; }
     // Pictures asked ahead that no device holds whole yet: a device may copy them before
     // they are drawn (see GlesDevice's uploads in slices).
     std::vector<Texture*> waitingAhead();
@@ -138,6 +141,7 @@ public:
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::vector<RefPtr<Texture>> ahead_;  // asked ahead by the latest screen
+    bool decoding_ahead_ = true;
 };
 
 }  // namespace engine
