@@ -199,8 +199,14 @@ def percent(l):
     return f"{100 * l['win_rate']:5.1f}% [{100 * l['low']:4.1f}-{100 * l['high']:5.1f}]"
 
 
-def report(levels, table):
-    """The whole report as text, and whether every check passed."""
+def capped(level, width):
+    """A mark for a level whose interval is still wider than asked for (its cap was hit)."""
+    return "+" if width is not None and (level["high"] - level["low"]) / 2 > width + 1e-9 else " "
+
+
+def report(levels, table, width=None):
+    """The whole report as text, and whether every check passed. With width, a level
+    whose interval is wider than +-width (the cap stopped it) is marked "+"."""
     lines = ["chapter level player    model    runs  won% [95% interval]   stars 3star 2star+  lost_time lost_box"
              "  score/target target_last designed"]
     for l in levels:
@@ -210,12 +216,15 @@ def report(levels, table):
         met = [m for m in l["goals_met_scores"] if m >= 0]
         target_last = sum(m < target for m in met) / len(met) if met else 0
         lines.append(
-            f"{l['chapter']:7d} {l['level']:5d} {l['player']:9s} {l['profile']:8s} {l['runs']:4d}  {percent(l)}"
+            f"{l['chapter']:7d} {l['level']:5d} {l['player']:9s} {l['profile']:8s} {l['runs']:4d}{capped(l, width)} {percent(l)}"
             f"  {l['mean_stars']:5.2f} {100 * l['three_stars']:5.0f} {100 * l['two_stars']:6.0f}"
             f"  {l['lost_time']:9d} {l['lost_box']:8d}  {l['median_win_score'] / target if target else 0:12.2f}"
             f" {100 * target_last:11.0f} {'' if designed is None else f'{100 * designed:8.0f}'}")
     lines.append("")
-    lines.append("chapter player    model    least-won level  [95% interval]        band")
+    wide = [l for l in levels if capped(l, width) == "+"]
+    if width is not None:
+        lines.append(f"{len(wide)} of {len(levels)} series stopped at the cap wider than +-{100 * width:g} points (marked +)")
+    lines.append("chapter player    model    least-won level  [95% interval]  runs  band")
     for chapter in sorted({l["chapter"] for l in levels}):
         for player in sorted({l["player"] for l in levels}, reverse=True):
             for model in sorted({l["profile"] for l in levels}):
@@ -225,7 +234,8 @@ def report(levels, table):
                 least = min(mine, key=lambda l: (l["win_rate"], l["level"]))
                 band = band_of(chapter, model)
                 verdict = "" if band is None or player != "returning" else f">= {100 * band:.0f}% {judge(least, band)}"
-                lines.append(f"{chapter:7d} {player:9s} {model:8s} {least['level']:3d}  {percent(least)}   {verdict}")
+                lines.append(f"{chapter:7d} {player:9s} {model:8s} {least['level']:3d}  {percent(least)} "
+                             f"{least['runs']:5d}{capped(least, width)} {verdict}")
     results = checks(levels, table)
     failed = [line for ok, line in results if not ok]
     lines.append("")

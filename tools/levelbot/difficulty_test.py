@@ -28,6 +28,11 @@ class Interval(unittest.TestCase):
             self.assertLessEqual(difficulty.half_width(round(p * runs), runs), 0.051)  # the sweep plays on until the real interval is narrow enough
             self.assertGreater(difficulty.half_width(round(p * (runs // 2)), runs // 2), 0.05)
 
+    def test_a_level_stopped_wider_than_asked_is_marked(self):
+        # 50 of 100 is about +-9.6 points: wider than 5, within 10; unmarked without a width.
+        self.assertEqual([difficulty.capped(level(2, 3, "casual", 50, 100), w) for w in (0.05, 0.10, None)],
+                         ["+", " ", " "])
+
     def test_a_floor_fails_only_when_the_whole_interval_is_under_it(self):
         self.assertEqual(difficulty.judge(level(2, 3, "casual", 50, 100), 0.35), "ok")
         self.assertEqual(difficulty.judge(level(2, 3, "casual", 31, 100), 0.35), "near")
