@@ -4,9 +4,8 @@
 // first-start gift), the three one-time tips marked as shown for a returning player or
 // left to show for a new one, the level opened directly and its intro read and confirmed with a tap on OK. Frames are
 // 1/60 s of a fixed clock that starts at a second given by the seed, so the level's
-// random draws (seeded from the clock) follow the seed. Frames are not drawn, no picture
-// is decoded ahead and no screenshot is written: nothing in the game depends on them
-// (benchmarks may ask for the drawing, and then get all three).
+// random draws (seeded from the clock) follow the seed. Frames are not drawn: nothing
+// in the game depends on the drawing (benchmarks may ask for them).
 //
 // One session at a time in a process; it owns the folder and removes it.
 #include <memory>
@@ -36,6 +35,10 @@ struct SessionSetup {
     int level_index = 0;     // 0..19
     long seed = 0;
     bool new_player = false;  // a first start: the tips still to show
+    // Nobody looks at any picture (a sweep's runs): besides the frames, no screenshot is
+    // drawn or written and no picture decoded ahead. The game plays the same; benchmarks
+    // of what the game costs keep the default.
+    bool nobody_looks = false;
     float intro_reading_seconds = 1.0f;  // looking at the intro before pressing OK
     // Benchmarks: frames drawn with OpenGL ES on the context current on this thread, as
     // on a phone, instead of not at all; and a watch on every frame and touch.
