@@ -1,4 +1,5 @@
 #include "CShopLayer.h"
+#include "PicturesAhead.h"
 
 #include "JNI.h"
 #include "Pay.h"
@@ -100,6 +101,7 @@ bool CShopLayer::init() {
 
 void CShopLayer::onEnter() {
     engine::Layer::onEnter();
+    PicturesAhead::DecodeToo(PicturesAhead::ShopPanels());
     JNI::getScreenPic();
     auto& centre = engine::NotificationCenter::instance();
     centre.addObserver(this, datamanager::CoinManager::kDiamondChangeName_,

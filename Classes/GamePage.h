@@ -2,15 +2,18 @@
 // The level screen: a closed box in a Box2D world that animal pieces fall into in
 // batches of six; dragging links pieces into a chain, releasing clears its runs.
 //
-// The screen holds the layout, the physics world and the wiring; what a chain earns,
-// how batches are drawn, the clock, the drop cadence, the tips and how a level ends
-// are the plain rules in Rules/, which it calls. A level runs from the intro's
-// kGameStart to its one result: after the won or lost overlay no timer runs again and
-// nothing more is judged, recorded or rewarded.
+// The screen holds the nodes, the physics world and the wiring. The level itself (the
+// score, the clock, the goals, the batches and the end) is a rules::Round: the screen
+// asks it, and applies what it answers to the nodes, the store, the tips and the
+// overlays. A level runs from the intro's kGameStart to its one result: after the won
+// or lost overlay no timer runs again and nothing more is judged, recorded or rewarded.
 //
 // Ownership: the layer owns the world (and with it every body) and the piece records;
 // sprites, labels and overlays belong to the node tree.
-#include <functional>
+//
+// Defined in GamePage.cpp (construction, pieces, frame, chains), LevelScreen/
+// GamePageRound.cpp (drops, clock, tips, the result) and LevelScreen/GamePageProps.cpp
+// (the prop bar); the nodes themselves are built by the helpers in LevelScreen/.
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +29,7 @@
 #include "Rules/LevelTips.h"
 #include "Rules/RandomSource.h"
 #include "Rules/ResumableTick.h"
+#include "Rules/Round.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -58,14 +62,16 @@ public:
     // Runs the whole construction; true even when the base layer fails to initialise.
     virtual bool init(Chapter* chapter);
 
-    // Engine overrides.
+    // Engine overrides. Entering, leaving and the touches are the same for the tutorial:
+    // what it does otherwise goes through the hooks below, so nothing added here can be
+    // skipped there by accident.
     void update(float dt) override;
-    void onEnter() override;
-    void onExit() override;
+    void onEnter() final;
+    void onExit() final;
     void draw(engine::Renderer* renderer, const engine::AffineTransform& transform, float opacity) override;
-    bool touchBegan(engine::Touch* touch) override;
-    void touchMoved(engine::Touch* touch) override;
-    void touchEnded(engine::Touch* touch) override;
+    bool touchBegan(engine::Touch* touch) final;
+    void touchMoved(engine::Touch* touch) final;
+    void touchEnded(engine::Touch* touch) final;
     void registerWithTouchDispatcher() override;
     void keyBackClicked() override;
 
@@ -87,7 +93,8 @@ public:
     engine::Animate* getSmallBombAnimation();
     engine::Animate* getBigBombAnimation();
     engine::Animate* getLightingAnimation();
-    void smallBombCallBack(engine::Node* node);
+    // The end of a run's small explosion; the tutorial hands over there.
+    virtual void smallBombCallBack(engine::Node* node);
     void bigBombCallBack(engine::Node* node, void* data);
 
     // Drops and timers.
@@ -111,6 +118,9 @@ public:
     void DealResetPro();
     void DelayRestartAllTime(float dt);
 
+    // The round as it stands: score, clock, goals, batches, the end.
+    const rules::Round& round() const { return round_; }
+
     static AnimalInfo* infoOf(const b2Body* body) {
         // Box2D offers the user data only through a non-const body.
         return reinterpret_cast<AnimalInfo*>(const_cast<b2Body*>(body)->GetUserData().pointer);
@@ -130,8 +140,15 @@ protected:
     void initDebugDraw();
     void initLabel();
     virtual void initNeedClearNum();
-    // The last construction step: the level screen puts up its intro.
+
+    // Where the tutorial plays otherwise. The last construction step: the level screen
+    // puts up its intro.
     virtual void openLevel(Chapter* chapter);
+    // Whether this screen plays a round: spends energy, hears the intro's start and the
+    // restarts, plays the level's music. The tutorial does not.
+    virtual bool playsRound() const { return true; }
+    // A touch has started a new chain.
+    virtual void chainStarted() {}
 
     // One piece of kind 1..6: images at a screen point, body at a world position.
     b2Body* addPiece(int kind, bool stone, const engine::Vec2& point, const b2Vec2& position);
@@ -144,15 +161,9 @@ protected:
     void releaseChain();
     void scoreChain();
     // A run that clears: its points float up, its effect plays, its pieces are collected.
-    virtual void applyRunEffects(const rules::Run& run);
-    void showFloatingPoints(const engine::Vec2& at);
-    // A sprite of the frame at a point, running the animation and then the ending.
-    engine::Sprite* playEffect(const char* frame, const engine::Vec2& at, int z, engine::Animate* animation,
-                               std::function<void(engine::Node*)> ending);
-    // What every explosion and lightning ends with.
+    void applyRunEffects(const rules::Run& run);
+    // What every explosion and lightning ends with: the score shows what it has reached.
     void effectEnded(engine::Node* node);
-    void showComboBanner(const char* image);
-    void refreshScoreDisplay();
     int pieceCount() const;
     std::vector<int> goalKinds() const;
     // The kind number a goal counts: 0 for a name that is no animal kind.
@@ -161,24 +172,25 @@ protected:
     // Clears the collected pieces as a prop does: counted against the goals, no points.
     void destroyCollected();
     void useBomb();
-    void shake(engine::Node* item);
     void showTip(rules::Tip tip);
     // A tip's five props, added to the count held.
     void grantTipProps(int prop);
-    // Scales a panel's text by scale, less if it would not fit the panel's width.
-    static void fitPanelText(engine::Label* text, float panel_width, float scale);
     GameConfig::GameInfo gameInfo() const;
     // The pulsing banner over a finished level.
     void showResultBanner(const char* image);
     // Marks the level as ended; false when it had ended already.
     bool endLevel();
-    void addResultOverlay(bool won, const GameConfig::GameInfo& info);
-    void addPauseOverlay();
     // Schedules a tick as the plan says; nothing when there is no plan.
     void scheduleDropTick(const std::optional<rules::ResumableTick::Plan>& plan);
     void scheduleClockTick(const std::optional<rules::ResumableTick::Plan>& plan);
     // Whether the pause overlay is up: nothing but its continue restarts the timers then.
     bool pauseShown() const;
+
+    // The scheduler's keys of the level's timers.
+    static constexpr const char* kDropTick = "initByTime";
+    static constexpr const char* kDelayedDrop = "delayInit";
+    static constexpr const char* kClockTick = "flushTime";
+    static constexpr const char* kResetEnd = "DelayRestartAllTime";
 
     struct NextAnimal {
         int kind = 1;
@@ -195,8 +207,6 @@ protected:
     std::vector<b2Body*> clear_list_;
     int run_length_ = 0;
     bool input_enabled_ = false;
-    int drop_count_ = 0;
-    int time_left_ = 0;
     int level_index_ = 0;
     int chapter_id_ = 0;
     Chapter* chapter_ = nullptr;
@@ -204,22 +214,16 @@ protected:
     NextAnimal next_animals_[kBatchSize];
     engine::Sprite* next_sprites_[kBatchSize] = {};
     engine::Label* prop_labels_[3] = {};
-    bool time_over_ = false;
-    int score_ = 0;
-    int batch_count_ = 0;
     LevelConfig::LevelInfo level_info_;
-    int time_limit_ = 0;
     engine::Sprite* combo_banner_ = nullptr;
     std::vector<LevelConfig::NeedNum> need_nums_;
     engine::Menu* prop_menu_ = nullptr;
 
-    // Pieces still to clear per goal; the goal labels show them.
-    rules::GoalCounters goals_;
+    // The level's score, clock, goals, batches and end: the screen shows what it says.
+    rules::Round round_;
     // The drop and clock ticks as they stood at the last stop: a restart resumes them.
     rules::ResumableTick drop_tick_;
     rules::ResumableTick clock_tick_;
-    // Set once a result overlay is up: from then on no timer runs and nothing is judged.
-    bool level_ended_ = false;
     // Every random choice of the board draws from here.
     rules::RandomSource random_ = rules::systemRandom();
     // Link marks in use this frame; the sprites beyond it are dropped after the frame.

@@ -1,8 +1,9 @@
 #include "GuidePage.h"
 
 #include "Chapter.h"
-#include "JNI.h"
+#include "LevelScreen/TipPanel.h"
 #include "MultilanguageUtil.h"
+#include "Rules/LevelLayout.h"
 #include "Util/ModalDialog.h"
 #include "Util/sceneutil.h"
 #include "Util/stringutil.h"
@@ -46,8 +47,6 @@ GuidePage* GuidePage::create(Chapter* chapter) { return engine::createAutoreleas
 
 GuidePage::~GuidePage() = default;
 
-bool GuidePage::init(Chapter* chapter) { return GamePage::init(chapter); }
-
 void GuidePage::openLevel(Chapter* chapter) {
     prop_menu_->setEnabled(false);
     // Drawn dimmed, with their counts, so that they do not look pressable.
@@ -84,7 +83,7 @@ void GuidePage::ShowTips(float) {
     engine::Label* text = engine::Label::create(MultilanguageUtil::LoadStringByTag("12"),
                                                 MultilanguageUtil::CurrentFontFileName(), 40);
     text->setColor(ModalDialog::kPanelTextColour);
-    fitPanelText(text, box->getContentSize().width, WindowUtil::button_scale);
+    level_screen::fitPanelText(text, box->getContentSize().width, WindowUtil::button_scale);
     text->setPosition(W / 2, H / 2);
     addChild(text, 0);
 
@@ -109,48 +108,24 @@ void GuidePage::ShowTips(float) {
 void GuidePage::initNeedClearNum() {
     need_nums_ = level_info_.need_nums;
     goal_labels_.clear();
-    std::vector<rules::GoalCounters::Goal> goals;
     for (size_t i = 0; i < need_nums_.size(); ++i) {
         // Hidden: they only keep the goal counting working.
         engine::Label* counter = engine::Label::create(util::str_format("%d", need_nums_[i].num), "", 30);
         counter->setColor(engine::Color3B(255, 255, 255));
         counter->setScale(WindowUtil::button_scale);
-        counter->setPosition(float(80 * i) * WindowUtil::scale_x + 130 * WindowUtil::scale_x,
-                             865 * WindowUtil::scale_y);
+        const rules::Place at = rules::LevelLayout::goalCount(int(i));
+        counter->setPosition(at.x * WindowUtil::scale_x, at.y * WindowUtil::scale_y);
         counter->setVisible(false);
         addChild(counter);
         goal_labels_.push_back(counter);
-        goals.push_back({goalKindOf(need_nums_[i].type), need_nums_[i].num});
     }
-    goals_ = rules::GoalCounters(std::move(goals));
 }
 
-void GuidePage::onEnter() {
-    engine::Layer::onEnter();
-    JNI::getScreenPic();
-}
-
-void GuidePage::onExit() { engine::Layer::onExit(); }
-
-bool GuidePage::touchBegan(engine::Touch* touch) {
-    if (!GamePage::touchBegan(touch)) return false;
-    // The hint goes for good at the first touch.
+void GuidePage::chainStarted() {
     for (engine::Sprite* hint : {finger_, bone_a_, bone_b_}) {
         if (!hint) continue;
         hint->stopAllActions();
         hint->setVisible(false);
-    }
-    return true;
-}
-
-void GuidePage::applyRunEffects(const rules::Run& run) {
-    for (int j = run.first; j <= run.last; ++j) {
-        b2Body* body = chain_[size_t(j)];
-        const Vec2 p = infoOf(body)->sprite->getPosition();
-        showFloatingPoints(p);
-        if (run.length() == 3)
-            playEffect("boom_01.png", p, 0, getSmallBombAnimation(), [this](engine::Node* node) { smallBombCallBack(node); });
-        collect(body);
     }
 }
 

@@ -1,9 +1,13 @@
 #pragma once
-// The tutorial in front of a chapter's first level: the level screen without intro,
-// clock, preview, goals shown, props or result. Chapter 0 drops one fixed batch with
-// three equal pieces and, 2 s later, shows a hint sweeping a finger across them;
-// clearing them hands over, once, to the real first level with its intro. Chapters
-// without a script of their own hand over at once. Spends no energy, stores nothing.
+// The tutorial in front of a chapter's first level: the level screen plus its script.
+// Chapter 0 drops one fixed batch with three equal pieces and, 2 s later, shows a hint
+// sweeping a finger across them; clearing them hands over, once, to the real first
+// level with its intro. Chapters without a script of their own hand over at once.
+//
+// Everything else is the level screen's own: its entering and leaving, touches, chains,
+// clears and effects. What the tutorial leaves out it says through the level screen's
+// hooks: it plays no round (no intro, clock, drops, result, energy or store), its goals
+// are counted but not shown, and its prop and pause buttons are off.
 #include "GamePage.h"
 
 class GuidePage : public GamePage {
@@ -12,25 +16,21 @@ public:
     static GuidePage* create(Chapter* chapter);
     ~GuidePage() override;
 
-    bool init(Chapter* chapter) override;
-    void onEnter() override;
-    void onExit() override;
-    bool touchBegan(engine::Touch* touch) override;
-
     void SelectGuideModeBy(Chapter* chapter);
     void DealFirstLevel();
     void ShowTips(float dt);
     void initNeedClearNum() override;
-    void smallBombCallBack(engine::Node* node);
+    // The end of a cleared piece's explosion: the hand-over.
+    void smallBombCallBack(engine::Node* node) override;
 
 protected:
     friend struct engine::Construction;
     GuidePage() = default;
-    using GamePage::init;
 
     void openLevel(Chapter* chapter) override;
-    // Only runs of three: points and a small explosion on each piece, no stones turned.
-    void applyRunEffects(const rules::Run& run) override;
+    bool playsRound() const override { return false; }
+    // The hint goes for good at the first touch.
+    void chainStarted() override;
     // Replaces the tutorial with the chapter's real first level; only the first call counts.
     void handOver();
 

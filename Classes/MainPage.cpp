@@ -1,4 +1,5 @@
 #include "MainPage.h"
+#include "PicturesAhead.h"
 
 #include "JNI.h"
 #include "MainMap.h"
@@ -77,6 +78,7 @@ void MainPage::onEnter() {
         returned_to_ = false;
         StartMusic();
     }
+    PicturesAhead::Decode(PicturesAhead::WorldMap());
     JNI::getScreenPic();
     if (datamanager::FirstGameManager::IsFirstStart()) {
         for (int prop = 0; prop < datamanager::kPropKinds; ++prop) datamanager::ProNumManager::SetProNum(prop, 5);

@@ -55,7 +55,7 @@ void MapPage::AddBarriers() {
 void MapPage::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
-    PicturesAhead::Decode(PicturesAhead::Level(chapter_ ? chapter_->id() : 0));
+    PicturesAhead::Decode(PicturesAhead::ChapterMap(chapter_ ? chapter_->id() : 0));
     JNI::getScreenPic();
 }
 

@@ -1,4 +1,5 @@
 #include "PauseLayer.h"
+#include "PicturesAhead.h"
 
 #include "GameConfig.h"
 #include "JNI.h"
@@ -38,6 +39,8 @@ bool PauseLayer::init() {
     engine::Menu* menu = engine::Menu::create({resume, quit});
     addChild(menu);
 
+    // Quit leads to the title, whose pictures went when the level came.
+    PicturesAhead::DecodeToo(PicturesAhead::Title());
     JNI::getScreenPic();
     menus_.push_back(menu);
     return true;

@@ -11,12 +11,21 @@ void add(std::vector<std::string>& names, const char* folder, std::initializer_l
     for (const char* file : files) names.push_back(std::string(folder) + file);
 }
 
+// What the shop shows as it opens, but for the maps' own buttons; its panels come with
+// ShopPanels once it is up.
+void addShopEntry(std::vector<std::string>& names) { add(names, "shoppage/", {"shopbg.png", "buy.png"}); }
+
 }  // namespace
 
-std::vector<std::string> TitleAndWorldMap() {
+std::vector<std::string> Title() {
     std::vector<std::string> names;
     add(names, "mainpage/", {"mainbg.jpg", "ui_button_play01.png", "about.png", "exit.png", "sound_on.png",
                              "sound_off.png"});
+    return names;
+}
+
+std::vector<std::string> WorldMap() {
+    std::vector<std::string> names;
     add(names, "themepage/", {"mainmap.jpg", "back.png", "bar.png", "energy.png", "gold.png", "shop.png"});
     for (int n = 1; n <= 5; ++n) {
         names.push_back(util::str_format("themepage/c%d.png", n));
@@ -25,11 +34,22 @@ std::vector<std::string> TitleAndWorldMap() {
     return names;
 }
 
+std::vector<std::string> TitleAndWorldMap() {
+    std::vector<std::string> names = Title();
+    for (std::string& name : WorldMap()) names.push_back(std::move(name));
+    return names;
+}
+
+std::vector<std::string> ShopPanels() {
+    std::vector<std::string> names;
+    add(names, "shoppage/", {"gold_bg.png", "sure.png", "cancel.png", "btn_close.png", "tipbg.png"});
+    return names;
+}
+
 std::vector<std::string> ChapterMapsAndShop() {
     std::vector<std::string> names;
     add(names, "mappage/", {"bg.png", "lock.png", "star.png"});
-    add(names, "shoppage/", {"shopbg.png", "gold_bg.png", "buy.png", "sure.png", "cancel.png", "btn_close.png",
-                             "tipbg.png"});
+    addShopEntry(names);
     return names;
 }
 
@@ -56,6 +76,13 @@ std::vector<std::string> Level(int chapter_id) {
     return names;
 }
 
+std::vector<std::string> ChapterMap(int chapter_id) {
+    std::vector<std::string> names = Level(chapter_id);
+    addShopEntry(names);
+    return names;
+}
+
 void Decode(const std::vector<std::string>& names) { engine::TextureCache::instance().decodeAhead(names); }
+void DecodeToo(const std::vector<std::string>& names) { engine::TextureCache::instance().alsoDecodeAhead(names); }
 
 }  // namespace PicturesAhead

@@ -13,15 +13,18 @@
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
+#include "engine/texture.h"
 
 namespace result_overlay {
 
 namespace {
 
-// Glyphs '0'..'9' of "num.png", 10 × 13 each.
+// Glyphs '0'..'9' of "num.png", 10 × 13 pixel digits each, drawn as sharp blocks: smooth
+// sampling would blur every pixel's edge at this scale.
 engine::AtlasLabel* ImageNumber(long long value, const engine::Vec2& at) {
     using util::WindowUtil;
     engine::AtlasLabel* label = engine::AtlasLabel::create(util::str_format("%lld", value), "num.png", 10, 13, '0');
+    label->texture()->setSampling(engine::Texture::Sampling::Nearest);
     label->setScale(3 * WindowUtil::button_scale);
     label->setPosition(at.x * WindowUtil::scale_x, at.y * WindowUtil::scale_y);
     return label;

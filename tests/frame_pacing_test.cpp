@@ -89,7 +89,7 @@ int levelClockAfter(double rate, double seconds, double away = 0) {
         host.frameAt(now);
         now += 1.0 / rate;
     }
-    int clock = page->time_left_;
+    int clock = page->round().timeLeft();
     engine::Director::instance().end();
     h.frames(1);
     host.shutdown();

@@ -91,7 +91,7 @@ TEST_F(ChainTest, ReleasedChainsAreCutIntoRunsOfEqualPieces) {
         open("");
         std::vector<b2Body*> pieces = row(c.pieces);
         chainThrough(pieces);
-        EXPECT_EQ(page_->score_, c.score);
+        EXPECT_EQ(page_->round().score(), c.score);
         EXPECT_EQ(countImages("boom_01.png"), c.small_explosions);
         EXPECT_EQ(countFloatingPoints(), c.small_explosions);
         EXPECT_TRUE(page_->chain_.empty());
@@ -144,9 +144,9 @@ TEST_F(ChainTest, TheScoreShowsOnlyWhenTheExplosionsEnd) {
 TEST_F(ChainTest, PointsGrowWithTheRunLength) {
     const int points[] = {0, 0, 0, 30, 80, 200, 300, 300, 300};
     for (int n = 0; n <= 8; ++n) {
-        int before = page_->score_;
+        int before = page_->round().score();
         page_->setScoreByCount(n);
-        EXPECT_EQ(page_->score_ - before, points[n]) << "run of " << n;
+        EXPECT_EQ(page_->round().score() - before, points[n]) << "run of " << n;
     }
     EXPECT_EQ(page_->score_label_->getString(), "0/1000") << "only the effects show the score";
 }
@@ -161,7 +161,7 @@ TEST_F(ChainTest, ARunOfFourStrikesABandAcrossTheLeftOfTheBox) {
         page_->place(6, 300, 330),         // well above it
     };
     chainThrough(run);
-    EXPECT_EQ(page_->score_, 80);
+    EXPECT_EQ(page_->round().score(), 80);
     for (b2Body* body : run) EXPECT_FALSE(page_->alive(body));
 
     // The strike is drawn along the band, centred on the random piece's height.
@@ -258,7 +258,7 @@ TEST_F(ChainTest, RunsOfFiveAndSixSetOffTheBigExplosionAroundTheirMiddlePiece) {
         b2Body* near = page_->place(1, 240, 450);  // 150 pixels above the centre
         b2Body* far = page_->place(1, 240, 520);   // 220 pixels above it
         chainThrough(run);
-        EXPECT_EQ(page_->score_, c.points);
+        EXPECT_EQ(page_->round().score(), c.points);
         engine::Node* boom = h_.find([](engine::Node* n) {
             auto* s = dynamic_cast<engine::Sprite*>(n);
             return s && s->imageName() == "boomb_01.png";
@@ -281,7 +281,7 @@ TEST_F(ChainTest, ARunOfSevenExplodesAroundItsFourthPiece) {
     b2Body* inside = page_->place(6, 310, 109);              // 191 pixels away
     b2Body* outside = page_->place(6, 194.2f, 145.6f);       // 193 pixels away
     chainThrough(run);
-    EXPECT_EQ(page_->score_, 300);
+    EXPECT_EQ(page_->round().score(), 300);
     engine::Node* boom = h_.find([](engine::Node* n) {
         auto* s = dynamic_cast<engine::Sprite*>(n);
         return s && s->imageName() == "boomb_01.png";
@@ -314,7 +314,7 @@ TEST_F(ChainTest, ATapOrASinglePieceLinksAndClearsNothing) {
     release();
     EXPECT_EQ(info(pieces[0])->sprite->imageName(), "gamerole/animal_01.png");
     EXPECT_EQ(page_->pieces().size(), 3u);
-    EXPECT_EQ(page_->score_, 0);
+    EXPECT_EQ(page_->round().score(), 0);
 }
 
 TEST_F(ChainTest, ASecondFingerStartsOverAndLeavesNoPieceHighlighted) {

@@ -7,9 +7,11 @@
 
 #include "Chapter.h"
 #include "ChapterManager.h"
+#include "GameConfig.h"
 #include "GuidePage.h"
 #include "NeedScore.h"
 #include "Util/readerwriter.h"
+#include "Util/stringutil.h"
 #include "datamanager.h"
 #include "engine/engine.h"
 #include "harness.h"
@@ -162,6 +164,33 @@ TEST_F(GuideTest, ChaptersWithoutAScriptGoStraightToTheirFirstLevel) {
         EXPECT_EQ(h_.findAllOf<NeedScore>().size(), 1u);
         EXPECT_EQ(datamanager::EnergyManager::GetEnergyNum(), 6) << "only the real level spends";
     }
+}
+
+TEST_F(GuideTest, EntersTakesTouchesAndLeavesAsTheLevelScreenWithoutPlayingARound) {
+    auto& audio = engine::AudioEngine::instance();
+    audio.playBackgroundMusic("music/bg.mp3", true);
+    open(0);
+    auto* tutorial = dynamic_cast<GuidePage*>(levelScreen());
+    ASSERT_NE(tutorial, nullptr);
+    auto& touches = engine::Director::instance().touchDispatcher();
+    EXPECT_TRUE(touches.isRegistered(tutorial));
+    EXPECT_EQ(touches.priorityOf(tutorial), 0) << "the board's own registration";
+    EXPECT_EQ(audio.backgroundTrack(), "music/bg.mp3") << "no level music";
+    auto& centre = engine::NotificationCenter::instance();
+    EXPECT_EQ(centre.observerCount(GameConfig::kGameStart), 0);
+    EXPECT_EQ(centre.observerCount(GameConfig::kRestartAllTime), 0);
+    util::post_notification(GameConfig::kGameStart);
+    h_.seconds(4);
+    EXPECT_EQ(pieces().size(), 6u) << "no drops and no clock";
+    EXPECT_EQ(tutorial->round().dropCount(), 1);
+    EXPECT_FALSE(tutorial->isScheduled("flushTime"));
+
+    tutorial->retain();
+    engine::Director::instance().replaceScene(engine::Scene::create());
+    h_.frames(1);
+    EXPECT_FALSE(touches.isRegistered(tutorial));
+    EXPECT_EQ(audio.backgroundTrack(), "music/bg.mp3") << "leaving plays no menu music either";
+    tutorial->release();
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ TEST_F(LevelRoundTest, TheClockLabelShowsEachSecondBeforeItGoesAndTheLastTickEnd
             seen.push_back(page_->time_label_->getString());
         }
         EXPECT_EQ(seen, c.labels);
-        EXPECT_TRUE(page_->level_ended_);
-        EXPECT_TRUE(page_->time_over_);
+        EXPECT_TRUE(page_->round().ended());
+        EXPECT_TRUE(page_->round().timeOver());
         EXPECT_FALSE(page_->input_enabled_);
         EXPECT_FALSE(page_->isScheduled("initByTime"));
         EXPECT_EQ(h_.findImage("scorepage/losetips.png")->getParent(), page_);
@@ -102,7 +102,7 @@ TEST_F(LevelRoundTest, OneResultEvenWhenATipShowsOnTheLastTickAndRestartsLater) 
     start();
     h_.seconds(3.05);
     EXPECT_EQ(tipPanels(), 1);
-    EXPECT_TRUE(page_->level_ended_);
+    EXPECT_TRUE(page_->round().ended());
     EXPECT_EQ(ProNumManager::GetProNum(1), 17);
     h_.seconds(6);  // the tip has slid away and posted its restart
     EXPECT_EQ(tipPanels(), 0);
@@ -133,15 +133,15 @@ TEST_F(LevelRoundTest, AWinRecordsTheStarsOpensTheNextLevelAndGivesTheEnergyBack
         open(level(30, 60, "deer,3"), 0);
         EXPECT_EQ(datamanager::EnergyManager::GetEnergyNum(), 6);
         start();
-        page_->time_left_ = c.left_after_tick + 1;
+        page_->round_.setTimeLeft(c.left_after_tick + 1);
         std::vector<b2Body*> deer;
         for (int i = 0; i < 3; ++i) deer.push_back(page_->place(2, 100 + 70 * float(i), 300));
         h_.down(100, 300);
         for (b2Body* body : deer) h_.move(body->GetPosition().x * 32, body->GetPosition().y * 32);
         h_.up(0, 0);
-        EXPECT_FALSE(page_->level_ended_) << "judged on the next tick only";
+        EXPECT_FALSE(page_->round().ended()) << "judged on the next tick only";
         h_.seconds(1);
-        ASSERT_TRUE(page_->level_ended_);
+        ASSERT_TRUE(page_->round().ended());
         EXPECT_FALSE(running());
         EXPECT_EQ(chapter_->GetStarNum(0), c.stars);
         EXPECT_EQ(chapter_->current_barrier(), 1);
@@ -157,9 +157,9 @@ TEST_F(LevelRoundTest, ALevelWonWithATimeLimitOf0RatesOneStarAndShowsNoNegativeT
     open(level(0, 0), 0);
     start();
     h_.seconds(1.05);
-    ASSERT_TRUE(page_->level_ended_);
+    ASSERT_TRUE(page_->round().ended());
     ASSERT_EQ(h_.findAllOf<WinLayer>().size(), 1u);
-    EXPECT_EQ(page_->time_left_, -1);
+    EXPECT_EQ(page_->round().timeLeft(), -1);
     EXPECT_EQ(chapter_->GetStarNum(0), 1) << "-1 of 0 left: under a fifth";
     h_.seconds(2.5 + 1.5);
     WinLayer* win = h_.findAllOf<WinLayer>().front();
@@ -178,7 +178,7 @@ TEST_F(LevelRoundTest, AComboWordStillShowingMakesWayForTheResult) {
     start();
     page_->combo_banner_->setVisible(true);  // a run of five released just before the tick
     h_.seconds(1.05);
-    ASSERT_TRUE(page_->level_ended_);
+    ASSERT_TRUE(page_->round().ended());
     EXPECT_FALSE(page_->combo_banner_->isVisible());
     EXPECT_NE(h_.findImage("scorepage/sussedtips.png"), nullptr);
 }
@@ -195,7 +195,7 @@ TEST_F(LevelRoundTest, AFullBoxLosesEvenWithTheGoalsMet) {
         fill(c.pieces - 6);
         start();
         h_.seconds(1.05);
-        ASSERT_TRUE(page_->level_ended_);
+        ASSERT_TRUE(page_->round().ended());
         EXPECT_EQ(h_.findImage("scorepage/sussedtips.png") != nullptr, c.won);
         EXPECT_EQ(h_.findImage("scorepage/losetips.png") != nullptr, !c.won);
     }
@@ -267,10 +267,10 @@ TEST_F(LevelRoundTest, PropsSpendOneUnitOrShakeAndLog) {
     EXPECT_NEAR(item(1)->getPosition().x, home.x, 1e-3) << "back where it was";
 
     // Three seconds left and one add-time: 13 on the label, 12 left.
-    page_->time_left_ = 3;
+    page_->round_.setTimeLeft(3);
     page_->ProButtonClick(item(0));
     EXPECT_EQ(page_->time_label_->getString(), "13");
-    EXPECT_EQ(page_->time_left_, 12);
+    EXPECT_EQ(page_->round().timeLeft(), 12);
     EXPECT_EQ(ProNumManager::GetProNum(1), 0);
     EXPECT_EQ(page_->prop_labels_[1]->getString(), "0");
 
@@ -285,7 +285,7 @@ TEST_F(LevelRoundTest, PropsSpendOneUnitOrShakeAndLog) {
     ASSERT_TRUE(page_->alive(stone));
     EXPECT_FALSE(GamePage::infoOf(stone)->is_stone);
     EXPECT_EQ(page_->goal_labels_[0]->getString(), "4");
-    EXPECT_EQ(page_->score_, 0);
+    EXPECT_EQ(page_->round().score(), 0);
     h_.seconds(0.3);
     EXPECT_EQ(page_->score_label_->getString(), "0/1000");
 
@@ -330,12 +330,12 @@ TEST_F(LevelRoundTest, TheLowTimeTipHoldsTheClockAndTheChainsForItsFiveAndAHalfS
     ProNumManager::SetProNum(1, 0);
     open(level(1000, 60, "deer,3"));
     start();
-    page_->time_left_ = 6;  // the next tick leaves 5, under a tenth of 60
+    page_->round_.setTimeLeft(6);  // the next tick leaves 5, under a tenth of 60
     h_.seconds(1.05);
     ASSERT_EQ(tipPanels(), 1);
     EXPECT_EQ(ProNumManager::GetProNum(1), 5);
     h_.seconds(5);
-    EXPECT_EQ(page_->time_left_, 5) << "the clock stands still under the tip";
+    EXPECT_EQ(page_->round().timeLeft(), 5) << "the clock stands still under the tip";
     std::vector<b2Body*> deer;
     for (int i = 0; i < 3; ++i) deer.push_back(page_->place(2, 150 + 70 * float(i), 420));
     h_.down(150, 420);
@@ -346,7 +346,7 @@ TEST_F(LevelRoundTest, TheLowTimeTipHoldsTheClockAndTheChainsForItsFiveAndAHalfS
     EXPECT_EQ(tipPanels(), 0);
     EXPECT_TRUE(running());
     h_.seconds(1);
-    EXPECT_EQ(page_->time_left_, 4);
+    EXPECT_EQ(page_->round().timeLeft(), 4);
 }
 
 TEST_F(LevelRoundTest, TheResetEndingUnderThePauseOverlayLeavesTheClockToContinue) {
@@ -370,12 +370,12 @@ TEST_F(LevelRoundTest, AFourthBatchLandingAfterAWinDoesNotRestartTheDrops) {
     open(level(10, 60));
     start();
     h_.frames(530);
-    page_->score_ = 10;  // met: the tick at 9 s wins, with the fourth batch still waiting
+    page_->round_.setScore(10);  // met: the tick at 9 s wins, with the fourth batch still waiting
     h_.frames(20);
-    ASSERT_TRUE(page_->level_ended_);
-    ASSERT_FALSE(page_->time_over_);
+    ASSERT_TRUE(page_->round().ended());
+    ASSERT_FALSE(page_->round().timeOver());
     h_.frames(40);
-    EXPECT_EQ(page_->drop_count_, 4) << "the waiting batch has landed";
+    EXPECT_EQ(page_->round().dropCount(), 4) << "the waiting batch has landed";
     EXPECT_FALSE(page_->isScheduled("initByTime"));
 }
 

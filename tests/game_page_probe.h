@@ -38,29 +38,22 @@ public:
         return page;
     }
 
-    using GamePage::batch_count_;
     using GamePage::chain_;
     using GamePage::clear_list_;
     using GamePage::combo_banner_;
-    using GamePage::drop_count_;
     using GamePage::goal_labels_;
     using GamePage::ground_body_;
     using GamePage::input_enabled_;
-    using GamePage::level_ended_;
-    using GamePage::level_info_;
     using GamePage::link_sprites_;
-    using GamePage::need_nums_;
     using GamePage::next_animals_;
     using GamePage::next_sprites_;
     using GamePage::prop_labels_;
     using GamePage::prop_menu_;
     using GamePage::random_;
-    using GamePage::score_;
+    using GamePage::round_;
     using GamePage::score_bar_;
     using GamePage::score_label_;
     using GamePage::time_label_;
-    using GamePage::time_left_;
-    using GamePage::time_over_;
     using GamePage::world_;
 
     // Takes the intro away as its OK would, without starting the level.

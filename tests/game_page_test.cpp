@@ -257,7 +257,7 @@ TEST_F(GamePageTest, BatchesComeFromTheLevelRecordThroughTheProcesssRandomStream
             EXPECT_EQ(page->next_animals_[i].kind, expected[size_t(i)].kind) << "slot " << i;
             EXPECT_EQ(page->next_animals_[i].stone, expected[size_t(i)].stone ? 1 : 0) << "slot " << i;
         }
-        EXPECT_EQ(page->batch_count_, batch + 1);
+        EXPECT_EQ(page->round().batchCount(), batch + 1);
     }
 }
 
@@ -342,7 +342,7 @@ TEST_F(GamePageTest, ABatchFallsFromSixPointsAndTheNextOneIsPreviewedAboveTheLid
     page_->initBalls();
     std::vector<b2Body*> pieces = page_->pieces();
     ASSERT_EQ(pieces.size(), 6u);
-    EXPECT_EQ(page_->drop_count_, 1);
+    EXPECT_EQ(page_->round().dropCount(), 1);
     std::reverse(pieces.begin(), pieces.end());  // oldest first: slot order
     for (int i = 0; i < 6; ++i) {
         b2Body* body = pieces[size_t(i)];
@@ -403,7 +403,7 @@ TEST_F(GamePageTest, BatchesFallAtOnceThenAt3_6_6_6_9_6SecondsThenEvery4_5) {
     for (size_t i = 1; i < more.size(); ++i) drops.push_back(more[i] + 215);
     EXPECT_EQ(drops, (std::vector<int>{0, 216, 396, 576, 882, 1152, 1422}));
     EXPECT_FLOAT_EQ(page_->next_sprites_[0]->getScaleX(), 1.f);
-    EXPECT_EQ(page_->drop_count_, 7);
+    EXPECT_EQ(page_->round().dropCount(), 7);
 }
 
 // Frames after kGameStart at which a batch fell and at which the clock ticked, with the
@@ -414,15 +414,15 @@ struct Round {
 Round playRound(testing_support::Harness& h, GamePageProbe* page, int frames, int stop_at, int stop_frames) {
     Round round{{0}, {}};
     size_t pieces = page->pieces().size();
-    int time_left = page->time_left_;
+    int time_left = page->round().timeLeft();
     for (int frame = 1; frame <= frames; ++frame) {
         if (stop_frames > 0 && frame == stop_at) page->StopAllTime();
         if (stop_frames > 0 && frame == stop_at + stop_frames) util::post_notification(GameConfig::kRestartAllTime);
         h.frames(1);
         if (page->pieces().size() != pieces) round.drops.push_back(frame);
-        if (page->time_left_ != time_left) round.ticks.push_back(frame);
+        if (page->round().timeLeft() != time_left) round.ticks.push_back(frame);
         pieces = page->pieces().size();
-        time_left = page->time_left_;
+        time_left = page->round().timeLeft();
     }
     return round;
 }
@@ -476,7 +476,7 @@ TEST_F(GamePageTest, ARestartWhileTheTimersRunAndAFourthBatchLandingWhileStopped
     h_.frames(550);
     page_->StopAllTime();
     EXPECT_EQ(playRound(h_, page_, 200, 0, 0).drops, (std::vector<int>{0, 26}));
-    EXPECT_EQ(page_->drop_count_, 4);
+    EXPECT_EQ(page_->round().dropCount(), 4);
     EXPECT_FALSE(page_->isScheduled("initByTime")) << "nothing falls while stopped";
     util::post_notification(GameConfig::kRestartAllTime);
     EXPECT_EQ(playRound(h_, page_, 600, 0, 0).drops, (std::vector<int>{0, 306, 576}));
@@ -486,9 +486,9 @@ TEST_F(GamePageTest, TheFourthBatchAfterTheClockRanOutDoesNotRestartTheDropTick)
     open(level(100, 600, 0, 0));
     util::post_notification(GameConfig::kGameStart);
     h_.frames(500);
-    page_->time_over_ = true;
+    page_->round_.setTimeOver();
     h_.frames(100);
-    EXPECT_EQ(page_->drop_count_, 4);
+    EXPECT_EQ(page_->round().dropCount(), 4);
     EXPECT_FALSE(page_->isScheduled("initByTime"));
     EXPECT_TRUE(page_->isScheduled("flushTime"));
 }

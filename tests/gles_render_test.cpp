@@ -4,7 +4,9 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -244,6 +246,56 @@ TEST_F(GlesRenderTest, ATextureReleasedMidFrameKeepsItsPlace) {
     EXPECT_EQ(drawn.rgba[(480 * 640 + 100) * 4 + 0], 255) << "the left half is red";
     EXPECT_EQ(drawn.rgba[(480 * 640 + 500) * 4 + 1], 255) << "the right half is green";
     expectAlike(drawn, frame(software_.get(), "software.png"));
+}
+
+// Pixel art asked to be drawn with nearest sampling shows each of its pixels as a sharp
+// 3 × 3 block at three times its size on both back ends, also when a smooth copy was
+// made before the change (as pictures decoded ahead are uploaded early).
+TEST_F(GlesRenderTest, NearestSamplingDrawsEachPixelAsASharpBlock) {
+    constexpr int kSide = 6, kScale = 3, kLeft = 90, kTop = 120;
+    auto texel = [](int x, int y) -> std::array<unsigned char, 3> {
+        if ((x + y) % 2) return {20, 30, 200};
+        return {static_cast<unsigned char>(250 - 30 * x), static_cast<unsigned char>(200 + 9 * y), 40};
+    };
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            auto c = texel(x, y);
+            rgba.insert(rgba.end(), {c[0], c[1], c[2], 255});
+        }
+    engine::RefPtr<engine::Texture> art = engine::Texture::createFromPixels(kSide, kSide, rgba, "art.png");
+    auto frame = [&](engine::Renderer* renderer, const std::string& name) {
+        renderer->setDesignSize(engine::Size(kWidth, kHeight));
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        // Design y points up: the top edge is kTop pixels below the screen's top.
+        const float left = kLeft, right = kLeft + kSide * kScale;
+        const float top = kHeight - kTop, bottom = top - kSide * kScale;
+        const engine::Vec2 corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+        renderer->drawQuad(art.get(), corners, engine::Rect(0, 0, kSide, kSide), engine::Color4B());
+        renderer->endFrame();
+        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
+        return testing_support::loadPicture(h_.dataDir() + "/" + name);
+    };
+    // How many drawn pixels differ from the texel their block stands for.
+    auto blurred = [&](const Picture& picture) {
+        int off = 0;
+        for (int y = 0; y < kSide * kScale; ++y)
+            for (int x = 0; x < kSide * kScale; ++x) {
+                const unsigned char* p = &picture.rgba[(size_t(kTop + y) * kWidth + size_t(kLeft + x)) * 4];
+                auto want = texel(x / kScale, y / kScale);
+                for (int c = 0; c < 3; ++c) off += std::abs(int(p[c]) - int(want[c])) > 2 ? 1 : 0;
+            }
+        return off;
+    };
+    for (engine::Renderer* renderer : {software_.get(), gles_.get()}) {
+        SCOPED_TRACE(renderer == gles_.get() ? "gles" : "software");
+        art->setSampling(engine::Texture::Sampling::Smooth);
+        Picture smooth = frame(renderer, "smooth.png");
+        ASSERT_TRUE(smooth.valid());
+        EXPECT_GT(blurred(smooth), kSide * kScale) << "smooth sampling blends the blocks' edges";
+        art->setSampling(engine::Texture::Sampling::Nearest);
+        EXPECT_EQ(blurred(frame(renderer, "sharp.png")), 0);
+    }
 }
 
 // A picture wider than the GPU takes is left out with one log line, not one a frame,

@@ -12,23 +12,25 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-mutations")
-PAGE = "Classes/GamePage.cpp"
+ROUND_SCREEN = "Classes/LevelScreen/GamePageRound.cpp"
+PROPS = "Classes/LevelScreen/GamePageProps.cpp"
+ROUND_MODEL = "Classes/Rules/Round.cpp"
 
 # name: (file, the text as it is, the text broken)
 MUTATIONS = {
-    "won-without-goals": (PAGE, "rules::LevelEnd::met(goals_.allMet(),", "rules::LevelEnd::met(true,"),
+    "won-without-goals": (ROUND_MODEL, "LevelEnd::met(goals_.allMet(),", "LevelEnd::met(true,"),
     "low-time-tip-keeps-the-clock": (
-        PAGE,
+        ROUND_SCREEN,
         "        FlushProNum();\n        StopAllTime();\n        input_enabled_ = false;\n        showTip(rules::Tip::kLowTime);",
         "        FlushProNum();\n        input_enabled_ = false;\n        showTip(rules::Tip::kLowTime);"),
     "low-time-tip-allows-chains": (
-        PAGE,
+        ROUND_SCREEN,
         "        input_enabled_ = false;\n        showTip(rules::Tip::kLowTime);",
         "        showTip(rules::Tip::kLowTime);"),
-    "reset-keeps-the-timers": (PAGE, "void GamePage::DealResetPro() {\n    StopAllTime();\n",
+    "reset-keeps-the-timers": (PROPS, "void GamePage::DealResetPro() {\n    StopAllTime();\n",
                                "void GamePage::DealResetPro() {\n"),
     "reset-end-restarts-under-pause": (
-        PAGE,
+        PROPS,
         "    if (!pauseShown()) util::post_notification(GameConfig::kRestartAllTime);\n}",
         "    util::post_notification(GameConfig::kRestartAllTime);\n}"),
     "drops-go-on-after-the-result": ("Classes/Rules/ResumableTick.h",

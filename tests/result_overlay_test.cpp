@@ -53,6 +53,7 @@ protected:
         for (engine::AtlasLabel* n : h_.findAllOf<engine::AtlasLabel>(overlay)) {
             EXPECT_EQ(n->charMapFile(), "num.png");
             EXPECT_EQ(n->getScaleX(), 3.f);
+            EXPECT_EQ(n->texture()->sampling(), engine::Texture::Sampling::Nearest) << "pixel digits stay sharp";
             out.push_back({n->getString(), n->getPosition()});
         }
         return out;

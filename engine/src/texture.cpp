@@ -139,12 +139,22 @@ void Texture::dropPixels() {
     undecoded_path_ = file_path_;
 }
 
-void Texture::releaseMemory() {
+void Texture::releaseDeviceCopies() {
     std::vector<std::pair<TextureDevice*, void*>> copies;
     copies.swap(devices_);
     texturesWithDevices().erase(this);
     for (auto& [device, handle] : copies) device->releaseDeviceTexture(handle);
+}
+
+void Texture::releaseMemory() {
+    releaseDeviceCopies();
     dropPixels();
+}
+
+void Texture::setSampling(Sampling sampling) {
+    if (sampling == sampling_) return;
+    sampling_ = sampling;
+    releaseDeviceCopies();  // each device samples as its copy was made
 }
 
 std::uint64_t Texture::nextSerial() {
@@ -207,15 +217,20 @@ Texture* TextureCache::addImage(const std::string& name) {
 void TextureCache::decodeAhead(const std::vector<std::string>& names) {
     // The latest screen's wishes replace the earlier ones: what it does not want again
     // may go with the next scene change, unless some node shows it.
-    std::vector<RefPtr<Texture>> wanted;
+    ahead_.clear();  // the cache still holds them until releaseUnused
+    alsoDecodeAhead(names);
+}
+
+void TextureCache::alsoDecodeAhead(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         Texture* texture = addImage(name);
         if (texture->isEmpty()) continue;
-        wanted.emplace_back(texture);
+        if (std::any_of(ahead_.begin(), ahead_.end(), [&](const RefPtr<Texture>& t) { return t.get() == texture; }))
+            continue;
+        ahead_.emplace_back(texture);
         // Nothing to decode when the pixels are here or a GPU holds them whole.
         if (decoding_ahead_ && !texture->isDecoded() && !texture->hasWholeDeviceCopy()) texture->decodeAhead();
     }
-    ahead_.swap(wanted);
 }
 
 std::vector<Texture*> TextureCache::waitingAhead() {

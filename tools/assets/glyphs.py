@@ -3,8 +3,9 @@
 gamepage/num.png  11 glyphs of 32 x 42 in one row: '0'..'9' then a plus sign in
                   the slot after '9' (the game writes ":10" for a floating "+10").
 num.png           10 glyphs of 10 x 13: '0'..'9', shown at 3x on the result
-                  overlays, so they are drawn as bold pixel digits with two-pixel
-                  strokes, each clear of its cell's edge.
+                  overlays with nearest sampling (every pixel a sharp block), so
+                  they are pixel art without soft pixels: bold digits with
+                  two-pixel strokes, each clear of its cell's edge.
 """
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 

@@ -20,7 +20,7 @@ GlesAtlas::GlesAtlas(int pageSize) : page_size_(pageSize) {
 void GlesAtlas::addWhite() {
     // An empty page places it at its top left, so it stays where it was after a reset.
     const std::vector<unsigned char> white(size_t(kWhiteSide) * kWhiteSide * 4, 255);
-    Place place = add(kWhiteSide, kWhiteSide, white.data(), [](GLuint) {});
+    Place place = add(kWhiteSide, kWhiteSide, white.data());
     white_u_ = (float(place.x) + kWhiteSide / 2.f) / float(page_size_);
     white_v_ = (float(place.y) + kWhiteSide / 2.f) / float(page_size_);
 }
@@ -103,8 +103,7 @@ void GlesAtlas::takePlace(Page& page, int x, int y, int w, int h) {
     page.skyline.swap(line);
 }
 
-GlesAtlas::Place GlesAtlas::add(int width, int height, const unsigned char* rgba,
-                                const std::function<void(GLuint)>& beforeReuse) {
+GlesAtlas::Place GlesAtlas::add(int width, int height, const unsigned char* rgba) {
     Place place;
     const int w = width + 2 * kBorder, h = height + 2 * kBorder;
     int x = 0, y = 0;
@@ -118,7 +117,6 @@ GlesAtlas::Place GlesAtlas::add(int width, int height, const unsigned char* rgba
         if (!newPage() || !findPlace(pages_.back(), w, h, x, y)) return place;
     }
     Page& page = pages_[index];
-    if (reused) beforeReuse(page.name);
     // The picture with its edge pixels repeated once around it.
     std::vector<unsigned char> framed(size_t(w) * size_t(h) * 4);
     for (int row = 0; row < h; ++row) {

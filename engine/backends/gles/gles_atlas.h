@@ -13,7 +13,6 @@
 // Made and destroyed with its context current.
 #include <GLES2/gl2.h>
 
-#include <functional>
 #include <vector>
 
 namespace engine {
@@ -41,10 +40,11 @@ public:
         return width > 0 && height > 0 && long(width) * height <= kMaxArea && width + 2 <= pageSize &&
                height + 2 <= pageSize;
     }
-    // Copies width × height RGBA pixels into a page; page 0 when GL refused. A place
-    // reused is first handed to beforeReuse with its page, whose pending batches may
-    // still sample the picture that was there.
-    Place add(int width, int height, const unsigned char* rgba, const std::function<void(GLuint)>& beforeReuse);
+    // Copies width × height RGBA pixels into a page; page 0 when GL refused. A place is
+    // reused only once settled (see settle), so no batch still waiting to be sent samples
+    // what was there: adding never needs a batch sent first, which on a GPU would mean
+    // waiting for it mid-frame.
+    Place add(int width, int height, const unsigned char* rgba);
     // The picture at place has gone. True when its page is empty now and will be reused:
     // batches still sampling it must be sent before the next add.
     bool remove(const Place& place);

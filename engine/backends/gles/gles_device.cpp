@@ -98,10 +98,12 @@ GlesDevice::DeviceTexture* GlesDevice::copyOf(Texture* texture) {
     }
     // Decoded first: a picture damaged past its header turns empty here (and says so).
     if (!texture->pixels()) return remember(texture, 0);
-    if (DeviceTexture* placed = placeInAtlas(texture)) return placed;
+    // A page is sampled smoothly: a picture wanting sharp pixels gets a texture of its own.
+    const bool nearest = texture->sampling() == Texture::Sampling::Nearest;
+    if (!nearest)
+        if (DeviceTexture* placed = placeInAtlas(texture)) return placed;
     clearGlErrors();
-    // Smooth when scaled, like the software path.
-    GLuint name = newTexture(GL_LINEAR, texture->width(), texture->height(), nullptr);
+    GLuint name = newTexture(nearest ? GL_NEAREST : GL_LINEAR, texture->width(), texture->height(), nullptr);
     if (glGetError() != GL_NO_ERROR) {
         log("gles: cannot make a copy of %s", texture->name().empty() ? "a texture" : texture->name().c_str());
         glDeleteTextures(1, &name);
@@ -148,11 +150,7 @@ GlesDevice::DeviceTexture* GlesDevice::remember(Texture* texture, GLuint name) {
 
 GlesDevice::DeviceTexture* GlesDevice::placeInAtlas(Texture* texture) {
     if (!GlesAtlas::fits(texture->width(), texture->height(), atlas_->pageSize())) return nullptr;
-    auto sendBatchesOf = [this](GLuint page) {
-        for (GlesRenderer* renderer : renderers_)
-            if (renderer->uses(page)) renderer->flush();
-    };
-    GlesAtlas::Place place = atlas_->add(texture->width(), texture->height(), texture->pixels(), sendBatchesOf);
+    GlesAtlas::Place place = atlas_->add(texture->width(), texture->height(), texture->pixels());
     if (!place.page) return nullptr;
     DeviceTexture* copy = remember(texture, place.page);
     copy->place = place;

@@ -68,8 +68,7 @@ private:
         }
         // Decoded on the game thread before the picture was handed over; never here.
         if (!texture->isDecoded() || texture->isEmpty()) return nullptr;
-        SDL_Texture* made =
-            SdlRasteriser::upload(renderer_, texture->pixels(), texture->width(), texture->height(), problem);
+        SDL_Texture* made = SdlRasteriser::upload(renderer_, *texture, problem);
         if (made) copies_.emplace(texture->serial(), Copy{made, picture_});
         return made;
     }

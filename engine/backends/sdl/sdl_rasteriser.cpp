@@ -152,19 +152,19 @@ void SdlRasteriser::drawOutlines(const FrameRecording& frame, const FrameRecordi
                    int(geometry_indices_.size()));
 }
 
-SDL_Texture* SdlRasteriser::upload(SDL_Renderer* renderer, const unsigned char* rgba, int width, int height,
-                                   std::string& problem) {
+SDL_Texture* SdlRasteriser::upload(SDL_Renderer* renderer, const Texture& texture, std::string& problem) {
     // A view of the bytes; SDL copies them into its own texture.
-    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
-                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    const int width = texture.width(), height = texture.height();
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(texture.pixels()), width,
+                                                           height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     SDL_Texture* made = view ? SDL_CreateTextureFromSurface(renderer, view) : nullptr;
     if (view) SDL_FreeSurface(view);
     if (!made) {
         problem = SDL_GetError();
         return nullptr;
     }
-    // Smooth when scaled.
-    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    const bool nearest = texture.sampling() == Texture::Sampling::Nearest;
+    SDL_SetTextureScaleMode(made, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     return made;
 }
 

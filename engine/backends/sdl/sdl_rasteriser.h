@@ -25,10 +25,9 @@ public:
     // The first problem since the last call; empty when there was none.
     std::string takeProblem();
 
-    // A device copy of width × height RGBA pixels, smooth when scaled; nullptr with the
+    // A device copy of the texture's pixels, sampled as the texture asks; nullptr with the
     // reason in problem.
-    static SDL_Texture* upload(SDL_Renderer* renderer, const unsigned char* rgba, int width, int height,
-                               std::string& problem);
+    static SDL_Texture* upload(SDL_Renderer* renderer, const Texture& texture, std::string& problem);
     // The renderer's current target read back as RGBA rows, top to bottom; an opaque
     // frame's alpha set to 255. False with the reason in problem.
     static bool readBack(SDL_Renderer* renderer, int width, int height, bool opaque, PixelBuffer& into,

@@ -155,7 +155,7 @@ SDL_Texture* SdlRenderer::deviceCopy(Texture* texture) {
     const unsigned char* pixels = texture->pixels();
     if (!pixels) return nullptr;
     std::string problem;
-    SDL_Texture* made = SdlRasteriser::upload(renderer_, pixels, texture->width(), texture->height(), problem);
+    SDL_Texture* made = SdlRasteriser::upload(renderer_, *texture, problem);
     if (!made) {
         log("renderer: cannot upload %s: %s", texture->name().empty() ? "a texture" : texture->name().c_str(),
             problem.c_str());

@@ -45,6 +45,7 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     const std::string& charMapFile() const { return file_; }
+    Texture* texture() const { return texture_.get(); }  // the glyph sheet; empty when missing, never nullptr
 
     void draw(Renderer* renderer, const AffineTransform& transform, float opacity) override;
 

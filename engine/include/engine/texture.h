@@ -84,6 +84,14 @@ public:
     // thread are known by it.
     std::uint64_t serial() const { return serial_; }
 
+    // How a drawing scaled up or down reads the picture. Smooth blends neighbouring
+    // pixels; Nearest shows each pixel as a sharp block, for pixel art drawn at whole
+    // multiples of its size. A change lets the device copies go, so the next draw makes
+    // them anew; set it before a screenshot draws the picture.
+    enum class Sampling { Smooth, Nearest };
+    Sampling sampling() const { return sampling_; }
+    void setSampling(Sampling sampling);
+
     // Device copies, keyed by the device that made them.
     void* deviceTexture(const TextureDevice* device) const;
     void setDeviceTexture(TextureDevice* device, void* handle);
@@ -95,6 +103,7 @@ public:
 private:
     enum class Format { Png, Jpeg };
     void decode() const;  // the first use of the pixels of a file read lazily
+    void releaseDeviceCopies();
 
     // Filled in by decode(): the texture stays the same picture to every caller.
     mutable std::vector<unsigned char> pixels_;
@@ -106,6 +115,7 @@ private:
     Format undecoded_format_ = Format::Png;
     mutable std::shared_ptr<DecodeJob> ahead_;  // decoding on the helper thread
     std::string name_;
+    Sampling sampling_ = Sampling::Smooth;
     std::uint64_t serial_ = nextSerial();
     static std::uint64_t nextSerial();
     // Few devices draw a texture (the screen, the screenshot's), so a short list.
@@ -122,6 +132,9 @@ public:
     // decoded on the helper thread, so that their first use takes the pixels from there.
     // They stay (releaseUnused keeps them) until the next call names others.
     void decodeAhead(const std::vector<std::string>& names);
+    // As decodeAhead, keeping what was asked before: an overlay that may lead elsewhere
+    // (a pause that may quit to the title) adds that screen's pictures to its own.
+    void alsoDecodeAhead(const std::vector<std::string>& names);
     // Off, the pictures asked ahead are made and kept but decoded only at their first use
     // (nothing will draw them: a bot playing headless).
     void setDecodingAhead(bool on) { decoding_ahead_ = on; }
