@@ -4,9 +4,11 @@ the designed curve, and the curve as a picture.
 Every win rate is given with its Wilson 95 % interval, and every floor is judged on the
 interval: a level is BELOW a floor only when its whole interval is under it; one whose
 interval straddles the floor is "near" and passes. The curve's shape is judged the same
-way: a level after a peak, or a chapter's first level, fails only when its whole interval
-is under the estimate it is compared with; and in every chapter the peaks, on the whole,
-must be won less than the other levels."""
+way: a level after a peak, or a chapter's first level, fails only when it is won
+significantly less than the level it is compared with (the 95 % interval of the difference
+of the two rates, Newcombe's from the two Wilson intervals, is wholly below zero: both
+rates are estimates, and a peak won 40 times in 40 runs is not known to be 100 %); and in
+every chapter the peaks, on the whole, must be won less than the other levels."""
 import math
 import statistics
 import xml.etree.ElementTree as ElementTree
@@ -43,6 +45,14 @@ def wilson(wins, runs):
 def half_width(wins, runs):
     low, high = wilson(wins, runs)
     return (high - low) / 2
+
+
+def won_less(later, than):
+    """Whether later is won significantly less than than: the upper end of the 95 %
+    interval of later's rate minus than's (Newcombe's hybrid score interval) is below 0."""
+    difference = later["win_rate"] - than["win_rate"]
+    upper = difference + math.sqrt((later["high"] - later["win_rate"]) ** 2 + (than["win_rate"] - than["low"]) ** 2)
+    return upper < 0
 
 
 def runs_for_half_width(p, width):
@@ -152,8 +162,8 @@ def checks(levels, table):
     for chapter in chapters:
         rate = {level: l["win_rate"] for (c, level), l in casual.items() if c == chapter}
 
-        def not_harder(later, than):  # later's interval reaches up to than's estimate
-            return casual[later]["high"] >= casual[than]["win_rate"]
+        def not_harder(later, than):
+            return not won_less(casual[later], casual[than])
 
         # Not harder after a peak, and the peaks harder than the rest on the whole.
         for peak in range(PEAK_EVERY, 20, PEAK_EVERY):
