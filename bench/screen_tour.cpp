@@ -64,9 +64,15 @@ public:
     }
     // At the real frame rate: pictures decode ahead beside the frames.
     void seconds(double s) {
+        until([] { return false; }, s);
+    }
+    // Real frames until done says so, at most s seconds of them (the splash as a phone
+    // shows it, its pictures decoding beside it).
+    template <class Done>
+    void until(Done done, double s) {
         const auto start = std::chrono::steady_clock::now();
         const int n = int(std::lround(s * 60));
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n && !done(); ++i) {
             std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000 / 60));
             frames(1);
         }
@@ -123,7 +129,7 @@ bool menuTour(levelbot::SessionWatch* watch) {
         auto app = std::make_unique<AppDelegate>();
         app->run();
         Driver drive(watch);
-        for (int i = 0; i < 20 * 60 && !findNode<MainPage>(Director::instance().runningScene()); ++i) drive.frames(1);
+        drive.until([] { return findNode<MainPage>(Director::instance().runningScene()) != nullptr; }, 20);
         whole = drive.showing<MainPage>("the launch");
         drive.seconds(1);
         drive.tap(Vec2(320, 480));
@@ -167,6 +173,7 @@ levelbot::SessionSetup levelSetup(levelbot::SessionWatch* watch, int chapter, in
     setup.draw_on_current_gl_context = true;
     setup.watch = watch;
     setup.map_seconds = 1.f;  // players reach a level through its chapter map
+    setup.real_time_start = true;
     return setup;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The level screen opened up for wiring tests and benchmarks: its members readable,
-// pieces placed by hand, its random draws scripted, and a level table of the test's own.
+// The level screen opened up for wiring tests and benchmarks: the nodes and the board it
+// keeps, pieces placed by hand, its random draws scripted, and a level table of the
+// test's own. The round's state is read through GamePage::round(); round_ is open here
+// only so that a test can set the clock or the score part-way through a level.
 #include <fstream>
 #include <string>
 #include <vector>

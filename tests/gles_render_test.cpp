@@ -215,16 +215,53 @@ TEST_F(GlesRenderTest, AScreenshotIsKeptAsDrawCallsUntilTheFileIsWanted) {
     EXPECT_LT(d.worstTile, 1.0) << "the board as it was at the last point: " << d.describe();
 }
 
+// A retained texture of one opaque colour, not in the cache.
+engine::Texture* solidTexture(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+    auto* texture = engine::Texture::createFromPixels(width, height, rgba, "");
+    texture->retain();
+    return texture;
+}
+
+// A software screenshot is rasterised on the helper thread from the pictures' own pixels,
+// while the GL ES device lets a picture's pixels go once it has uploaded it: the
+// screenshot keeps the pixels it draws until it is written, and they go after it.
+TEST_F(GlesRenderTest, ASoftwareScreenshotKeepsThePixelsTheGpuLetsGo) {
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* background = engine::Sprite::create("gamepage/gamebg_1.jpg");
+    background->setPosition(320, 480);
+    scene->addChild(background);
+    h_.start(scene);
+    Picture expected = draw(software_.get(), "expected.png");
+    engine::Director::instance().setRenderer(software_.get());
+    for (int shot = 0; shot < 3; ++shot) {
+        if (shot > 0) {  // a device made anew uploads it again
+            gles_.reset();
+            gles_ = engine::createCurrentContextRenderer(kWidth, kHeight);
+            ASSERT_NE(gles_, nullptr);
+        }
+        engine::RenderTarget* target = engine::RenderTarget::create(kWidth, kHeight);
+        target->begin();
+        h_.running()->visit();
+        target->end();
+        ASSERT_TRUE(target->saveToFile("share.png"));
+        // The screen, on GL ES, uploads the background while the helper may be copying it.
+        draw(gles_.get(), "gles.png");
+        engine::RenderTarget::waitForSavedFiles();
+        testing_support::PictureDifference d =
+            comparePictures(testing_support::loadPicture(h_.dataDir() + "/share.png"), expected);
+        ASSERT_TRUE(d.sameSize);
+        EXPECT_LT(d.worstTile, 1.0) << "screenshot " << shot << ": " << d.describe();
+        engine::AutoreleasePool::instance().drain();  // the target goes, and its picture with it
+        EXPECT_FALSE(background->getTexture()->isDecoded()) << "the GPU's wish to drop them waited for it";
+    }
+}
+
 // A texture released in the middle of a frame is still drawn where it was drawn, even
 // when the next texture made takes over its GL name.
 TEST_F(GlesRenderTest, ATextureReleasedMidFrameKeepsItsPlace) {
-    auto solid = [](unsigned char r, unsigned char g, unsigned char b) {
-        std::vector<unsigned char> rgba;
-        for (int i = 0; i < 8 * 8; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
-        auto* texture = engine::Texture::createFromPixels(8, 8, rgba, "");
-        texture->retain();
-        return texture;
-    };
+    auto solid = [](unsigned char r, unsigned char g, unsigned char b) { return solidTexture(8, 8, r, g, b); };
     auto frame = [&](engine::Renderer* renderer, const std::string& name) {
         renderer->setDesignSize(engine::Size(kWidth, kHeight));
         renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
@@ -248,54 +285,119 @@ TEST_F(GlesRenderTest, ATextureReleasedMidFrameKeepsItsPlace) {
     expectAlike(drawn, frame(software_.get(), "software.png"));
 }
 
+// A large picture gone lends its GL memory to the next picture of its size, even in the
+// middle of the frame that drew it: each is drawn as itself.
+TEST_F(GlesRenderTest, ALargePictureGoneLendsItsMemoryToTheNextOfItsSize) {
+    auto solid = [](unsigned char r, unsigned char g, unsigned char b) { return solidTexture(640, 960, r, g, b); };
+    gles_->setDesignSize(engine::Size(kWidth, kHeight));
+    const engine::Vec2 left[4] = {{0, 0}, {320, 0}, {320, 960}, {0, 960}};
+    const engine::Vec2 right[4] = {{320, 0}, {640, 0}, {640, 960}, {320, 960}};
+    engine::Texture* blue = solid(0, 0, 255);
+    gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+    gles_->drawQuad(blue, left, engine::Rect(0, 0, 640, 960), engine::Color4B());
+    gles_->endFrame();
+    engine::AutoreleasePool::instance().drain();
+    blue->release();  // between frames: its memory waits for the next of its size
+
+    gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+    engine::Texture* red = solid(255, 0, 0);
+    gles_->drawQuad(red, left, engine::Rect(0, 0, 640, 960), engine::Color4B());
+    engine::AutoreleasePool::instance().drain();
+    red->release();  // mid-frame
+    engine::Texture* green = solid(0, 255, 0);
+    gles_->drawQuad(green, right, engine::Rect(0, 0, 640, 960), engine::Color4B());
+    gles_->endFrame();
+    ASSERT_TRUE(gles_->savePNG(h_.dataDir() + "/reused.png"));
+    green->release();
+    Picture drawn = testing_support::loadPicture(h_.dataDir() + "/reused.png");
+    ASSERT_TRUE(drawn.valid());
+    for (int y : {0, 480, 959}) {
+        const unsigned char* l = &drawn.rgba[(size_t(y) * 640 + 100) * 4];
+        const unsigned char* r = &drawn.rgba[(size_t(y) * 640 + 500) * 4];
+        EXPECT_TRUE(l[0] == 255 && l[1] == 0 && l[2] == 0) << "red on the left, row " << y;
+        EXPECT_TRUE(r[0] == 0 && r[1] == 255 && r[2] == 0) << "green on the right, row " << y;
+    }
+}
+
 // Pixel art asked to be drawn with nearest sampling shows each of its pixels as a sharp
-// 3 × 3 block at three times its size on both back ends, also when a smooth copy was
-// made before the change (as pictures decoded ahead are uploaded early).
-TEST_F(GlesRenderTest, NearestSamplingDrawsEachPixelAsASharpBlock) {
-    constexpr int kSide = 6, kScale = 3, kLeft = 90, kTop = 120;
-    auto texel = [](int x, int y) -> std::array<unsigned char, 3> {
+// block on both back ends, also when a smooth copy was made before the change (as
+// pictures decoded ahead are uploaded early).
+class NearestSampling {
+public:
+    // side × side pixels, no two neighbours alike.
+    explicit NearestSampling(int side) : side_(side) {
+        std::vector<unsigned char> rgba;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                auto c = texel(x, y);
+                rgba.insert(rgba.end(), {c[0], c[1], c[2], 255});
+            }
+        art = engine::Texture::createFromPixels(side, side, rgba, "art.png");
+    }
+    static std::array<unsigned char, 3> texel(int x, int y) {
         if ((x + y) % 2) return {20, 30, 200};
         return {static_cast<unsigned char>(250 - 30 * x), static_cast<unsigned char>(200 + 9 * y), 40};
-    };
-    std::vector<unsigned char> rgba;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            auto c = texel(x, y);
-            rgba.insert(rgba.end(), {c[0], c[1], c[2], 255});
-        }
-    engine::RefPtr<engine::Texture> art = engine::Texture::createFromPixels(kSide, kSide, rgba, "art.png");
-    auto frame = [&](engine::Renderer* renderer, const std::string& name) {
+    }
+    // The art drawn over black with its lower-left corners at each of at, scale design units a pixel.
+    Picture draw(engine::Renderer* renderer, const std::string& path, const std::vector<engine::Vec2>& at,
+                 float scale) const {
         renderer->setDesignSize(engine::Size(kWidth, kHeight));
         renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
-        // Design y points up: the top edge is kTop pixels below the screen's top.
-        const float left = kLeft, right = kLeft + kSide * kScale;
-        const float top = kHeight - kTop, bottom = top - kSide * kScale;
-        const engine::Vec2 corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-        renderer->drawQuad(art.get(), corners, engine::Rect(0, 0, kSide, kSide), engine::Color4B());
+        const float side = float(side_) * scale;
+        for (const engine::Vec2& p : at) {
+            const engine::Vec2 corners[4] = {p, {p.x + side, p.y}, {p.x + side, p.y + side}, {p.x, p.y + side}};
+            renderer->drawQuad(art.get(), corners, engine::Rect(0, 0, float(side_), float(side_)), engine::Color4B());
+        }
         renderer->endFrame();
-        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
-        return testing_support::loadPicture(h_.dataDir() + "/" + name);
-    };
-    // How many drawn pixels differ from the texel their block stands for.
+        EXPECT_TRUE(renderer->savePNG(path));
+        return testing_support::loadPicture(path);
+    }
+    engine::RefPtr<engine::Texture> art;
+
+private:
+    int side_;
+};
+
+TEST_F(GlesRenderTest, NearestSamplingDrawsEachPixelAsASharpBlock) {
+    constexpr int kSide = 6, kScale = 3, kLeft = 90, kTop = 120;
+    NearestSampling art(kSide);
+    const std::vector<engine::Vec2> at = {{float(kLeft), float(kHeight - kTop - kSide * kScale)}};
+    // How many drawn pixels differ from the texel their block stands for (design y points
+    // up: the art's top edge is kTop pixels below the screen's top).
     auto blurred = [&](const Picture& picture) {
         int off = 0;
         for (int y = 0; y < kSide * kScale; ++y)
             for (int x = 0; x < kSide * kScale; ++x) {
                 const unsigned char* p = &picture.rgba[(size_t(kTop + y) * kWidth + size_t(kLeft + x)) * 4];
-                auto want = texel(x / kScale, y / kScale);
+                auto want = NearestSampling::texel(x / kScale, y / kScale);
                 for (int c = 0; c < 3; ++c) off += std::abs(int(p[c]) - int(want[c])) > 2 ? 1 : 0;
             }
         return off;
     };
     for (engine::Renderer* renderer : {software_.get(), gles_.get()}) {
         SCOPED_TRACE(renderer == gles_.get() ? "gles" : "software");
-        art->setSampling(engine::Texture::Sampling::Smooth);
-        Picture smooth = frame(renderer, "smooth.png");
+        art.art->setSampling(engine::Texture::Sampling::Smooth);
+        Picture smooth = art.draw(renderer, h_.dataDir() + "/smooth.png", at, kScale);
         ASSERT_TRUE(smooth.valid());
         EXPECT_GT(blurred(smooth), kSide * kScale) << "smooth sampling blends the blocks' edges";
-        art->setSampling(engine::Texture::Sampling::Nearest);
-        EXPECT_EQ(blurred(frame(renderer, "sharp.png")), 0);
+        art.art->setSampling(engine::Texture::Sampling::Nearest);
+        EXPECT_EQ(blurred(art.draw(renderer, h_.dataDir() + "/sharp.png", at, kScale)), 0);
     }
+}
+
+// Stretched, at a scale that is no whole number and from places between pixels, both
+// back ends pick the same pixel of the art for every pixel drawn.
+TEST_F(GlesStretchedRenderTest, NearestSampledArtIsTheSameAsInSoftware) {
+    NearestSampling art(13);
+    art.art->setSampling(engine::Texture::Sampling::Nearest);
+    const std::vector<engine::Vec2> at = {{310, 365}, {310.37f, 410}, {311.74f, 455.5f}};
+    Picture software = art.draw(software_.get(), h_.dataDir() + "/software.png", at, 3);
+    Picture drawn = art.draw(gles_.get(), h_.dataDir() + "/gles.png", at, 3);
+    ASSERT_TRUE(software.valid());
+    ASSERT_EQ(drawn.rgba.size(), software.rgba.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < drawn.rgba.size(); ++i) differ += drawn.rgba[i] != software.rgba[i];
+    EXPECT_EQ(differ, 0u);
 }
 
 // A picture wider than the GPU takes is left out with one log line, not one a frame,

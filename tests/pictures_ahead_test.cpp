@@ -110,4 +110,21 @@ TEST(PicturesAhead, PicturesAskedTooStayBesideTheScreensOwn) {
     cache.removeAll();
 }
 
+// A picture no screen wants any more goes at the end of the frame, scene change or not:
+// its place in a GPU's picture page is wanted by the pictures asked instead.
+TEST(PicturesAhead, APictureNoLongerWantedGoesWithoutASceneChange) {
+    testing_support::Harness h(true);
+    h.start(engine::Scene::create());
+    TextureCache& cache = TextureCache::instance();
+    cache.decodeAhead({"boomb.png", "bomb.png"});
+    h.frames(1);
+    const auto boom = cache.addImage("boomb.png")->serial(), bomb = cache.addImage("bomb.png")->serial();
+    cache.decodeAhead({"bomb.png"});
+    h.frames(1);
+    EXPECT_NE(cache.addImage("boomb.png")->serial(), boom);
+    EXPECT_EQ(cache.addImage("bomb.png")->serial(), bomb) << "still wanted";
+    engine::Director::instance().reset();
+    cache.removeAll();
+}
+
 }  // namespace

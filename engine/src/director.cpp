@@ -172,7 +172,8 @@ void Director::mainLoop(float dt, bool draw) {
     // Screenshots the helper has finished let go of their textures here.
     PngWriteQueue::instance().collect();
     // The scene that went is gone now, and with it the last use of its own pictures.
-    if (scene_changing) TextureCache::instance().releaseUnused();
+    // So are pictures a screen asked for ahead and no longer wants.
+    if (TextureCache::instance().takeDroppedAhead() || scene_changing) TextureCache::instance().releaseUnused();
 }
 
 void Director::runAtFrameEnd(const std::string& key, std::function<void()> callback) {

@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/memory_pressure.h"
 #include "engine/render_target.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
@@ -43,6 +44,7 @@ bool Host::start(const HostOptions& options) {
         return false;
     }
     options_ = options;
+    keepHeapCompact();
     TextureCache::instance().setDecodingAhead(!options.picturesUnseen);
     RenderTarget::setPicturesUnseen(options.picturesUnseen);
 

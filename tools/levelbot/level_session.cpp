@@ -106,7 +106,10 @@ GamePage* LevelSession::page() const {
 
 bool LevelSession::reachTitleScreen() {
     // The title screen gives the first-start gift as it comes on stage.
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kStartUpSeconds * kFramesPerSecond; ++i) {
+        if (setup_.real_time_start)
+            std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000 / kFramesPerSecond));
         frame();
         if (engine::Director::instance().isEnded()) return fail("the game ended during its start-up");
         if (topLayerOf<MainPage>(engine::Director::instance().runningScene())) return true;

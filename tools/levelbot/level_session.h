@@ -49,6 +49,9 @@ struct SessionSetup {
     // since the decoding runs beside them, and on (5 s at most) until the pictures are
     // ready. 0 opens the level at once.
     float map_seconds = 0.f;
+    // Benchmarks: the start-up up to the title screen at the real frame rate too, as a
+    // phone shows the splash, so what it asks for decodes beside it. Off: at once.
+    bool real_time_start = false;
 };
 
 class LevelSession {

@@ -13,8 +13,10 @@ constexpr int kBorder = 1;
 constexpr int kWhiteSide = 4;  // sampled at its centre, far from its edges
 }  // namespace
 
-GlesAtlas::GlesAtlas(int pageSize) : page_size_(pageSize) {
+GlesAtlas::GlesAtlas(int pageSize, int pagesAtOnce) : page_size_(pageSize) {
     if (newPage()) addWhite();
+    for (int made = 1; made < pagesAtOnce; ++made)
+        if (!newPage()) break;
 }
 
 void GlesAtlas::addWhite() {

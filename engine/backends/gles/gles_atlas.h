@@ -28,7 +28,8 @@ public:
         int pageIndex = -1;
     };
 
-    explicit GlesAtlas(int pageSize);
+    // pagesAtOnce pages are made now (a page made later stalls the frame that needs it).
+    explicit GlesAtlas(int pageSize, int pagesAtOnce = 1);
     ~GlesAtlas();
     // The pages died with their context: they are forgotten, not deleted.
     void abandon() { pages_.clear(); }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -76,6 +77,11 @@ public:
     // A picture read from a PNG or JPEG file can let its pixels go and decode them again
     // when next asked for (a GPU holds its copy; a context lost needs them again).
     bool canDecodeAgain() const { return !file_path_.empty() && !isEmpty(); }
+    // While a picture finished off the game thread reads the pixels (a software
+    // screenshot on the helper), they stay: a drop asked meanwhile waits for the last
+    // holder to let go. Game thread.
+    void holdPixels() { ++pixel_holds_; }
+    void letPixelsGo();
     void dropPixels();
     // Nothing draws this texture now: its device copies go and, when it can decode them
     // again, its pixels; the texture stays the same picture to its holders.
@@ -112,6 +118,8 @@ private:
     mutable bool alpha_known_ = false;
     mutable std::string undecoded_path_;
     std::string file_path_;  // a PNG or JPEG file it can be decoded from again
+    int pixel_holds_ = 0;
+    bool drop_when_let_go_ = false;
     Format undecoded_format_ = Format::Png;
     mutable std::shared_ptr<DecodeJob> ahead_;  // decoding on the helper thread
     std::string name_;
@@ -148,12 +156,17 @@ public:
     void releaseUnused();
     // Forgets what was asked ahead, so that releaseUnused can take it too (memory pressure).
     void forgetAhead() { ahead_.clear(); }
+    // Some picture asked ahead before is no longer wanted since the last call: nothing
+    // may show it now, so it can go at the end of this frame, scene change or not (its
+    // place in a GPU's picture page is wanted by what comes).
+    bool takeDroppedAhead() { return std::exchange(dropped_ahead_, false); }
     // Devices going away drop their copies (of every texture, cached or not).
     void dropDeviceTextures(TextureDevice* device);
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::vector<RefPtr<Texture>> ahead_;  // asked ahead by the latest screen
+    bool dropped_ahead_ = false;
     bool decoding_ahead_ = true;
 };
 
