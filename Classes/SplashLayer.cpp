@@ -41,6 +41,7 @@ bool SplashLayer::init() {
     loading->setScaleX(util::WindowUtil::scale_x);
     loading->setScaleY(util::WindowUtil::scale_y);
     addChild(loading);
+    loading_ = loading;
     PicturesAhead::Decode(PicturesAhead::TitleAndWorldMap());
 
     scheduleOnce("LoadResource", [this](float dt) { LoadResource(dt); }, 0.f);
@@ -71,6 +72,13 @@ void SplashLayer::LoadBgMusic(float) {
 void SplashLayer::LoadPlist(float) {
     if (CountPhase(plist_phase_count, "LoadPlist"))
         scheduleOnce("StartGoToMainPage", [this](float dt) { StartGoToMainPage(dt); }, 1.0f);
+}
+
+void SplashLayer::onExit() {
+    engine::Layer::onExit();
+    if (!loading_) return;
+    loading_->removeFromParent();
+    loading_ = nullptr;
 }
 
 void SplashLayer::StartGoToMainPage(float) {

@@ -9,6 +9,9 @@ public:
     static engine::Scene* scene();
     static SplashLayer* create();
     bool init() override;
+    // Covered by the title screen, for good (the title's Back ends the game): its picture
+    // goes, so that the splash beneath holds no memory.
+    void onExit() override;
 
     void LoadResource(float dt);
     void LoadEffectMusic(float dt);
@@ -20,4 +23,6 @@ private:
     // Counts one frame of a phase; on its eleventh frame the phase stops itself and
     // the answer is true.
     bool CountPhase(int& counter, const char* key);
+
+    engine::Node* loading_ = nullptr;  // the picture, a child until the splash is covered
 };

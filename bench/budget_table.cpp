@@ -110,7 +110,8 @@ const std::vector<GoalRow>& goalRows() {
          "texture_binds", "texture binds:"},
         {"GlesShareScreenshot", "game-thread cost of a share screenshot on GL ES, at its screenshot point", "ms",
          "helper_cpu_ms", "then helper thread CPU"},
-        {"PeakMemory", "peak RSS over launch, every screen and 20 levels", "MB", "", ""},
+        {"PeakMemory", "peak RSS over launch, every screen and 20 levels", "MB", "files_mb",
+         "of it pages mapped from the libraries' files:"},
     };
     return table;
 }

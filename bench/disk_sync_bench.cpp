@@ -34,13 +34,14 @@ Call next(const char* name) {
 
 }  // namespace
 
-extern "C" int fsync(int fd) {
+// Visible, though the build hides symbols by default: SQLite must find these first.
+extern "C" __attribute__((visibility("default"))) int fsync(int fd) {
     static auto real = next<int (*)(int)>("fsync");
     countSync();
     return real ? real(fd) : -1;
 }
 
-extern "C" int fdatasync(int fd) {
+extern "C" __attribute__((visibility("default"))) int fdatasync(int fd) {
     static auto real = next<int (*)(int)>("fdatasync");
     countSync();
     return real ? real(fd) : -1;

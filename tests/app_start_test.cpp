@@ -71,6 +71,7 @@ TEST(Launch, TheSplashMovesOnAfterThreeCountedPhasesAndOneSecond) {
     AppDelegate app;
     app.run();
     auto& director = Director::instance();
+    const std::uint64_t splashPicture = TextureCache::instance().addImage("LOADING.png")->serial();
     int frame = 0;
     while (director.sceneStack().size() < 2 && frame < 400) {
         h.frames(1);
@@ -80,6 +81,9 @@ TEST(Launch, TheSplashMovesOnAfterThreeCountedPhasesAndOneSecond) {
     EXPECT_EQ(frame, 95);
     EXPECT_NE(h.findOf<SplashLayer>(director.sceneStack().front()), nullptr) << "the splash stays beneath";
     EXPECT_NE(h.findOf<MainPage>(), nullptr);
+    // Without its picture: the splash never shows again, and the picture's memory goes.
+    EXPECT_EQ(h.findImage("LOADING.png", director.sceneStack().front()), nullptr);
+    EXPECT_NE(TextureCache::instance().addImage("LOADING.png")->serial(), splashPicture) << "the cache let it go";
     h.seconds(3);
     EXPECT_EQ(director.sceneStack().size(), 2u) << "the title screen is pushed once";
 }

@@ -201,10 +201,12 @@ TEST(StoreFaults, AnUnwritableStoreKeepsItsDataAndIsWrittenOnceItCanBe) {
 
 // The game thread never waits for the disk: its flushes only write the WAL, and the
 // store's helper syncs them (checkpointed into the file) a moment later or when asked,
-// as on going to the background. A new player's first start included.
+// as on going to the background. A new player's first start included, and a store
+// closed before the helper's first checkpoint (its last one is the helper's too).
 TEST(StoreFaults, FlushesNeverSyncOnTheGameThreadTheHelperDoes) {
-    for (bool newPlayer : {true, false}) {
-        SCOPED_TRACE(newPlayer ? "new player" : "existing save");
+    for (bool newPlayer : {true, false})
+    for (bool closedAtOnce : {false, true}) {
+        SCOPED_TRACE(std::string(newPlayer ? "new player" : "existing save") + (closedAtOnce ? ", closed at once" : ""));
         TestEnv env;
         FaultInjection injection;
         if (!newPlayer) storeCoins(env, 1);
@@ -219,7 +221,8 @@ TEST(StoreFaults, FlushesNeverSyncOnTheGameThreadTheHelperDoes) {
             ASSERT_TRUE(store.flush());
         }
         EXPECT_EQ(g_test_thread_syncs, 0);
-        store.waitForSync();
+        if (closedAtOnce) env.reopenStore();
+        else store.waitForSync();
         EXPECT_EQ(g_test_thread_syncs, 0);
         EXPECT_GT(g_other_syncs, 0) << "the helper synced the flushes";
         env.reopenStore();

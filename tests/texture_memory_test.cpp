@@ -3,7 +3,11 @@
 // and the memory-pressure call lets go of everything it can without changing a picture.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <thread>
+
 
 #include "engine/engine.h"
 #include "engine/memory_pressure.h"
@@ -81,6 +85,52 @@ TEST_F(TextureMemoryTest, ASheetWhoseFramesNothingShowsKeepsItsTextureWithoutPix
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->getTexture()->pixels(), nullptr);
     EXPECT_EQ(again->getTexture()->width(), sheet->width());
+}
+
+// The process grew from level to level: once a big picture had been freed, the C library
+// served every later one from its heap, whose freed middle stays with the process, and
+// each helper thread kept a heap of its own. A started host keeps big blocks on pages of
+// their own, which freeing gives back, and the helpers on the game thread's heap. In a
+// fresh process of its own: blocks earlier tests freed in this one would be reused.
+TEST_F(TextureMemoryTest, BigPicturesGetPagesOfTheirOwnAndHelpersShareTheHeap) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    auto firstFault = [this] {  // 0 when none
+        HostOptions options;
+        options.assetsDir = testing_support::TestEnv::assetsDir();
+        options.dataDir = h_.dataDir();
+        options.width = 64;
+        options.height = 96;
+        if (!Host::instance().start(options)) return 1;
+        auto decoded = [](const std::string& name) {
+            RefPtr<Texture> picture(Texture::createFromFile(FileUtils::instance().fullPathForFilename(name), name));
+            picture->pixels();
+            return picture;
+        };
+        decoded("boomb.png");  // 1200 × 800, freed as it goes
+        h_.frames(1);
+        RefPtr<Texture> background = decoded("mainpage/mainbg.jpg");
+        if (!background->pixels()) return 1;
+        // The C library marks a block in the size word before it: with pages of its own,
+        // or from a heap other than the first.
+        constexpr size_t kOwnPages = 2, kOtherHeap = 4;
+        auto sizeWord = [](const void* block) {
+            return *reinterpret_cast<const size_t*>(reinterpret_cast<std::uintptr_t>(block) - sizeof(size_t));
+        };
+        if (!(sizeWord(background->pixels()) & kOwnPages)) return 2;
+        bool otherHeap = true;
+        std::thread([&] {
+            void* block = std::malloc(64);
+            otherHeap = sizeWord(block) & kOtherHeap;
+            std::free(block);
+        }).join();
+        return otherHeap ? 3 : 0;
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child is this program run afresh
+    // 2: the smaller picture came from the heap; 3: a thread had a heap of its own.
+    EXPECT_EXIT(std::_Exit(firstFault()), ::testing::ExitedWithCode(0), "");
+#else
+    GTEST_SKIP() << "the C library's heap is the sanitizer's here";
+#endif
 }
 
 }  // namespace

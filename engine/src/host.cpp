@@ -6,6 +6,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/memory_pressure.h"
 #include "engine/render_target.h"
 #include "engine/renderer.h"
 #include "engine/touch.h"
@@ -42,6 +43,7 @@ bool Host::start(const HostOptions& options) {
         return false;
     }
     options_ = options;
+    keepHeapCompact();
 
     FileUtils& files = FileUtils::instance();
     if (!options.assetsDir.empty()) files.setAssetLocation(options.assetsDir);

@@ -5,12 +5,23 @@
 #include <malloc.h>
 #endif
 
+#include "engine/director.h"
 #include "engine/log.h"
+#include "engine/renderer.h"
 #include "engine/render_target.h"
 #include "engine/texture.h"
 #include "png_write_queue.h"
 
 namespace engine {
+
+void keepHeapCompact() {
+#if defined(__GLIBC__)
+    // Setting it fixes it: the C library no longer moves the bar as blocks are freed.
+    mallopt(M_MMAP_THRESHOLD, int(kBigBlockBytes));
+    // A few threads, each allocating little but pictures: one heap is enough.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
 
 void trimMemory() {
     TextureCache& cache = TextureCache::instance();
@@ -19,6 +30,7 @@ void trimMemory() {
     // Made again by the next screenshot; a screenshot still being written keeps its own
     // picture.
     RenderTarget::releaseSharedRenderer();
+    if (Renderer* screen = Director::instance().renderer()) screen->releaseSpareMemory();
     PngWriteQueue::instance().dropSpareBuffers();
 #if defined(__GLIBC__)
     malloc_trim(0);  // freed pictures are large: give their pages back

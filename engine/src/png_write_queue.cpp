@@ -134,6 +134,14 @@ void PngWriteQueue::run() {
         bool ok = !job.picture || job.picture->rasterise(job.pixels, error);
         ok = ok && writePngAtomically(job.path, job.pixels, error);
         lock.lock();
+        // Screenshots come in bursts (a screen's entry): between them the helper keeps
+        // nothing, neither its canvas nor a spare buffer.
+        const bool idle = jobs_.empty();
+        if (idle && job.picture) {
+            lock.unlock();
+            job.picture->helperIdle();
+            lock.lock();
+        }
         busy_ = false;
         // A picture drawn with a part missing is written all the same, and the reason said.
         if (!ok || !error.empty()) failures_.push_back("screenshot " + job.path + ": " + error);
@@ -142,7 +150,7 @@ void PngWriteQueue::run() {
             has_finished_.store(true, std::memory_order_release);
         }
         // One spare is enough: screenshots come one at a time.
-        if (spare_.empty()) spare_.push_back(std::move(job.pixels));
+        if (!idle && spare_.empty()) spare_.push_back(std::move(job.pixels));
         changed_.notify_all();
     }
 }

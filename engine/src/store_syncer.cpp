@@ -87,8 +87,9 @@ void StoreSyncer::run() {
         if (!urgent_ && !stopping_) changed_.wait_for(lock, kGatherCommits, [this] { return urgent_ || stopping_; });
         const unsigned long covered = asked_;
         urgent_ = false;
+        const bool last = stopping_;
         lock.unlock();
-        checkpoint();
+        checkpoint(last);
         lock.lock();
         done_ = covered;
         changed_.notify_all();
@@ -100,7 +101,7 @@ void StoreSyncer::run() {
     db_ = nullptr;
 }
 
-void StoreSyncer::checkpoint() {
+void StoreSyncer::checkpoint(bool last) {
     std::string problem;
     if (!db_) {
         if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -115,11 +116,12 @@ void StoreSyncer::checkpoint() {
         }
     }
     // PASSIVE never blocks the game's next commit. Once everything is copied, the next
-    // commit would start the WAL afresh, with a sync: this helper starts it instead.
+    // commit would start the WAL afresh, with a sync: this helper starts it instead
+    // (unless no commit comes after the last checkpoint).
     int frames = 0, copied = 0;
     if (db_ && sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied) != SQLITE_OK)
         problem = sqlite3_errmsg(db_);
-    else if (db_ && frames == copied && !startWal(db_))
+    else if (db_ && !last && frames == copied && !startWal(db_))
         problem = sqlite3_errmsg(db_);
     std::lock_guard<std::mutex> lock(mutex_);
     if (problem.empty()) ++checkpoints_;

@@ -22,7 +22,8 @@ bool startWal(sqlite3* db);
 class StoreSyncer {
 public:
     explicit StoreSyncer(std::string path);
-    // A last checkpoint (waited for), then the helper ends.
+    // A last checkpoint (waited for), then the helper ends. Its connection closes last of
+    // the store's, so the WAL's removal and its syncs happen here, not on the game thread.
     ~StoreSyncer();
     StoreSyncer(const StoreSyncer&) = delete;
     StoreSyncer& operator=(const StoreSyncer&) = delete;
@@ -39,7 +40,7 @@ public:
 
 private:
     void run();
-    void checkpoint();
+    void checkpoint(bool last);  // last: the store is closing
 
     const std::string path_;
     std::mutex mutex_;

@@ -279,6 +279,9 @@ Opening openConnection(const std::string& path, Access access, Connection& db,
     if (result.outcome != Outcome::Ready) return result;
 
     if (writable) {
+        // Closing must not sync either: the last connection to close checkpoints the WAL
+        // with full syncs, and that is the StoreSyncer's, which closes after this one.
+        sqlite3_db_config(db.handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // WAL with commits that are not synced here: a flush that returned is in the WAL
         // file, which a killed process cannot lose, and a process killed mid-flush leaves
         // the previous state, which the next open recovers. The syncs, and the

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/texture.h"
@@ -11,9 +12,10 @@ namespace engine {
 
 namespace {
 
-// The helper thread's picture, renderer and texture copies. Copies are keyed by the
-// texture's serial, never reused, so a texture made where a gone one was is never drawn
-// with the old one's copy; those no picture drew last time are dropped.
+// The helper thread's picture, renderer and texture copies. A copy is made for the first
+// quad that draws its texture and goes after the last one, so a picture holds copies only
+// of the textures it is in the middle of (a screen's backgrounds come and go one by one),
+// never of every picture it shows at once. Copies are keyed by the texture's serial.
 class HelperCanvas {
 public:
     ~HelperCanvas() { close(); }
@@ -40,11 +42,17 @@ public:
     }
 
     bool draw(const FrameRecording& frame, PixelBuffer& into, std::string& problem) {
-        ++picture_;
+        // The rasteriser asks for a copy once for each quad, in the order of the commands.
+        last_quad_.clear();
+        int quads = 0;
+        for (const FrameRecording::Command& command : frame.commands)
+            if (command.kind == FrameRecording::Command::Kind::Quad)
+                last_quad_[frame.quads[size_t(command.first)].texture->serial()] = quads++;
+        quad_ = 0;
         std::string upload_problem;
         rasteriser_->draw(frame, [&](Texture* texture) { return copyOf(texture, upload_problem); });
         SDL_RenderFlush(renderer_);
-        dropUnused();
+        dropCopies();
         if (!SdlRasteriser::readBack(renderer_, width_, height_, frame.opaque, into, problem)) return false;
         // A picture with a texture or shape missing is still worth sharing; the reason is
         // reported all the same.
@@ -55,38 +63,42 @@ public:
     }
 
 private:
-    struct Copy {
-        SDL_Texture* texture;
-        unsigned picture;  // the last picture that drew it
-    };
-
     SDL_Texture* copyOf(Texture* texture, std::string& problem) {
-        auto found = copies_.find(texture->serial());
+        // The previous quad was its copy's last: SDL draws what it queued with the copy
+        // before the copy goes.
+        if (done_with_) dropCopy(*done_with_);
+        done_with_.reset();
+        const int quad = quad_++;
+        const std::uint64_t serial = texture->serial();
+        SDL_Texture* copy = nullptr;
+        auto found = copies_.find(serial);
         if (found != copies_.end()) {
-            found->second.picture = picture_;
-            return found->second.texture;
+            copy = found->second;
+        } else if (texture->isDecoded() && !texture->isEmpty()) {
+            // Decoded on the game thread before the picture was handed over; never here.
+            copy = SdlRasteriser::upload(renderer_, *texture, problem);
+            if (copy) copies_.emplace(serial, copy);
         }
-        // Decoded on the game thread before the picture was handed over; never here.
-        if (!texture->isDecoded() || texture->isEmpty()) return nullptr;
-        SDL_Texture* made = SdlRasteriser::upload(renderer_, *texture, problem);
-        if (made) copies_.emplace(texture->serial(), Copy{made, picture_});
-        return made;
+        if (copy && last_quad_[serial] == quad) done_with_ = serial;
+        return copy;
     }
 
-    void dropUnused() {
-        for (auto it = copies_.begin(); it != copies_.end();) {
-            if (it->second.picture == picture_) {
-                ++it;
-                continue;
-            }
-            SDL_DestroyTexture(it->second.texture);
-            it = copies_.erase(it);
-        }
+    void dropCopy(std::uint64_t serial) {
+        auto found = copies_.find(serial);
+        if (found == copies_.end()) return;
+        SDL_DestroyTexture(found->second);
+        copies_.erase(found);
     }
 
-    void close() {
-        for (auto& [serial, copy] : copies_) SDL_DestroyTexture(copy.texture);
+    void dropCopies() {
+        for (auto& [serial, copy] : copies_) SDL_DestroyTexture(copy);
         copies_.clear();
+        done_with_.reset();
+    }
+
+public:
+    void close() {
+        dropCopies();
         rasteriser_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
@@ -97,24 +109,41 @@ private:
         width_ = height_ = 0;
     }
 
+private:
     void* pixels_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRasteriser> rasteriser_;
     int width_ = 0, height_ = 0;
-    unsigned picture_ = 0;
-    std::unordered_map<std::uint64_t, Copy> copies_;
+    std::unordered_map<std::uint64_t, SDL_Texture*> copies_;
+    std::unordered_map<std::uint64_t, int> last_quad_;  // by texture: its last quad's number
+    int quad_ = 0;                                      // the quad being drawn
+    std::optional<std::uint64_t> done_with_;            // a copy to drop before the next quad
 };
+
+// Only the helper thread rasterises, so the canvas is that thread's alone.
+HelperCanvas& helperCanvas() {
+    thread_local HelperCanvas canvas;
+    return canvas;
+}
 
 }  // namespace
 
-SdlDeferredFrame::~SdlDeferredFrame() { frame_.releaseTextures(); }
+SdlDeferredFrame::SdlDeferredFrame(FrameRecording frame) : frame_(std::move(frame)) {
+    for (const FrameRecording::Quad& quad : frame_.quads) quad.texture->holdPixels();
+}
+
+SdlDeferredFrame::~SdlDeferredFrame() {
+    for (const FrameRecording::Quad& quad : frame_.quads) quad.texture->letPixelsGo();
+    frame_.releaseTextures();
+}
 
 bool SdlDeferredFrame::rasterise(PixelBuffer& into, std::string& problem) {
-    // Only the helper thread rasterises, so the canvas is that thread's alone.
-    thread_local HelperCanvas canvas;
+    HelperCanvas& canvas = helperCanvas();
     if (!canvas.fit(frame_.width, frame_.height, problem)) return false;
     return canvas.draw(frame_, into, problem);
 }
+
+void SdlDeferredFrame::helperIdle() { helperCanvas().close(); }
 
 }  // namespace engine

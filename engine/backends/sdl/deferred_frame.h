@@ -1,8 +1,9 @@
 #pragma once
 // An off-screen SDL frame handed to the helper thread to be rasterised there (see
 // DeferredPicture). The helper draws with a software renderer and texture copies of its
-// own, kept from one picture to the next while the pictures use them, so screenshots of
-// one screen copy each texture once; the game thread's renderers are never touched.
+// own, each made for the quads that draw its texture and dropped after them, so a picture
+// never holds a second copy of every picture it shows; its canvas goes when the helper
+// runs out of pictures. The game thread's renderers are never touched.
 #include "deferred_picture.h"
 #include "sdl/frame_recording.h"
 
@@ -10,10 +11,12 @@ namespace engine {
 
 class SdlDeferredFrame : public DeferredPicture {
 public:
-    // Takes the frame with its retained textures; their pixels are decoded already.
-    explicit SdlDeferredFrame(FrameRecording frame) : frame_(std::move(frame)) {}
-    ~SdlDeferredFrame() override;  // releases the textures: game thread
+    // Takes the frame with its retained textures; their pixels are decoded already and
+    // held until the picture goes (a GL device that uploaded them may want them gone).
+    explicit SdlDeferredFrame(FrameRecording frame);
+    ~SdlDeferredFrame() override;  // lets go of the pixels and the textures: game thread
     bool rasterise(PixelBuffer& into, std::string& problem) override;
+    void helperIdle() override;
 
 private:
     FrameRecording frame_;

@@ -10,3 +10,19 @@ namespace engine {
 void trimMemory();
 
 }  // namespace engine
+
+namespace engine {
+
+// Keeps the heap from growing from level to level (it did, by about 15 MB over 20
+// levels). Big blocks (decoded pictures, screenshot buffers) get pages of their own from
+// the system, given back when freed: left to itself the C library raises that bar to the
+// largest block freed so far, and every later picture then comes from the heap, whose
+// freed middle it never returns. And the helper threads (decoding, screenshots, the
+// store's syncs) share one heap with the game thread instead of a heap each, where what
+// one thread freed stayed out of reach of the others. Called by the host's start.
+void keepHeapCompact();
+
+// The size from which a block gets its own pages.
+constexpr unsigned long kBigBlockBytes = 128 * 1024;
+
+}  // namespace engine

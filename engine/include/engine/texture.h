@@ -77,6 +77,11 @@ public:
     // A picture read from a PNG or JPEG file can let its pixels go and decode them again
     // when next asked for (a GPU holds its copy; a context lost needs them again).
     bool canDecodeAgain() const { return !file_path_.empty() && !isEmpty(); }
+    // While a picture finished off the game thread reads the pixels (a software
+    // screenshot on the helper), they stay: a drop asked meanwhile waits for the last
+    // holder to let go. Game thread.
+    void holdPixels() { ++pixel_holds_; }
+    void letPixelsGo();
     void dropPixels();
     // Nothing draws this texture now: its device copies go and, when it can decode them
     // again, its pixels; the texture stays the same picture to its holders.
@@ -113,6 +118,8 @@ private:
     mutable bool alpha_known_ = false;
     mutable std::string undecoded_path_;
     std::string file_path_;  // a PNG or JPEG file it can be decoded from again
+    int pixel_holds_ = 0;
+    bool drop_when_let_go_ = false;
     Format undecoded_format_ = Format::Png;
     mutable std::shared_ptr<DecodeJob> ahead_;  // decoding on the helper thread
     std::string name_;
