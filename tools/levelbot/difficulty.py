@@ -286,7 +286,7 @@ def plot(levels, table, path):
     models = [m for m in ("novice", "casual", "expert") if any(l["profile"] == m for l in levels)]
     colours = {"novice": "tab:orange", "casual": "tab:blue", "expert": "tab:green"}
     chapters = sorted({l["chapter"] for l in levels})
-    figure, axes = plt.subplots(2, len(chapters), figsize=(3.3 * len(chapters), 6.2), sharey="row",
+    figure, axes = plt.subplots(2, len(chapters), figsize=(3.3 * len(chapters), 6.2),
                                 squeeze=False, gridspec_kw={"height_ratios": [2, 1]})
     for column, chapter in enumerate(chapters):
         rates, stars = axes[0][column], axes[1][column]
@@ -311,8 +311,10 @@ def plot(levels, table, path):
         rates.axhline(100 * (CHAPTER_ONE_CASUAL if chapter == 1 else CASUAL_FLOOR), color="tab:blue",
                       linewidth=0.6, linestyle=(0, (1, 3)))
         rates.axhline(100 * EXPERT_FLOOR, color="tab:green", linewidth=0.6, linestyle=(0, (1, 3)))
-        rates.set_title(f"chapter {chapter}")
-        rates.set_ylim(0, 103)
+        # Chapter 1 lives above its 90 % floor: drawn from 0 its sawtooth would not show.
+        bottom = min([80] + [100 * l["low"] for l in levels if l["chapter"] == 1]) if chapter == 1 else 0
+        rates.set_title(f"chapter {chapter}" + (f" (from {bottom:.0f} %)" if bottom else ""))
+        rates.set_ylim(bottom, 103 if not bottom else 101)
         stars.set_ylim(0, 3.1)
         for axis in (rates, stars):
             axis.set_xlim(0.5, 20.7)
