@@ -67,7 +67,7 @@ std::vector<std::string> Level(int chapter_id) {
     add(names, "gamepage/", {"taskbg.png", "timebg.png", "probg.png", "probomb.png", "probombdown.png",
                              "proaddtime.png", "proaddtimedwon.png", "proreset.png", "proresetdown.png", "pause.png",
                              "num.png", "numbg.png", "needscorebg.png", "4.png", "6.png"});
-    add(names, "", {"timeBar.png", "bone.png", "bomb.png", "boomb.png", "lighting.png", "num.png"});
+    add(names, "", {"timeBar.png", "bone.png", "bomb.png", "boomb.png", "lighting.png"});
     add(names, "scorepage/", {"succedbg.png", "losebg.png", "lizistar.png", "sussedtips.png", "losetips.png",
                               "backmenu.png", "retry.png", "sharetoweixin.png", "nextlevel.png", "backGame.png",
                               "quit.png"});

@@ -215,6 +215,15 @@ TEST_F(GlesRenderTest, AScreenshotIsKeptAsDrawCallsUntilTheFileIsWanted) {
     EXPECT_LT(d.worstTile, 1.0) << "the board as it was at the last point: " << d.describe();
 }
 
+// A retained texture of one opaque colour, not in the cache.
+engine::Texture* solidTexture(int width, int height, unsigned char r, unsigned char g, unsigned char b) {
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+    auto* texture = engine::Texture::createFromPixels(width, height, rgba, "");
+    texture->retain();
+    return texture;
+}
+
 // A software screenshot is rasterised on the helper thread from the pictures' own pixels,
 // while the GL ES device lets a picture's pixels go once it has uploaded it: the
 // screenshot keeps the pixels it draws until it is written, and they go after it.
@@ -252,13 +261,7 @@ TEST_F(GlesRenderTest, ASoftwareScreenshotKeepsThePixelsTheGpuLetsGo) {
 // A texture released in the middle of a frame is still drawn where it was drawn, even
 // when the next texture made takes over its GL name.
 TEST_F(GlesRenderTest, ATextureReleasedMidFrameKeepsItsPlace) {
-    auto solid = [](unsigned char r, unsigned char g, unsigned char b) {
-        std::vector<unsigned char> rgba;
-        for (int i = 0; i < 8 * 8; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
-        auto* texture = engine::Texture::createFromPixels(8, 8, rgba, "");
-        texture->retain();
-        return texture;
-    };
+    auto solid = [](unsigned char r, unsigned char g, unsigned char b) { return solidTexture(8, 8, r, g, b); };
     auto frame = [&](engine::Renderer* renderer, const std::string& name) {
         renderer->setDesignSize(engine::Size(kWidth, kHeight));
         renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
@@ -280,6 +283,40 @@ TEST_F(GlesRenderTest, ATextureReleasedMidFrameKeepsItsPlace) {
     EXPECT_EQ(drawn.rgba[(480 * 640 + 100) * 4 + 0], 255) << "the left half is red";
     EXPECT_EQ(drawn.rgba[(480 * 640 + 500) * 4 + 1], 255) << "the right half is green";
     expectAlike(drawn, frame(software_.get(), "software.png"));
+}
+
+// A large picture gone lends its GL memory to the next picture of its size, even in the
+// middle of the frame that drew it: each is drawn as itself.
+TEST_F(GlesRenderTest, ALargePictureGoneLendsItsMemoryToTheNextOfItsSize) {
+    auto solid = [](unsigned char r, unsigned char g, unsigned char b) { return solidTexture(640, 960, r, g, b); };
+    gles_->setDesignSize(engine::Size(kWidth, kHeight));
+    const engine::Vec2 left[4] = {{0, 0}, {320, 0}, {320, 960}, {0, 960}};
+    const engine::Vec2 right[4] = {{320, 0}, {640, 0}, {640, 960}, {320, 960}};
+    engine::Texture* blue = solid(0, 0, 255);
+    gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+    gles_->drawQuad(blue, left, engine::Rect(0, 0, 640, 960), engine::Color4B());
+    gles_->endFrame();
+    engine::AutoreleasePool::instance().drain();
+    blue->release();  // between frames: its memory waits for the next of its size
+
+    gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+    engine::Texture* red = solid(255, 0, 0);
+    gles_->drawQuad(red, left, engine::Rect(0, 0, 640, 960), engine::Color4B());
+    engine::AutoreleasePool::instance().drain();
+    red->release();  // mid-frame
+    engine::Texture* green = solid(0, 255, 0);
+    gles_->drawQuad(green, right, engine::Rect(0, 0, 640, 960), engine::Color4B());
+    gles_->endFrame();
+    ASSERT_TRUE(gles_->savePNG(h_.dataDir() + "/reused.png"));
+    green->release();
+    Picture drawn = testing_support::loadPicture(h_.dataDir() + "/reused.png");
+    ASSERT_TRUE(drawn.valid());
+    for (int y : {0, 480, 959}) {
+        const unsigned char* l = &drawn.rgba[(size_t(y) * 640 + 100) * 4];
+        const unsigned char* r = &drawn.rgba[(size_t(y) * 640 + 500) * 4];
+        EXPECT_TRUE(l[0] == 255 && l[1] == 0 && l[2] == 0) << "red on the left, row " << y;
+        EXPECT_TRUE(r[0] == 0 && r[1] == 255 && r[2] == 0) << "green on the right, row " << y;
+    }
 }
 
 // Pixel art asked to be drawn with nearest sampling shows each of its pixels as a sharp

@@ -162,7 +162,15 @@ TEST_F(RenderTest, APngOrJpegIsDecodedWhenItsPixelsAreFirstWanted) {
     const auto [whole, photo, cut] = writeTestPictures(env.dataDir(), solidPixels(40, 30, {0, 0, 255, 255}));
     if (HasFailure()) return;
 
-    for (const std::string& file : {whole, photo}) {
+    // The same photo with 8 KB of metadata before its size, as a camera's EXIF puts it.
+    const std::string late = env.dataDir() + "/late.jpg";
+    {
+        std::ifstream in(photo, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::string comment = "\xff\xfe\x20\x02" + std::string(0x2000, 'x');  // a COM segment after SOI
+        std::ofstream(late, std::ios::binary) << bytes.substr(0, 2) << comment << bytes.substr(2);
+    }
+    for (const std::string& file : {whole, photo, late}) {
         SCOPED_TRACE(file);
         RefPtr<Texture> blue = Texture::createFromFile(file, "whole");
         EXPECT_FALSE(blue->isDecoded());

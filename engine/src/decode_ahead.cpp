@@ -50,22 +50,35 @@ DecodeAhead::~DecodeAhead() {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
         queue_.clear();  // nobody waits for pictures at exit
+        discarded_.clear();
     }
     changed_.notify_all();
     worker_.join();
 }
 
+void DecodeAhead::startWorker() {
+    if (worker_.joinable() && long(::getpid()) == owner_pid_) return;
+    if (worker_.joinable()) worker_.detach();  // the parent's, in a forked child
+    owner_pid_ = long(::getpid());
+    worker_ = std::thread([this] { run(); });
+}
+
 std::shared_ptr<DecodeJob> DecodeAhead::submit(const std::string& path, bool png) {
     auto job = std::make_shared<DecodeJob>(path, png);
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!worker_.joinable() || long(::getpid()) != owner_pid_) {
-        if (worker_.joinable()) worker_.detach();  // the parent's, in a forked child
-        owner_pid_ = long(::getpid());
-        worker_ = std::thread([this] { run(); });
-    }
+    startWorker();
     queue_.push_back(job);
     changed_.notify_all();
     return job;
+}
+
+void DecodeAhead::discard(std::vector<unsigned char>&& pixels) {
+    std::vector<unsigned char> taken(std::move(pixels));
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return;  // freed here, at exit
+    startWorker();
+    discarded_.push_back(std::move(taken));
+    changed_.notify_all();
 }
 
 bool DecodeAhead::take(DecodeJob& job, DecodedPicture& into) {
@@ -94,8 +107,16 @@ void DecodeAhead::run() {
     setpriority(PRIO_PROCESS, id_t(::syscall(SYS_gettid)), kHelperNiceness);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        changed_.wait(lock, [this] { return stopping_ || !queue_.empty() || !discarded_.empty(); });
         if (stopping_) return;
+        if (!discarded_.empty()) {
+            std::vector<std::vector<unsigned char>> freed;
+            freed.swap(discarded_);
+            lock.unlock();
+            freed.clear();
+            lock.lock();
+            continue;
+        }
         std::shared_ptr<DecodeJob> job = std::move(queue_.front());
         queue_.pop_front();
         if (job->state != DecodeJob::State::Queued) continue;  // withdrawn meanwhile

@@ -43,14 +43,19 @@ public:
     void withdraw(DecodeJob& job);
     // The job has finished: take() would not wait.
     bool isDone(const DecodeJob& job);
+    // Frees pixels on the helper: handing a large block back to the system (a decoded
+    // picture's, from the helper's own heap) costs the freeing thread a millisecond or more.
+    void discard(std::vector<unsigned char>&& pixels);
 
 private:
     DecodeAhead() = default;
     void run();
+    void startWorker();  // under the lock
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::shared_ptr<DecodeJob>> queue_;
+    std::vector<std::vector<unsigned char>> discarded_;
     bool stopping_ = false;
     std::thread worker_;
     long owner_pid_ = 0;

@@ -5,7 +5,9 @@
 #include <malloc.h>
 #endif
 
+#include "engine/director.h"
 #include "engine/log.h"
+#include "engine/renderer.h"
 #include "engine/render_target.h"
 #include "engine/texture.h"
 #include "png_write_queue.h"
@@ -28,6 +30,7 @@ void trimMemory() {
     // Made again by the next screenshot; a screenshot still being written keeps its own
     // picture.
     RenderTarget::releaseSharedRenderer();
+    if (Renderer* screen = Director::instance().renderer()) screen->releaseSpareMemory();
     PngWriteQueue::instance().dropSpareBuffers();
 #if defined(__GLIBC__)
     malloc_trim(0);  // freed pictures are large: give their pages back

@@ -80,7 +80,9 @@ bool rasteriseText(const SizedFont& font, const std::string& text, bool rightToL
     if (whole.width() <= 0) return false;
 
     std::vector<ShapedLine> lines;
-    for (size_t start = 0; start < text.size();) {
+    const bool oneLine = text.find('\n') == std::string::npos;
+    if (oneLine) lines.push_back(whole);  // shaped already
+    for (size_t start = 0; !oneLine && start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         lines.push_back(shape(font, text.data() + start, int(end - start), rightToLeft));

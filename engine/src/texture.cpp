@@ -32,7 +32,10 @@ bool anyTranslucentPixel(const std::vector<unsigned char>& rgba) {
     return false;
 }
 
-// Enough of a file for any of our pictures' headers.
+// Enough of a file for a PNG's header and most JPEGs' (screens read dozens of headers
+// as they are made); a JPEG whose size comes later, past its metadata, is read again
+// up to the second limit.
+constexpr size_t kShortHeaderBytes = 2 * 1024;
 constexpr size_t kHeaderBytes = 64 * 1024;
 
 Texture* emptyTexture(const std::string& name) { return Texture::createFromPixels(0, 0, {}, name); }
@@ -60,16 +63,18 @@ Texture* Texture::createFromFile(const std::string& fullPath, const std::string&
     // sheets, overlays) long before they show, if ever. No other format is read.
     FileUtils& files = FileUtils::instance();
     std::vector<unsigned char> bytes;
-    if (!files.readFile(fullPath, bytes, kHeaderBytes)) {
-        files.reportMissingAsset(fullPath, "image");
-        return emptyTexture(name);
-    }
     int width = 0, height = 0;
     Format format = Format::Png;
-    bool known = readPngSize(bytes, width, height);
-    if (!known) {
-        format = Format::Jpeg;
-        known = readJpegSize(bytes, width, height);
+    bool known = false;
+    for (size_t limit : {kShortHeaderBytes, kHeaderBytes}) {
+        if (!files.readFile(fullPath, bytes, limit)) break;
+        format = Format::Png;
+        known = readPngSize(bytes, width, height);
+        if (!known) {
+            format = Format::Jpeg;
+            known = readJpegSize(bytes, width, height);
+        }
+        if (known || bytes.size() < limit) break;  // the whole file was there
     }
     if (known) {
         auto* texture = createAutoreleased<Texture>();
@@ -139,6 +144,9 @@ void Texture::dropPixels() {
         drop_when_let_go_ = true;
         return;
     }
+    // A large picture's block goes back to the system on the helper, not in this frame.
+    constexpr size_t kFreedAside = 256 * 1024;
+    if (pixels_.capacity() >= kFreedAside) DecodeAhead::instance().discard(std::move(pixels_));
     std::vector<unsigned char>().swap(pixels_);
     undecoded_path_ = file_path_;
 }

@@ -1,16 +1,19 @@
 // The monkey: an hour (or what --minutes says) of seeded random play on the headless
-// game. It fails when the scene stack went deeper than --max-depth or the resident
+// game. It fails when the scene stack went deeper than --max-depth, the resident
 // memory at the end is more than --rss-growth percent above what it was after
-// --baseline-minutes.
+// --baseline-minutes, or a screen --reach names never came up.
 //
 //   tumblefold_monkey [--assets DIR] [--seed N] [--minutes M] [--baseline-minutes B]
-//                     [--max-depth D] [--rss-growth PERCENT] [--draw] [--back-on-title] [--no-rss] [--quiet]
+//                     [--max-depth D] [--rss-growth PERCENT] [--reach SCREEN,...]
+//                     [--draw] [--back-on-title] [--no-rss] [--quiet]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/host.h"
 #include "engine/log.h"
@@ -33,15 +36,19 @@ struct Options {
     bool quiet = false;
     bool back_on_title = false;
     bool check_rss = true;
+    std::vector<std::string> reach;  // screens that must come up at least once
 };
 
 const char* kUsage =
     "usage: tumblefold_monkey [--assets DIR] [--seed N] [--minutes M] [--baseline-minutes B]\n"
-    "                         [--max-depth D] [--rss-growth PERCENT] [--draw] [--back-on-title] [--no-rss] [--quiet]\n"
+    "                         [--max-depth D] [--rss-growth PERCENT] [--reach SCREEN,...]\n"
+    "                         [--draw] [--back-on-title] [--no-rss] [--quiet]\n"
     "  --minutes           game time to play (60)\n"
     "  --baseline-minutes  when the resident memory is first taken (10)\n"
     "  --max-depth         the deepest scene stack allowed (4)\n"
     "  --rss-growth        the growth allowed after the baseline, in percent (10)\n"
+    "  --reach             screens that must come up at least once, by the names the\n"
+    "                      report gives, comma-separated\n"
     "  --draw              draw every frame in software (slower)\n"
     "  --back-on-title     press Back on the title too: the game ends and starts again often\n"
     "  --no-rss            report the resident memory but do not fail on it (short runs:\n"
@@ -79,6 +86,11 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
         const char* value = argv[++i];
         bool ok = true;
         if (word == "--assets") options.assets_dir = value;
+        else if (word == "--reach") {
+            std::stringstream names(value);
+            for (std::string name; std::getline(names, name, ',');)
+                if (!name.empty()) options.reach.push_back(name);
+        }
         else if (word == "--seed") ok = readNumber(value, 0, options.seed);
         else if (word == "--minutes") ok = readNumber(value, 1, options.minutes);
         else if (word == "--baseline-minutes") ok = readNumber(value, 1, options.baseline_minutes);
@@ -162,12 +174,18 @@ int main(int argc, char** argv) {
     std::printf("RSS before the allocator gave free pages back: %.1f MB after %ld min, %.1f MB at the end\n",
                 megabytes(baseline_raw), options.baseline_minutes, megabytes(end_raw));
     std::string screens;
-    for (const std::string& name : monkey.screensSeen()) screens += (screens.empty() ? "" : " ") + name;
-    std::printf("screens seen: %s\n", screens.c_str());
+    for (const auto& [name, count] : monkey.screensReached())
+        screens += (screens.empty() ? "" : ", ") + name + " " + std::to_string(count);
+    std::printf("screens reached (times each came up): %s\n", screens.c_str());
 
     int status = 0;
     if (monkey.maxDepth() > options.max_depth) {
         std::fprintf(stderr, "tumblefold_monkey: the scene stack reached %d\n", monkey.maxDepth());
+        status = 1;
+    }
+    for (const std::string& screen : options.reach) {
+        if (monkey.screensReached().count(screen)) continue;
+        std::fprintf(stderr, "tumblefold_monkey: never reached %s\n", screen.c_str());
         status = 1;
     }
     if (!options.check_rss) {

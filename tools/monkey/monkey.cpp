@@ -12,6 +12,7 @@
 #include "BarrierItem.h"
 #include "GamePage.h"
 #include "MainPage.h"
+#include "Util/ModalDialog.h"
 #include "board_view.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr float kWidth = 640, kHeight = 960;  // the design screen
 constexpr int kFinger = 0;
+constexpr long kPlanFrames = 3 * 60 * 60;  // longer than any level's clock
 
 std::string makeDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tumblefold-monkey-XXXXXX").string();
@@ -40,6 +42,14 @@ std::string demangled(const char* mangled) {
     std::string name = status == 0 && readable ? readable : mangled;
     free(readable);
     return name;
+}
+
+std::string className(const engine::Node& node) { return demangled(typeid(node).name()); }
+
+void collectDialogs(engine::Node* node, std::vector<ModalDialog*>& dialogs) {
+    if (!node->isVisible()) return;
+    if (auto* dialog = dynamic_cast<ModalDialog*>(node)) dialogs.push_back(dialog);
+    for (engine::Node* child : node->getChildren()) collectDialogs(child, dialogs);
 }
 
 // What a finger could press now, with every node up to the scene shown: enabled
@@ -125,15 +135,29 @@ void Monkey::step() {
     noteScreen();
 }
 
+void Monkey::pickLevelPlan() {
+    // Half leave soon (which spends energy fast); a quarter play on to the end; a
+    // quarter put the phone down and let the clock run out.
+    const int pick = between(0, 3);
+    plan_ = pick < 2 ? LevelPlan::kRestless : pick == 2 ? LevelPlan::kPlaysOn : LevelPlan::kWaitsItOut;
+    plan_ends_ = frames_ + kPlanFrames;
+}
+
 void Monkey::act() {
     // About three actions a second, as a restless player.
     if (between(0, 19) != 0) return;
-    // On a level mostly chains, so that levels run to their end now and then; elsewhere
-    // mostly buttons.
     struct Odds {
         int button, anywhere, drag, back;  // percent; the rest goes away
     };
-    const Odds odds = levelPage() ? Odds{8, 4, 85, 2} : Odds{50, 20, 20, 7};
+    // A dialog up: mostly its buttons. On a level mostly chains, so that levels run
+    // to their end now and then; elsewhere mostly buttons. A player set on a level
+    // draws chains only, or nothing at all, until its result shows.
+    const bool restless = plan_ == LevelPlan::kRestless || frames_ >= plan_ends_;
+    Odds odds{50, 20, 20, 7};
+    if (topDialog()) odds = Odds{70, 10, 5, 10};
+    else if (levelPage() && restless) odds = Odds{30, 4, 63, 3};
+    else if (levelPage() && plan_ == LevelPlan::kPlaysOn) odds = Odds{0, 0, 100, 0};
+    else if (levelPage()) return;
     int pick = between(0, 99);
     if ((pick -= odds.button) < 0) tapButton();
     else if ((pick -= odds.anywhere) < 0) tapAnywhere();
@@ -143,14 +167,32 @@ void Monkey::act() {
 }
 
 void Monkey::tapButton() {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    if (!scene || scene->getChildren().empty()) return tapAnywhere();
+    // The dialog on top is what the eye goes to; now and then a finger still tries
+    // what shows beneath it.
+    engine::Node* looked_at = scene;
+    if (ModalDialog* dialog = topDialog(); dialog && between(0, 9) != 0) looked_at = dialog;
     std::vector<engine::Node*> buttons;
-    if (engine::Scene* scene = engine::Director::instance().runningScene()) collectButtons(scene, buttons);
+    collectButtons(looked_at, buttons);
     if (buttons.empty()) return tapAnywhere();
-    engine::Node* button = buttons[std::size_t(between(0, int(buttons.size()) - 1))];
-    // The middle of its area, which is in its parent's coordinates.
-    const engine::Rect area = button->boundingBox();
-    const engine::Vec2 middle((area.minX() + area.maxX()) / 2, (area.minY() + area.maxY()) / 2);
-    const engine::Vec2 at = button->getParent() ? button->getParent()->convertToWorldSpace(middle) : middle;
+    // The middle of each one's area, which is in its parent's coordinates.
+    std::vector<engine::Vec2> middles;
+    std::vector<std::string> keys;
+    std::vector<double> weights;
+    const std::string screen = className(*scene->getChildren().front());
+    for (engine::Node* button : buttons) {
+        const engine::Rect area = button->boundingBox();
+        const engine::Vec2 middle((area.minX() + area.maxX()) / 2, (area.minY() + area.maxY()) / 2);
+        const engine::Vec2 at = button->getParent() ? button->getParent()->convertToWorldSpace(middle) : middle;
+        middles.push_back(at);
+        keys.push_back(screen + "@" + std::to_string(int(at.x) / 8) + "," + std::to_string(int(at.y) / 8));
+        // The less pressed so far, the likelier: buttons that lead somewhere new get found.
+        weights.push_back(1.0 / (1.0 + double(presses_[keys.back()])));
+    }
+    const std::size_t chosen = std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random_);
+    ++presses_[keys[chosen]];
+    const engine::Vec2 at = middles[chosen];
     engine::Host& host = engine::Host::instance();
     host.touch(engine::TouchPhase::Began, kFinger, at);
     host.touch(engine::TouchPhase::Ended, kFinger, at);
@@ -244,29 +286,44 @@ void Monkey::pressBack() {
 void Monkey::goAway() {
     engine::Host& host = engine::Host::instance();
     host.enterBackground();
-    // No frames while away; the clock still moves (the refill timers see it).
-    engine::Clock::instance().advance(double(between(1, 600)));
+    // No frames while away; the clock still moves (the refill timers see it). Mostly a
+    // glance at another app, now and then long enough for energy to come back.
+    const int seconds = between(0, 9) == 0 ? between(60, 1200) : between(1, 30);
+    engine::Clock::instance().advance(double(seconds));
     host.enterForeground();
 }
 
-void Monkey::noteScreen() {
+ModalDialog* Monkey::topDialog() const {
     engine::Scene* scene = engine::Director::instance().runningScene();
-    if (!scene) return;
-    // The scene's layers and the overlays they hold.
-    for (engine::Node* child : scene->getChildren()) {
-        layers_seen_.insert(std::type_index(typeid(*child)));
-        for (engine::Node* overlay : child->getChildren())
-            if (dynamic_cast<engine::Layer*>(overlay)) layers_seen_.insert(std::type_index(typeid(*overlay)));
-    }
+    if (!scene) return nullptr;
+    std::vector<ModalDialog*> dialogs;
+    collectDialogs(scene, dialogs);
+    ModalDialog* top = nullptr;
+    for (ModalDialog* dialog : dialogs)
+        if (!top || dialog->getZOrder() >= top->getZOrder()) top = dialog;
+    return top;
 }
 
-std::set<std::string> Monkey::screensSeen() const {
-    std::set<std::string> names;
-    for (const std::type_index& layer : layers_seen_) {
-        std::string name = demangled(layer.name());
-        if (name.rfind("engine::", 0) != 0) names.insert(std::move(name));
+void Monkey::noteScreen() {
+    std::set<std::string> up;
+    if (engine::Scene* scene = engine::Director::instance().runningScene()) {
+        // The scene's layers, the dialogs they hold and the title's About panel.
+        for (engine::Node* child : scene->getChildren()) {
+            if (dynamic_cast<engine::Layer*>(child)) up.insert(className(*child));
+            for (engine::Node* overlay : child->getChildren()) {
+                if (dynamic_cast<ModalDialog*>(overlay)) up.insert(className(*overlay));
+                if (dynamic_cast<MainPage*>(child) && overlay->getZOrder() == MainPage::kAboutPanelZ) up.insert("About");
+            }
+        }
     }
-    return names;
+    for (const std::string& screen : up) {
+        if (up_.count(screen)) continue;
+        ++arrivals_[screen];
+        // The tutorial has no clock or result to wait for: it gets the restless player.
+        if (screen == "GamePage") pickLevelPlan();
+        if (screen == "GuidePage") plan_ = LevelPlan::kRestless;
+    }
+    up_ = std::move(up);
 }
 
 }  // namespace monkey

@@ -2,7 +2,10 @@
 // A monkey for the headless game: seeded random taps, drags, Back presses (several in
 // one frame too) and trips to the background, one frame of 1/60 s of a fixed clock at
 // a time, on whatever screen is up. Most taps land on a button that is on screen (or
-// an open level on the map), so every screen gets visited; the rest land anywhere.
+// an open level on the map), the ones pressed least so far most often, and on the
+// dialog on top when one is up; the rest land anywhere. Each level gets a mood: leave
+// it soon, play chains to the end, or let its clock run out; so the result overlays
+// come up, and levels started back to back spend the energy down to nothing.
 //
 // It watches the scene stack's depth every frame. Back on the title or on a level ends
 // the app; the monkey presses Back on the title only when asked, which still leaves
@@ -11,17 +14,21 @@
 // delegate goes, the host starts anew.
 //
 // One monkey at a time in a process; it owns its data folder and removes it.
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/math.h"
 
 class AppDelegate;
 class GamePage;
+class ModalDialog;
+namespace engine {
+class Node;
+}
 
 namespace monkey {
 
@@ -52,10 +59,14 @@ public:
     int depth() const;  // the scene stack's depth now
     int maxDepth() const { return max_depth_; }
     int restarts() const { return restarts_; }
-    // The game's layers that have been on screen, by class name.
-    std::set<std::string> screensSeen() const;
+    // How often each screen came up, by the class name of its layer; overlays count
+    // too, and the title's About panel as "About".
+    const std::map<std::string, long>& screensReached() const { return arrivals_; }
 
 private:
+    // What the monkey does on a level until it ends or kPlanFrames go by.
+    enum class LevelPlan { kRestless, kPlaysOn, kWaitsItOut };
+
     bool startGame();
     void stopGame();
     void act();
@@ -65,7 +76,9 @@ private:
     void continueDrag();
     bool dragging() const;
     GamePage* levelPage() const;
+    ModalDialog* topDialog() const;
     bool titleUp() const;
+    void pickLevelPlan();
     void pressBack();
     void goAway();
     void noteScreen();
@@ -80,7 +93,11 @@ private:
     long frames_ = 0;
     int max_depth_ = 0;
     int restarts_ = 0;
-    std::set<std::type_index> layers_seen_;
+    std::set<std::string> up_;  // the screens up after the last frame
+    std::map<std::string, long> arrivals_;
+    std::map<std::string, long> presses_;  // buttons by screen and place
+    LevelPlan plan_ = LevelPlan::kRestless;
+    long plan_ends_ = 0;  // the frame the plan gives way to restlessness
     // A finger on the glass: the points it passes, a few frames from one to the next.
     std::vector<engine::Vec2> drag_path_;
     int drag_frame_ = 0;

@@ -15,6 +15,9 @@ constexpr int kPageSize = 1024;
 // making it with the device puts the cost of its memory in the cold start, where the
 // splash stands still, rather than in a frame of a screen that moves.
 constexpr int kPagesAtStart = 2;
+// A screen's background and the one before it; only pictures this large are kept.
+constexpr size_t kSpareTextures = 2;
+constexpr long kSpareMinPixels = 256 * 1024;
 }  // namespace
 
 std::shared_ptr<GlesDevice> GlesDevice::create() {
@@ -51,6 +54,7 @@ GlesDevice::~GlesDevice() {
         texture->device = nullptr;
     }
     textures_.clear();
+    dropSpares();
     if (abandoned_) {
         // The pages died with the context: the atlas forgets them undeleted.
         if (atlas_) atlas_->abandon();
@@ -106,8 +110,14 @@ GlesDevice::DeviceTexture* GlesDevice::copyOf(Texture* texture) {
     const bool nearest = texture->sampling() == Texture::Sampling::Nearest;
     if (!nearest)
         if (DeviceTexture* placed = placeInAtlas(texture)) return placed;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    if (GLuint spare = takeSpare(texture->width(), texture->height())) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        return remember(texture, spare);
+    }
     clearGlErrors();
-    GLuint name = newTexture(nearest ? GL_NEAREST : GL_LINEAR, texture->width(), texture->height(), nullptr);
+    GLuint name = newTexture(filter, texture->width(), texture->height(), nullptr);
     if (glGetError() != GL_NO_ERROR) {
         log("gles: cannot make a copy of %s", texture->name().empty() ? "a texture" : texture->name().c_str());
         glDeleteTextures(1, &name);
@@ -192,9 +202,29 @@ void GlesDevice::release(DeviceTexture* texture) {
     if (texture->name && !abandoned_) {
         for (GlesRenderer* renderer : renderers_)
             if (renderer->uses(texture->name)) renderer->flush();
-        glDeleteTextures(1, &texture->name);
+        if (long(texture->textureWidth) * texture->textureHeight >= kSpareMinPixels && spares_.size() < kSpareTextures)
+            spares_.push_back({texture->name, texture->textureWidth, texture->textureHeight});
+        else
+            glDeleteTextures(1, &texture->name);
     }
     textures_.erase(texture);
+}
+
+GLuint GlesDevice::takeSpare(int width, int height) {
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+        if (it->width != width || it->height != height) continue;
+        const GLuint name = it->name;
+        spares_.erase(it);
+        glBindTexture(GL_TEXTURE_2D, name);
+        return name;
+    }
+    return 0;
+}
+
+void GlesDevice::dropSpares() {
+    for (const Spare& spare : spares_)
+        if (!abandoned_) glDeleteTextures(1, &spare.name);
+    spares_.clear();
 }
 
 }  // namespace engine

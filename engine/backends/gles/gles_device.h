@@ -62,6 +62,9 @@ public:
     void attach(GlesRenderer* renderer) { renderers_.push_back(renderer); }
     void detach(GlesRenderer* renderer);
 
+    // Lets go of the GL textures kept for reuse (memory pressure).
+    void dropSpares();
+
     // The context died with every object on it: nothing is deleted from now on.
     void abandon() { abandoned_ = true; }
     bool abandoned() const { return abandoned_; }
@@ -89,6 +92,17 @@ private:
     // Small pictures that can be decoded again go to a picture page, whole at once.
     DeviceTexture* placeInAtlas(Texture* texture);
     void release(DeviceTexture* texture);
+    // A spare GL texture of this size, bound, or 0.
+    GLuint takeSpare(int width, int height);
+
+    // Large textures whose picture went, kept to hold the next picture of their size:
+    // screens' backgrounds all have one size, and making and freeing their memory costs
+    // the frame milliseconds where reusing it costs nothing.
+    struct Spare {
+        GLuint name;
+        int width, height;
+    };
+    std::vector<Spare> spares_;
 
     GlesProgram program_;
     GLuint vertex_buffer_ = 0, index_buffer_ = 0;

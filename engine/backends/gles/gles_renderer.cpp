@@ -54,6 +54,7 @@ GlesRenderer::~GlesRenderer() {
 }
 
 void GlesRenderer::contextLost() { device_->abandon(); }
+void GlesRenderer::releaseSpareMemory() { device_->dropSpares(); }
 
 std::unique_ptr<Renderer> GlesRenderer::createTarget(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;

@@ -27,6 +27,7 @@ public:
     static std::unique_ptr<GlesRenderer> onCurrentContext(int width, int height);
     ~GlesRenderer() override;
     void contextLost() override;
+    void releaseSpareMemory() override;
 
     Size pixelSize() const override { return Size(float(width_), float(height_)); }
     void beginFrame(const Color4B& clear) override;

@@ -110,6 +110,8 @@ public:
     // object made on it with it: from now on nothing is deleted, since the same names may
     // already be another context's. Software renderers have nothing to forget.
     virtual void contextLost() {}
+    // Memory pressure: lets go of what it keeps only to be quicker later.
+    virtual void releaseSpareMemory() {}
 
 protected:
     Size design_size_;
