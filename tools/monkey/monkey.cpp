@@ -14,6 +14,7 @@
 #include "MainPage.h"
 #include "Util/ModalDialog.h"
 #include "board_view.h"
+#include "datamanager.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/host.h"
@@ -42,6 +43,15 @@ std::string demangled(const char* mangled) {
     std::string name = status == 0 && readable ? readable : mangled;
     free(readable);
     return name;
+}
+
+// What the player owns, as the game holds it: the same before the game ends and after
+// it starts again, or a store write was lost.
+std::string belongings() {
+    using namespace datamanager;
+    std::string held = "coins " + std::to_string(CoinManager::GetCurCoinNumber()) + ", props";
+    for (int prop = 0; prop < kPropKinds; ++prop) held += " " + std::to_string(ProNumManager::GetProNum(prop));
+    return held + ", energy " + std::to_string(EnergyManager::GetEnergyNum());
 }
 
 std::string className(const engine::Node& node) { return demangled(typeid(node).name()); }
@@ -122,10 +132,16 @@ int Monkey::between(int low, int high) { return std::uniform_int_distribution<in
 void Monkey::step() {
     if (!problem_.empty()) return;
     if (engine::Director::instance().isEnded()) {
+        const std::string before = belongings();
         stopGame();
         ++restarts_;
         drag_path_.clear();
         if (!startGame()) return;
+        if (const std::string after = belongings(); after != before) {
+            problem_ = "after a relaunch at frame " + std::to_string(frames_) + " the player holds " + after +
+                       " instead of " + before;
+            return;
+        }
     }
     if (dragging()) continueDrag();
     else act();

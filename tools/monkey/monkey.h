@@ -13,6 +13,9 @@
 // folder, as a relaunch by the player would: the director forgets its scenes, the
 // delegate goes, the host starts anew.
 //
+// Across a relaunch the coins, props and energy must stay as they were; a change is
+// reported as the problem that stops the monkey.
+//
 // One monkey at a time in a process; it owns its data folder and removes it.
 #include <map>
 #include <memory>
