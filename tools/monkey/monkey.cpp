@@ -30,6 +30,8 @@ namespace {
 constexpr float kWidth = 640, kHeight = 960;  // the design screen
 constexpr int kFinger = 0;
 constexpr long kPlanFrames = 3 * 60 * 60;  // longer than any level's clock
+// No screen holds a player this long while the monkey keeps pressing its buttons and Back.
+constexpr long kStuckFrames = 10 * 60 * 60;
 
 std::string makeDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tumblefold-monkey-XXXXXX").string();
@@ -339,7 +341,13 @@ void Monkey::noteScreen() {
         if (screen == "GamePage") pickLevelPlan();
         if (screen == "GuidePage") plan_ = LevelPlan::kRestless;
     }
+    if (up != up_) last_change_ = frames_;
     up_ = std::move(up);
+    if (frames_ - last_change_ > kStuckFrames) {
+        std::string screens;
+        for (const std::string& screen : up_) screens += (screens.empty() ? "" : " ") + screen;
+        problem_ = "stuck for 10 minutes of game time on: " + (screens.empty() ? "no screen" : screens);
+    }
 }
 
 }  // namespace monkey
