@@ -15,6 +15,7 @@ levelbot::SessionSetup firstLevel() {
     setup.chapter_id = 0;
     setup.level_index = 0;
     setup.seed = 3;
+    setup.nobody_looks = true;  // as the sweep plays
     return setup;
 }
 

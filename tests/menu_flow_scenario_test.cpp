@@ -139,10 +139,15 @@ TEST(MenuFlow, AFreshStartReachesTheTutorialOnlyThroughTapsAndItHandsOverToLevel
     EXPECT_EQ(handedOver["store"].value("TotalEnergyNum", -100), 6) << "the real level spends a unit";
     const json& running = run.snapshots[3];
     EXPECT_FALSE(hasClass(running, "NeedScore"));
-    const auto clock = nodesOf(running, [](const json& n) {
-        return n.value("class", "") == "engine::Label" && n.value("x", 0.f) == 560 && n.value("y", 0.f) == 915;
-    });
-    ASSERT_EQ(clock.size(), 1u);
-    EXPECT_LT(std::stoi(clock[0]["text"].get<std::string>()), 60) << "the clock runs";
+    auto clockOf = [](const json& snapshot) {
+        const auto clock = nodesOf(snapshot, [](const json& n) {
+            return n.value("class", "") == "engine::Label" && n.value("x", 0.f) == 560 && n.value("y", 0.f) == 915;
+        });
+        return clock.size() == 1u ? std::stoi(clock[0]["text"].get<std::string>()) : -1;
+    };
+    // The intro shows the level's whole time; six seconds after its OK the clock is lower.
+    ASSERT_GT(clockOf(handedOver), 0);
+    EXPECT_LT(clockOf(running), clockOf(handedOver)) << "the clock runs";
+    EXPECT_GT(clockOf(running), 0);
     EXPECT_GT(piecesInBox(running["tree"]), 6) << "batches fall";
 }

@@ -693,4 +693,50 @@ TEST_F(RenderTest, OffscreenHostMapsPixelsAndSavesScreenshots) {
     View::instance().setFrameSize(640, 960);
 }
 
+// A host nobody looks at (a bot playing headless) decodes nothing ahead and writes no
+// screenshot; started again as usual it does both.
+TEST_F(RenderTest, AHostWhosePicturesAreUnseenDecodesAndSavesNothing) {
+    const auto [whole, photo, cut] = writeTestPictures(env.dataDir(), solidPixels(40, 30, {0, 0, 255, 255}));
+    if (HasFailure()) return;
+    HostOptions options;
+    options.assetsDir = testing_support::TestEnv::assetsDir();
+    options.dataDir = env.dataDir();
+    options.width = 64;
+    options.height = 96;
+    Host& host = Host::instance();
+    auto saveShot = [](const std::string& name) {
+        RefPtr<RenderTarget> target = RenderTarget::create(64, 96);
+        target->begin();
+        Renderer* drawing = Director::instance().renderer();
+        target->end();
+        const bool saved = target->saveToFile(name);
+        RenderTarget::waitForSavedFiles();
+        return std::make_pair(drawing, saved);
+    };
+    for (const bool unseen : {true, false}) {
+        SCOPED_TRACE(unseen ? "unseen" : "seen");
+        options.picturesUnseen = unseen;
+        ASSERT_TRUE(host.start(options));
+        EXPECT_EQ(Director::instance().renderer() != nullptr, !unseen) << "no frame is drawn unseen";
+        TextureCache::instance().decodeAhead({whole});
+        Texture* ahead = TextureCache::instance().addImage(whole);
+        for (int i = 0; i < 5000 && !unseen && !ahead->isReady(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(ahead->isReady(), !unseen) << "decoded ahead only when someone will look";
+        EXPECT_EQ(ahead->width(), 40) << "its size is known either way";
+
+        testing_support::LogCapture log;
+        const std::string name = unseen ? "unseen.png" : "seen.png";
+        const auto [drawing, saved] = saveShot(name);
+        EXPECT_EQ(saved, !unseen);
+        EXPECT_EQ(drawing != nullptr, !unseen);
+        EXPECT_EQ(std::filesystem::exists(env.dataDir() + "/" + name), !unseen);
+        EXPECT_EQ(log.lines().size(), 0u);
+        TextureCache::instance().decodeAhead({});
+        TextureCache::instance().removeAll();
+        host.shutdown();
+    }
+    View::instance().setFrameSize(640, 960);
+}
+
 }  // namespace

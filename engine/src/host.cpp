@@ -9,6 +9,7 @@
 #include "engine/memory_pressure.h"
 #include "engine/render_target.h"
 #include "engine/renderer.h"
+#include "engine/texture.h"
 #include "engine/touch.h"
 #include "engine/user_store.h"
 #include "engine/view.h"
@@ -44,6 +45,8 @@ bool Host::start(const HostOptions& options) {
     }
     options_ = options;
     keepHeapCompact();
+    TextureCache::instance().setDecodingAhead(!options.picturesUnseen);
+    RenderTarget::setPicturesUnseen(options.picturesUnseen);
 
     FileUtils& files = FileUtils::instance();
     if (!options.assetsDir.empty()) files.setAssetLocation(options.assetsDir);
@@ -77,7 +80,7 @@ bool Host::start(const HostOptions& options) {
     view.setFrameSize(frame.width, frame.height);
     Director& director = Director::instance();
     director.setOpenGLView(&view);
-    director.setRenderer(renderer_.get());
+    director.setRenderer(options.picturesUnseen ? nullptr : renderer_.get());
     started_ = true;
     return true;
 }
@@ -115,7 +118,7 @@ bool Host::remakeSurface(int width, int height) {
     options_.currentGlContext = context != nullptr;
     if (!makeSurfaceRenderer()) return false;
     View::instance().setFrameSize(float(width), float(height));
-    director.setRenderer(renderer_.get());
+    director.setRenderer(options_.picturesUnseen ? nullptr : renderer_.get());
     pacer_.restart();
     log("host: surface made again, %d x %d pixels%s", width, height, newContext ? " on a new context" : "");
     return true;
@@ -196,6 +199,9 @@ void Host::shutdown() {
     if (options_.audio) AudioEngine::instance().setBackend(nullptr);
     renderer_.reset();
     window_.reset();
+    // Whatever runs next without a host may look at pictures again.
+    TextureCache::instance().setDecodingAhead(true);
+    RenderTarget::setPicturesUnseen(false);
     started_ = false;
 }
 

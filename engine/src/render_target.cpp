@@ -40,6 +40,8 @@ SharedRenderer& shared() {
     return *made;
 }
 
+bool pictures_unseen = false;  // game thread only
+
 // Frames kept as draw calls, by file: only the last screenshot point's picture of a
 // file is ever read.
 std::map<std::string, std::shared_ptr<RecordedFrame>>& recordedFiles() {
@@ -76,6 +78,7 @@ RenderTarget* RenderTarget::create(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     auto* target = createAutoreleased<RenderTarget>();
+    if (pictures_unseen) return target;  // without a renderer: it draws nothing
     SharedRenderer& pool = shared();
     // A target whose picture was saved gives the renderer up: screenshots taken one after
     // the other in one frame all share it. It cannot save again once it has lost it.
@@ -135,6 +138,7 @@ void RenderTarget::end() {
 }
 
 bool RenderTarget::saveToFile(const std::string& fullPath) {
+    if (pictures_unseen) return false;
     if (!renderer_ || !drawn_) {
         log("render target: nothing drawn to save to %s", fullPath.c_str());
         return false;
@@ -169,6 +173,8 @@ void RenderTarget::loseSharedRenderer() {
     drawn_ = false;
     if (shared().user == this) shared().user = nullptr;
 }
+
+void RenderTarget::setPicturesUnseen(bool unseen) { pictures_unseen = unseen; }
 
 void RenderTarget::waitForSavedFiles() {
     drawRecordedFiles();

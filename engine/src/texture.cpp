@@ -251,7 +251,7 @@ void TextureCache::alsoDecodeAhead(const std::vector<std::string>& names) {
             continue;
         ahead_.emplace_back(texture);
         // Nothing to decode when the pixels are here or a GPU holds them whole.
-        if (!texture->isDecoded() && !texture->hasWholeDeviceCopy()) texture->decodeAhead();
+        if (decoding_ahead_ && !texture->isDecoded() && !texture->hasWholeDeviceCopy()) texture->decodeAhead();
     }
 }
 

@@ -4,9 +4,11 @@ the designed curve, and the curve as a picture.
 Every win rate is given with its Wilson 95 % interval, and every floor is judged on the
 interval: a level is BELOW a floor only when its whole interval is under it; one whose
 interval straddles the floor is "near" and passes. The curve's shape is judged the same
-way: a level after a peak, or a chapter's first level, fails only when its whole interval
-is under the estimate it is compared with; and in every chapter the peaks, on the whole,
-must be won less than the other levels."""
+way: a level after a peak, or a chapter's first level, fails only when it is won
+significantly less than the level it is compared with (the 95 % interval of the difference
+of the two rates, Newcombe's from the two Wilson intervals, is wholly below zero: both
+rates are estimates, and a peak won 40 times in 40 runs is not known to be 100 %); and in
+every chapter the peaks, on the whole, must be won less than the other levels."""
 import math
 import statistics
 import xml.etree.ElementTree as ElementTree
@@ -43,6 +45,14 @@ def wilson(wins, runs):
 def half_width(wins, runs):
     low, high = wilson(wins, runs)
     return (high - low) / 2
+
+
+def won_less(later, than):
+    """Whether later is won significantly less than than: the upper end of the 95 %
+    interval of later's rate minus than's (Newcombe's hybrid score interval) is below 0."""
+    difference = later["win_rate"] - than["win_rate"]
+    upper = difference + math.sqrt((later["high"] - later["win_rate"]) ** 2 + (than["win_rate"] - than["low"]) ** 2)
+    return upper < 0
 
 
 def runs_for_half_width(p, width):
@@ -152,8 +162,8 @@ def checks(levels, table):
     for chapter in chapters:
         rate = {level: l["win_rate"] for (c, level), l in casual.items() if c == chapter}
 
-        def not_harder(later, than):  # later's interval reaches up to than's estimate
-            return casual[later]["high"] >= casual[than]["win_rate"]
+        def not_harder(later, than):
+            return not won_less(casual[later], casual[than])
 
         # Not harder after a peak, and the peaks harder than the rest on the whole.
         for peak in range(PEAK_EVERY, 20, PEAK_EVERY):
@@ -199,8 +209,14 @@ def percent(l):
     return f"{100 * l['win_rate']:5.1f}% [{100 * l['low']:4.1f}-{100 * l['high']:5.1f}]"
 
 
-def report(levels, table):
-    """The whole report as text, and whether every check passed."""
+def capped(level, width):
+    """A mark for a level whose interval is still wider than asked for (its cap was hit)."""
+    return "+" if width is not None and (level["high"] - level["low"]) / 2 > width + 1e-9 else " "
+
+
+def report(levels, table, width=None):
+    """The whole report as text, and whether every check passed. With width, a level
+    whose interval is wider than +-width (the cap stopped it) is marked "+"."""
     lines = ["chapter level player    model    runs  won% [95% interval]   stars 3star 2star+  lost_time lost_box"
              "  score/target target_last designed"]
     for l in levels:
@@ -210,12 +226,15 @@ def report(levels, table):
         met = [m for m in l["goals_met_scores"] if m >= 0]
         target_last = sum(m < target for m in met) / len(met) if met else 0
         lines.append(
-            f"{l['chapter']:7d} {l['level']:5d} {l['player']:9s} {l['profile']:8s} {l['runs']:4d}  {percent(l)}"
+            f"{l['chapter']:7d} {l['level']:5d} {l['player']:9s} {l['profile']:8s} {l['runs']:4d}{capped(l, width)} {percent(l)}"
             f"  {l['mean_stars']:5.2f} {100 * l['three_stars']:5.0f} {100 * l['two_stars']:6.0f}"
             f"  {l['lost_time']:9d} {l['lost_box']:8d}  {l['median_win_score'] / target if target else 0:12.2f}"
             f" {100 * target_last:11.0f} {'' if designed is None else f'{100 * designed:8.0f}'}")
     lines.append("")
-    lines.append("chapter player    model    least-won level  [95% interval]        band")
+    wide = [l for l in levels if capped(l, width) == "+"]
+    if width is not None:
+        lines.append(f"{len(wide)} of {len(levels)} series stopped at the cap wider than +-{100 * width:g} points (marked +)")
+    lines.append("chapter player    model    least-won level  [95% interval]  runs  band")
     for chapter in sorted({l["chapter"] for l in levels}):
         for player in sorted({l["player"] for l in levels}, reverse=True):
             for model in sorted({l["profile"] for l in levels}):
@@ -225,7 +244,8 @@ def report(levels, table):
                 least = min(mine, key=lambda l: (l["win_rate"], l["level"]))
                 band = band_of(chapter, model)
                 verdict = "" if band is None or player != "returning" else f">= {100 * band:.0f}% {judge(least, band)}"
-                lines.append(f"{chapter:7d} {player:9s} {model:8s} {least['level']:3d}  {percent(least)}   {verdict}")
+                lines.append(f"{chapter:7d} {player:9s} {model:8s} {least['level']:3d}  {percent(least)} "
+                             f"{least['runs']:5d}{capped(least, width)} {verdict}")
     results = checks(levels, table)
     failed = [line for ok, line in results if not ok]
     lines.append("")
@@ -266,7 +286,7 @@ def plot(levels, table, path):
     models = [m for m in ("novice", "casual", "expert") if any(l["profile"] == m for l in levels)]
     colours = {"novice": "tab:orange", "casual": "tab:blue", "expert": "tab:green"}
     chapters = sorted({l["chapter"] for l in levels})
-    figure, axes = plt.subplots(2, len(chapters), figsize=(3.3 * len(chapters), 6.2), sharey="row",
+    figure, axes = plt.subplots(2, len(chapters), figsize=(3.3 * len(chapters), 6.2),
                                 squeeze=False, gridspec_kw={"height_ratios": [2, 1]})
     for column, chapter in enumerate(chapters):
         rates, stars = axes[0][column], axes[1][column]
@@ -291,8 +311,10 @@ def plot(levels, table, path):
         rates.axhline(100 * (CHAPTER_ONE_CASUAL if chapter == 1 else CASUAL_FLOOR), color="tab:blue",
                       linewidth=0.6, linestyle=(0, (1, 3)))
         rates.axhline(100 * EXPERT_FLOOR, color="tab:green", linewidth=0.6, linestyle=(0, (1, 3)))
-        rates.set_title(f"chapter {chapter}")
-        rates.set_ylim(0, 103)
+        # Chapter 1 lives above its 90 % floor: drawn from 0 its sawtooth would not show.
+        bottom = min([80] + [100 * l["low"] for l in levels if l["chapter"] == 1]) if chapter == 1 else 0
+        rates.set_title(f"chapter {chapter}" + (f" (from {bottom:.0f} %)" if bottom else ""))
+        rates.set_ylim(bottom, 103 if not bottom else 101)
         stars.set_ylim(0, 3.1)
         for axis in (rates, stars):
             axis.set_xlim(0.5, 20.7)

@@ -28,6 +28,19 @@ class Interval(unittest.TestCase):
             self.assertLessEqual(difficulty.half_width(round(p * runs), runs), 0.051)  # the sweep plays on until the real interval is narrow enough
             self.assertGreater(difficulty.half_width(round(p * (runs // 2)), runs // 2), 0.05)
 
+    def test_a_level_stopped_wider_than_asked_is_marked(self):
+        # 50 of 100 is about +-9.6 points: wider than 5, within 10; unmarked without a width.
+        self.assertEqual([difficulty.capped(level(2, 3, "casual", 50, 100), w) for w in (0.05, 0.10, None)],
+                         ["+", " ", " "])
+
+    def test_won_less_needs_the_whole_interval_of_the_difference_below_zero(self):
+        for later, than, less in [((78, 80), (40, 40), False),    # a peak won 40 of 40 is not surely 100 %
+                                  ((150, 200), (180, 200), True),  # 75 % against 90 %, 200 runs each
+                                  ((33, 40), (36, 40), False),     # the same rates on 40 runs: noise
+                                  ((180, 200), (150, 200), False)]:
+            self.assertEqual(difficulty.won_less(level(2, 1, "casual", *later), level(2, 2, "casual", *than)), less,
+                             (later, than))
+
     def test_a_floor_fails_only_when_the_whole_interval_is_under_it(self):
         self.assertEqual(difficulty.judge(level(2, 3, "casual", 50, 100), 0.35), "ok")
         self.assertEqual(difficulty.judge(level(2, 3, "casual", 31, 100), 0.35), "near")

@@ -79,6 +79,7 @@ bool LevelSession::start() {
     options.fixedClock = true;
     options.clockStart = kFirstStart + double(setup_.seed);
     options.currentGlContext = setup_.draw_on_current_gl_context;
+    options.picturesUnseen = setup_.nobody_looks && !setup_.draw_on_current_gl_context;
     if (!engine::Host::instance().start(options)) return fail("the headless host did not start");
     if (!setup_.draw_on_current_gl_context) engine::Director::instance().setRenderer(nullptr);
     app_ = std::make_unique<AppDelegate>();

@@ -35,6 +35,10 @@ struct SessionSetup {
     int level_index = 0;     // 0..19
     long seed = 0;
     bool new_player = false;  // a first start: the tips still to show
+    // Nobody looks at any picture (a sweep's runs): besides the frames, no screenshot is
+    // drawn or written and no picture decoded ahead. The game plays the same; benchmarks
+    // of what the game costs keep the default.
+    bool nobody_looks = false;
     float intro_reading_seconds = 1.0f;  // looking at the intro before pressing OK
     // Benchmarks: frames drawn with OpenGL ES on the context current on this thread, as
     // on a phone, instead of not at all; and a watch on every frame and touch.

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
             setup.level_index = level.level_index;
             setup.seed = seed;
             setup.new_player = line.new_player;
+            setup.nobody_looks = true;
             const levelbot::RunResult result = levelbot::playLevel(setup, profile, line.trace ? stderr : nullptr);
             if (!result.problem.empty()) {
                 std::fprintf(stderr, "tumblefold_levelbot: chapter %d level %d seed %ld: %s\n", result.chapter,

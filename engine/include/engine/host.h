@@ -31,6 +31,10 @@ struct HostOptions {
     bool audio = false;     // play sound; otherwise the record only
     bool fixedClock = false;
     double clockStart = 0.0;
+    // Nothing will ever look at a picture (a bot playing headless): the director draws no
+    // frame, no picture is decoded ahead, and screenshots are neither drawn nor written.
+    // The game plays as ever.
+    bool picturesUnseen = false;
 };
 
 // A desktop window with its own event loop.

@@ -42,6 +42,9 @@ public:
     static double helperCpuSeconds();
     // Drops the shared renderer: for a host whose renderer (and GL context) is going.
     static void releaseSharedRenderer();
+    // While nothing will look at a picture (a bot playing headless), targets draw nothing
+    // and save nothing, and saveToFile returns false without a log line.
+    static void setPicturesUnseen(bool unseen);
 
 private:
     friend struct Construction;

@@ -143,6 +143,9 @@ public:
     // As decodeAhead, keeping what was asked before: an overlay that may lead elsewhere
     // (a pause that may quit to the title) adds that screen's pictures to its own.
     void alsoDecodeAhead(const std::vector<std::string>& names);
+    // Off, the pictures asked ahead are made and kept but decoded only at their first use
+    // (nothing will draw them: a bot playing headless).
+    void setDecodingAhead(bool on) { decoding_ahead_ = on; }
     // Pictures asked ahead that no device holds whole yet: a device may copy them before
     // they are drawn (see GlesDevice's uploads in slices).
     std::vector<Texture*> waitingAhead();
@@ -164,6 +167,7 @@ private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::vector<RefPtr<Texture>> ahead_;  // asked ahead by the latest screen
     bool dropped_ahead_ = false;
+    bool decoding_ahead_ = true;
 };
 
 }  // namespace engine
