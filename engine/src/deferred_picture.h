@@ -15,10 +15,6 @@ public:
     virtual ~DeferredPicture() = default;
     // The pixels, or false with the reason in problem. Helper thread.
     virtual bool rasterise(PixelBuffer& into, std::string& problem) = 0;
-    // After this picture the helper had nothing more to do: what it keeps to rasterise
-    // pictures of this kind one after the other (a canvas, its copies of the pictures)
-    // goes until the next one. Helper thread.
-    virtual void helperIdle() {}
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/file_utils.h"
 
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "engine/log.h"
@@ -27,13 +28,16 @@ FileUtils& FileUtils::instance() {
 FileUtils::FileUtils() : assets_(openFolderAssets(asset_root_)), disk_(openFolderAssets("")) {}
 
 void FileUtils::setAssetRoot(const std::string& dir) {
+    std::unique_ptr<AssetSource> source = openFolderAssets(withSlash(dir));
+    std::unique_lock<std::shared_mutex> hold(sources_lock_);
     asset_root_ = withSlash(dir);
-    assets_ = openFolderAssets(asset_root_);
+    assets_ = std::move(source);
 }
 
 bool FileUtils::setAssetLocation(const std::string& location) {
     std::unique_ptr<AssetSource> source = openAssets(location);
     if (!source) return false;
+    std::unique_lock<std::shared_mutex> hold(sources_lock_);
     asset_root_ = withSlash(source->location());
     assets_ = std::move(source);
     return true;
@@ -89,6 +93,7 @@ bool FileUtils::isFileExist(const std::string& fullPath) const {
 bool FileUtils::readFile(const std::string& fullPath, std::vector<unsigned char>& bytes, size_t limit) const {
     bytes.clear();
     if (fullPath.empty()) return false;
+    std::shared_lock<std::shared_mutex> hold(sources_lock_);
     std::string name;
     return sourceOf(fullPath, name).read(name, bytes, limit);
 }

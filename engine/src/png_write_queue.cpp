@@ -134,14 +134,8 @@ void PngWriteQueue::run() {
         bool ok = !job.picture || job.picture->rasterise(job.pixels, error);
         ok = ok && writePngAtomically(job.path, job.pixels, error);
         lock.lock();
-        // Screenshots come in bursts (a screen's entry): between them the helper keeps
-        // nothing, neither its canvas nor a spare buffer.
+        // Screenshots come in bursts (a screen's entry): between them no spare buffer is kept.
         const bool idle = jobs_.empty();
-        if (idle && job.picture) {
-            lock.unlock();
-            job.picture->helperIdle();
-            lock.lock();
-        }
         busy_ = false;
         // A picture drawn with a part missing is written all the same, and the reason said.
         if (!ok || !error.empty()) failures_.push_back("screenshot " + job.path + ": " + error);

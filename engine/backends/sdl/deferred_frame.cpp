@@ -1,8 +1,8 @@
 #include "sdl/deferred_frame.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "engine/texture.h"
@@ -12,54 +12,57 @@ namespace engine {
 
 namespace {
 
-// The helper thread's picture, renderer and texture copies. A copy is made for the first
-// quad that draws its texture and goes after the last one, so a picture holds copies only
-// of the textures it is in the middle of (a screen's backgrounds come and go one by one),
-// never of every picture it shows at once. Copies are keyed by the texture's serial.
-class HelperCanvas {
+// One picture's canvas on the helper thread: a software renderer drawing straight into
+// the buffer that is then written, and texture copies of its own. A copy is made for the
+// first quad that draws its texture and goes after the last one, so a picture holds copies
+// only of the textures it is in the middle of (a screen's backgrounds come and go one by
+// one), never of every picture it shows at once. Copies are keyed by the texture's serial.
+class PictureCanvas {
 public:
-    ~HelperCanvas() { close(); }
+    ~PictureCanvas() {
+        dropCopies();
+        rasteriser_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
 
-    bool fit(int width, int height, std::string& problem) {
-        if (renderer_ && width == width_ && height == height_) return true;
-        close();
-        // Over calloc'd memory: only the rows drawn are ever touched.
-        size_t pitch = size_t(width) * 4;
-        pixels_ = width > 0 && height > 0 ? std::calloc(size_t(height), pitch) : nullptr;
-        surface_ = pixels_ ? SDL_CreateRGBSurfaceWithFormatFrom(pixels_, width, height, 32, int(pitch),
-                                                                SDL_PIXELFORMAT_RGBA32)
-                           : nullptr;
-        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-        if (!renderer_) {
-            problem = pixels_ ? SDL_GetError() : "out of memory";
-            close();
+    // into: sized for the picture, and drawn into until the canvas goes.
+    bool open(int width, int height, bool opaque, PixelBuffer& into, std::string& problem) {
+        if (width <= 0 || height <= 0) {
+            problem = "no picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels";
             return false;
         }
-        width_ = width;
-        height_ = height;
+        into.width = width;
+        into.height = height;
+        into.opaque = opaque;
+        into.rgba.assign(size_t(width) * size_t(height) * 4, 0);
+        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(into.rgba.data(), width, height, 32, width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!renderer_) {
+            problem = SDL_GetError();
+            return false;
+        }
         rasteriser_ = std::make_unique<SdlRasteriser>(renderer_, true);
         return true;
     }
 
-    bool draw(const FrameRecording& frame, PixelBuffer& into, std::string& problem) {
+    void draw(const FrameRecording& frame, PixelBuffer& into, std::string& problem) {
         // The rasteriser asks for a copy once for each quad, in the order of the commands.
-        last_quad_.clear();
         int quads = 0;
         for (const FrameRecording::Command& command : frame.commands)
             if (command.kind == FrameRecording::Command::Kind::Quad)
                 last_quad_[frame.quads[size_t(command.first)].texture->serial()] = quads++;
-        quad_ = 0;
         std::string upload_problem;
         rasteriser_->draw(frame, [&](Texture* texture) { return copyOf(texture, upload_problem); });
         SDL_RenderFlush(renderer_);
         dropCopies();
-        if (!SdlRasteriser::readBack(renderer_, width_, height_, frame.opaque, into, problem)) return false;
+        if (into.opaque) SdlRasteriser::makeOpaque(into);
         // A picture with a texture or shape missing is still worth sharing; the reason is
         // reported all the same.
         std::string drawn = rasteriser_->takeProblem();
         if (!upload_problem.empty()) problem = "cannot upload a texture: " + upload_problem;
         else if (!drawn.empty()) problem = drawn;
-        return true;
     }
 
 private:
@@ -96,36 +99,14 @@ private:
         done_with_.reset();
     }
 
-public:
-    void close() {
-        dropCopies();
-        rasteriser_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
-        std::free(pixels_);
-        renderer_ = nullptr;
-        surface_ = nullptr;
-        pixels_ = nullptr;
-        width_ = height_ = 0;
-    }
-
-private:
-    void* pixels_ = nullptr;
-    SDL_Surface* surface_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // over the buffer being drawn
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRasteriser> rasteriser_;
-    int width_ = 0, height_ = 0;
     std::unordered_map<std::uint64_t, SDL_Texture*> copies_;
     std::unordered_map<std::uint64_t, int> last_quad_;  // by texture: its last quad's number
     int quad_ = 0;                                      // the quad being drawn
     std::optional<std::uint64_t> done_with_;            // a copy to drop before the next quad
 };
-
-// Only the helper thread rasterises, so the canvas is that thread's alone.
-HelperCanvas& helperCanvas() {
-    thread_local HelperCanvas canvas;
-    return canvas;
-}
 
 }  // namespace
 
@@ -139,11 +120,10 @@ SdlDeferredFrame::~SdlDeferredFrame() {
 }
 
 bool SdlDeferredFrame::rasterise(PixelBuffer& into, std::string& problem) {
-    HelperCanvas& canvas = helperCanvas();
-    if (!canvas.fit(frame_.width, frame_.height, problem)) return false;
-    return canvas.draw(frame_, into, problem);
+    PictureCanvas canvas;
+    if (!canvas.open(frame_.width, frame_.height, frame_.opaque, into, problem)) return false;
+    canvas.draw(frame_, into, problem);
+    return true;
 }
-
-void SdlDeferredFrame::helperIdle() { helperCanvas().close(); }
 
 }  // namespace engine

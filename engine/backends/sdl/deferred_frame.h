@@ -1,9 +1,10 @@
 #pragma once
 // An off-screen SDL frame handed to the helper thread to be rasterised there (see
-// DeferredPicture). The helper draws with a software renderer and texture copies of its
-// own, each made for the quads that draw its texture and dropped after them, so a picture
-// never holds a second copy of every picture it shows; its canvas goes when the helper
-// runs out of pictures. The game thread's renderers are never touched.
+// DeferredPicture). The helper draws with a software renderer of its own straight into
+// the buffer to be written, with texture copies each made for the quads that draw its
+// texture and dropped after them, so a picture never holds a second copy of every picture
+// it shows, and nothing is kept from one picture to the next. The game thread's renderers
+// are never touched.
 #include "deferred_picture.h"
 #include "sdl/frame_recording.h"
 
@@ -16,7 +17,6 @@ public:
     explicit SdlDeferredFrame(FrameRecording frame);
     ~SdlDeferredFrame() override;  // lets go of the pixels and the textures: game thread
     bool rasterise(PixelBuffer& into, std::string& problem) override;
-    void helperIdle() override;
 
 private:
     FrameRecording frame_;

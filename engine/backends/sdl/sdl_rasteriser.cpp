@@ -178,11 +178,13 @@ bool SdlRasteriser::readBack(SDL_Renderer* renderer, int width, int height, bool
         problem = SDL_GetError();
         return false;
     }
-    if (opaque) {
-        // Blending over an opaque frame can leave alpha a step short of 255.
-        for (size_t i = 3; i < into.rgba.size(); i += 4) into.rgba[i] = 255;
-    }
+    if (opaque) makeOpaque(into);
     return true;
+}
+
+void SdlRasteriser::makeOpaque(PixelBuffer& pixels) {
+    // Blending over an opaque frame can leave alpha a step short of 255.
+    for (size_t i = 3; i < pixels.rgba.size(); i += 4) pixels.rgba[i] = 255;
 }
 
 }  // namespace engine

@@ -32,6 +32,8 @@ public:
     // frame's alpha set to 255. False with the reason in problem.
     static bool readBack(SDL_Renderer* renderer, int width, int height, bool opaque, PixelBuffer& into,
                          std::string& problem);
+    // An opaque frame drawn into pixels: alpha set to 255 throughout.
+    static void makeOpaque(PixelBuffer& pixels);
 
 private:
     void run(const FrameRecording& frame, const FrameRecording::Command& command, const CopyOf& copyOf);

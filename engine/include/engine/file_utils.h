@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ class FileUtils {
 public:
     static FileUtils& instance();
 
-    // Assets from this folder.
+    // Assets from this folder. This and setAssetLocation wait for reads a helper thread
+    // is making (a picture decoded ahead for the game that was running).
     void setAssetRoot(const std::string& dir);
     // Assets from a folder or, when location is a file, from that zip (an APK serves its
     // "assets/" folder). False with one log line when the zip cannot be read; the assets
@@ -67,6 +69,8 @@ private:
     // The source and the relative name serving fullPath: the assets, or the disk.
     const AssetSource& sourceOf(const std::string& fullPath, std::string& name) const;
 
+    // Written by the game thread only; the helpers' reads hold it shared.
+    mutable std::shared_mutex sources_lock_;
     std::string asset_root_ = "assets/";
     std::unique_ptr<AssetSource> assets_;
     std::unique_ptr<AssetSource> disk_;
