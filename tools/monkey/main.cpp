@@ -1,11 +1,15 @@
 // The monkey: an hour (or what --minutes says) of seeded random play on the headless
 // game. It fails when the scene stack went deeper than --max-depth, the resident
-// memory at the end is more than --rss-growth percent above what it was after
-// --baseline-minutes, or a screen --reach names never came up.
+// memory grew more than --rss-growth percent, or a screen --reach names never came up.
+// The memory is the least of the readings every 10 s over a stretch as long as
+// --baseline-minutes (at most the run's second half): the stretch after the first
+// --baseline-minutes against the last stretch. A leak raises the least too; the screen
+// that happens to be up at one moment does not.
 //
 //   tumblefold_monkey [--assets DIR] [--seed N] [--minutes M] [--baseline-minutes B]
 //                     [--max-depth D] [--rss-growth PERCENT] [--reach SCREEN,...]
 //                     [--draw] [--back-on-title] [--no-rss] [--quiet]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +28,7 @@
 namespace {
 
 constexpr long kFramesPerMinute = 60 * 60;
+constexpr long kSampleFrames = 10 * 60;  // the memory is read every 10 s of game time
 
 struct Options {
     std::string assets_dir;
@@ -44,7 +49,7 @@ const char* kUsage =
     "                         [--max-depth D] [--rss-growth PERCENT] [--reach SCREEN,...]\n"
     "                         [--draw] [--back-on-title] [--no-rss] [--quiet]\n"
     "  --minutes           game time to play (60)\n"
-    "  --baseline-minutes  when the resident memory is first taken (10)\n"
+    "  --baseline-minutes  when the resident memory is first taken, and for how long (10)\n"
     "  --max-depth         the deepest scene stack allowed (4)\n"
     "  --rss-growth        the growth allowed after the baseline, in percent (10)\n"
     "  --reach             screens that must come up at least once, by the names the\n"
@@ -116,6 +121,17 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
 
 double megabytes(std::size_t bytes) { return double(bytes) / (1024.0 * 1024.0); }
 
+// The least resident memory seen over a stretch, with and without the heap's free pages.
+struct Least {
+    std::size_t trimmed = 0, raw = 0;
+    void take() {
+        const std::size_t now_raw = monkey::residentBytes();
+        const std::size_t now = monkey::residentBytesTrimmed();
+        if (!raw || now_raw < raw) raw = now_raw;
+        if (!trimmed || now < trimmed) trimmed = now;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,15 +158,16 @@ int main(int argc, char** argv) {
     setup.draw = options.draw;
     setup.back_on_title = options.back_on_title;
     monkey::Monkey monkey(setup);
-    std::size_t baseline = 0, baseline_raw = 0;
     const long baseline_frame = options.baseline_minutes * kFramesPerMinute;
     const long last_frame = options.minutes * kFramesPerMinute;
+    const long stretch = std::min(baseline_frame, (last_frame - baseline_frame) / 2);
+    Least baseline, end;
     while (monkey.problem().empty() && monkey.frames() < last_frame) {
         monkey.step();
-        if (monkey.frames() == baseline_frame) {
-            baseline_raw = monkey::residentBytes();
-            baseline = monkey::residentBytesTrimmed();
-        }
+        const long frame = monkey.frames();
+        if (frame % kSampleFrames == 0 && frame >= baseline_frame && frame < baseline_frame + stretch)
+            baseline.take();
+        if ((frame % kSampleFrames == 0 && frame >= last_frame - stretch) || frame == last_frame) end.take();
         if (monkey.frames() % (10 * kFramesPerMinute) == 0)
             std::printf("minute %ld: stack %d (deepest %d), RSS %.1f MB, heap in use %.1f MB, %d restarts\n",
                         monkey.frames() / kFramesPerMinute, monkey.depth(), monkey.maxDepth(),
@@ -160,19 +177,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tumblefold_monkey: %s\n", monkey.problem().c_str());
         return 1;
     }
-    const std::size_t end_raw = monkey::residentBytes();
-    const std::size_t end = monkey::residentBytesTrimmed();
     const double wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
 
     std::printf("seed %ld, %ld min of game time in %.0f s of wall time, %d restarts\n", options.seed, options.minutes,
                 wall_seconds, monkey.restarts());
     std::printf("scene stack: deepest %d, at the end %d (allowed %ld)\n", monkey.maxDepth(), monkey.depth(),
                 options.max_depth);
-    const double growth = baseline ? 100.0 * (double(end) - double(baseline)) / double(baseline) : 0.0;
-    std::printf("RSS: %.1f MB after %ld min, %.1f MB at the end (%+.1f %%, allowed %ld %%)\n", megabytes(baseline),
-                options.baseline_minutes, megabytes(end), growth, options.rss_growth_percent);
-    std::printf("RSS before the allocator gave free pages back: %.1f MB after %ld min, %.1f MB at the end\n",
-                megabytes(baseline_raw), options.baseline_minutes, megabytes(end_raw));
+    const double growth =
+        baseline.trimmed ? 100.0 * (double(end.trimmed) - double(baseline.trimmed)) / double(baseline.trimmed) : 0.0;
+    const double from = double(baseline_frame) / kFramesPerMinute, to = double(baseline_frame + stretch) / kFramesPerMinute;
+    const double last = double(stretch) / kFramesPerMinute;
+    std::printf("RSS, the least of each stretch: %.1f MB in minutes %.0f-%.0f, %.1f MB in the last %.0f (%+.1f %%, "
+                "allowed %ld %%)\n",
+                megabytes(baseline.trimmed), from, to, megabytes(end.trimmed), last, growth, options.rss_growth_percent);
+    std::printf("the same before the allocator gave free pages back: %.1f MB, %.1f MB\n", megabytes(baseline.raw),
+                megabytes(end.raw));
     std::string screens;
     for (const auto& [name, count] : monkey.screensReached())
         screens += (screens.empty() ? "" : ", ") + name + " " + std::to_string(count);
@@ -189,7 +208,7 @@ int main(int argc, char** argv) {
         status = 1;
     }
     if (!options.check_rss) {
-    } else if (!baseline || !end) {
+    } else if (!baseline.trimmed || !end.trimmed) {
         std::fprintf(stderr, "tumblefold_monkey: the resident memory cannot be read\n");
         status = 1;
     } else if (growth > double(options.rss_growth_percent)) {

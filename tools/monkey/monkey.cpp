@@ -14,6 +14,7 @@
 #include "MainPage.h"
 #include "Util/ModalDialog.h"
 #include "board_view.h"
+#include "datamanager.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/host.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr float kWidth = 640, kHeight = 960;  // the design screen
 constexpr int kFinger = 0;
 constexpr long kPlanFrames = 3 * 60 * 60;  // longer than any level's clock
+// No screen holds a player this long while the monkey keeps pressing its buttons and Back.
+constexpr long kStuckFrames = 10 * 60 * 60;
 
 std::string makeDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tumblefold-monkey-XXXXXX").string();
@@ -42,6 +45,15 @@ std::string demangled(const char* mangled) {
     std::string name = status == 0 && readable ? readable : mangled;
     free(readable);
     return name;
+}
+
+// What the player owns, as the game holds it: the same before the game ends and after
+// it starts again, or a store write was lost.
+std::string belongings() {
+    using namespace datamanager;
+    std::string held = "coins " + std::to_string(CoinManager::GetCurCoinNumber()) + ", props";
+    for (int prop = 0; prop < kPropKinds; ++prop) held += " " + std::to_string(ProNumManager::GetProNum(prop));
+    return held + ", energy " + std::to_string(EnergyManager::GetEnergyNum());
 }
 
 std::string className(const engine::Node& node) { return demangled(typeid(node).name()); }
@@ -122,10 +134,16 @@ int Monkey::between(int low, int high) { return std::uniform_int_distribution<in
 void Monkey::step() {
     if (!problem_.empty()) return;
     if (engine::Director::instance().isEnded()) {
+        const std::string before = belongings();
         stopGame();
         ++restarts_;
         drag_path_.clear();
         if (!startGame()) return;
+        if (const std::string after = belongings(); after != before) {
+            problem_ = "after a relaunch at frame " + std::to_string(frames_) + " the player holds " + after +
+                       " instead of " + before;
+            return;
+        }
     }
     if (dragging()) continueDrag();
     else act();
@@ -323,7 +341,13 @@ void Monkey::noteScreen() {
         if (screen == "GamePage") pickLevelPlan();
         if (screen == "GuidePage") plan_ = LevelPlan::kRestless;
     }
+    if (up != up_) last_change_ = frames_;
     up_ = std::move(up);
+    if (frames_ - last_change_ > kStuckFrames) {
+        std::string screens;
+        for (const std::string& screen : up_) screens += (screens.empty() ? "" : " ") + screen;
+        problem_ = "stuck for 10 minutes of game time on: " + (screens.empty() ? "no screen" : screens);
+    }
 }
 
 }  // namespace monkey

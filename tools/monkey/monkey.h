@@ -13,6 +13,10 @@
 // folder, as a relaunch by the player would: the director forgets its scenes, the
 // delegate goes, the host starts anew.
 //
+// Across a relaunch the coins, props and energy must stay as they were, and no set of
+// screens may stay up for ten minutes of game time; either is reported as the problem
+// that stops the monkey.
+//
 // One monkey at a time in a process; it owns its data folder and removes it.
 #include <map>
 #include <memory>
@@ -94,6 +98,7 @@ private:
     int max_depth_ = 0;
     int restarts_ = 0;
     std::set<std::string> up_;  // the screens up after the last frame
+    long last_change_ = 0;  // the frame they last changed
     std::map<std::string, long> arrivals_;
     std::map<std::string, long> presses_;  // buttons by screen and place
     LevelPlan plan_ = LevelPlan::kRestless;
