@@ -93,7 +93,9 @@ TEST_F(TextureMemoryTest, ASheetWhoseFramesNothingShowsKeepsItsTextureWithoutPix
 // their own, which freeing gives back, and the helpers on the game thread's heap. In a
 // fresh process of its own: blocks earlier tests freed in this one would be reused.
 TEST_F(TextureMemoryTest, BigPicturesGetPagesOfTheirOwnAndHelpersShareTheHeap) {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(TUMBLEFOLD_TESTS_EMULATED)
+    GTEST_SKIP() << "the emulator cannot run this program afresh for the child";
+#elif defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     auto firstFault = [this] {  // 0 when none
         HostOptions options;
         options.assetsDir = testing_support::TestEnv::assetsDir();

@@ -285,6 +285,8 @@ TEST(GameEnd, TheShellIsToldOnceTheAudioSettingsAreSavedAndANewInitStartsAFreshG
     // store read again from disk (here changed meanwhile, as a backup restore would).
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((data_dir + "/store.db").c_str(), &db), SQLITE_OK);
+    // The ended game's store is still open, and its sync helper may be checkpointing.
+    sqlite3_busy_timeout(db, 10000);
     EXPECT_EQ(sqlite3_exec(db, "UPDATE store SET value=1 WHERE key='kMusicKey'", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     callStatic(kRenderer, "nativeInit", "(II)V", jint(640), jint(960));
