@@ -284,6 +284,13 @@ void TextureCache::releaseUnused() {
     }
 }
 
+size_t TextureCache::decodedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, texture] : textures_)
+        if (!texture->isEmpty() && texture->isReady()) bytes += size_t(texture->width()) * size_t(texture->height()) * 4;
+    return bytes;
+}
+
 void TextureCache::removeAll() {
     textures_.clear();
     ahead_.clear();
