@@ -8,6 +8,8 @@
 
 BarrierItem* BarrierItem::create(const BarrierInfo& info) { return engine::createAutoreleased<BarrierItem>(info); }
 
+engine::LabelText BarrierItem::NumberText(int level) { return {std::to_string(level + 1), "font/fzzzh.ttf", 50}; }
+
 bool BarrierItem::init(const BarrierInfo& info) {
     if (!engine::Layer::init()) return false;
     info_ = info;
@@ -17,7 +19,8 @@ bool BarrierItem::init(const BarrierInfo& info) {
     background->setPosition(size.width / 2, size.height / 2);
     addChild(background);
 
-    engine::Label* number = engine::Label::create(std::to_string(info.level + 1), "font/fzzzh.ttf", 50);
+    const engine::LabelText text = NumberText(info.level);
+    engine::Label* number = engine::Label::create(text.text, text.fontName, text.fontSize);
     number->setPosition(size.width / 2, size.height / 2);
     background->addChild(number);
     if (!info.unlock) {

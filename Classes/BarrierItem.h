@@ -3,6 +3,7 @@
 // level is closed, and the stars earned hanging below it in a shallow arc. It takes no
 // touches itself; the chapter map tests its area.
 #include "engine/layer.h"
+#include "engine/text_ahead.h"
 
 class BarrierItem : public engine::Layer {
 public:
@@ -15,6 +16,8 @@ public:
     };
 
     static BarrierItem* create(const BarrierInfo& info);
+    // The number on level's button (level 0 to 19).
+    static engine::LabelText NumberText(int level);
     virtual bool init(const BarrierInfo& info);
 
     bool is_unlock() const { return info_.unlock; }

@@ -11,6 +11,7 @@
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
 #include "engine/director.h"
+#include "engine/text_ahead.h"
 
 using util::WindowUtil;
 
@@ -64,6 +65,7 @@ void MainMap::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
     PicturesAhead::Decode(PicturesAhead::ChapterMapsAndShop());
+    engine::TextAhead::instance().ask(MapPage::TextsAhead());
     JNI::getScreenPic();
 }
 

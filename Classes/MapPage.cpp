@@ -22,6 +22,12 @@ engine::Scene* MapPage::scene(Chapter* chapter) { return util::SceneWith<MapPage
 
 MapPage* MapPage::create(Chapter* chapter) { return engine::createAutoreleased<MapPage>(chapter); }
 
+std::vector<engine::LabelText> MapPage::TextsAhead() {
+    std::vector<engine::LabelText> texts;
+    for (int level = 0; level < kColumns * kRows; ++level) texts.push_back(BarrierItem::NumberText(level));
+    return texts;
+}
+
 bool MapPage::init(Chapter* chapter) {
     if (!engine::Layer::init()) return false;
     chapter_ = chapter;

@@ -20,6 +20,8 @@ public:
     // chapter is the manager's; the page does not own it.
     static engine::Scene* scene(Chapter* chapter);
     static MapPage* create(Chapter* chapter);
+    // The texts every chapter map shows, for the screens before it to make ahead.
+    static std::vector<engine::LabelText> TextsAhead();
     virtual bool init(Chapter* chapter);
 
     void onEnter() override;

@@ -4,6 +4,7 @@
 #include "engine/renderer.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
+#include "engine/text_ahead.h"
 #include "engine/texture.h"
 #include "engine/touch.h"
 #include "engine/view.h"
@@ -168,6 +169,8 @@ void Director::mainLoop(float dt, bool draw) {
     due.swap(at_frame_end_);
     in_frame_ = false;
     for (auto& [key, callback] : due) callback();
+    // A frame that enters a screen has enough to do; the texts wait for the next.
+    if (!scene_changing) TextAhead::instance().makeNext();
     AutoreleasePool::instance().drain();
     // Screenshots the helper has finished let go of their textures here.
     PngWriteQueue::instance().collect();
@@ -217,6 +220,7 @@ void Director::purge() {
 
 void Director::reset() {
     at_frame_end_.clear();
+    TextAhead::instance().clear();
     purge();
     scheduler().removeAll();
     touchDispatcher().removeAll();

@@ -1,10 +1,7 @@
 #include "engine/label.h"
 
-#include <set>
-
-#include "engine/bidi_text.h"
 #include "draw_quad.h"
-#include "engine/file_utils.h"
+#include "engine/text_ahead.h"
 
 namespace engine {
 
@@ -12,17 +9,6 @@ namespace {
 std::string& defaultFontName() {
     static std::string name = "fonts/en.ttf";
     return name;
-}
-
-// "" and "Arial" name the platform's default font; a missing file falls back to ours.
-std::string resolveFont(const std::string& fontName) {
-    auto& files = FileUtils::instance();
-    if (fontName.empty() || fontName == "Arial") return files.fullPathForFilename(defaultFontName());
-    std::string path = files.fullPathForFilename(fontName);
-    if (files.isFileExist(path)) return path;
-    static std::set<std::string> reported;
-    if (reported.insert(fontName).second) files.reportMissingAsset(path, "font");
-    return files.fullPathForFilename(defaultFontName());
 }
 }  // namespace
 
@@ -54,10 +40,9 @@ void Label::render() {
         setContentSize(Size(0, 0));
         return;
     }
-    int points = font_size_ < 1.f ? 1 : int(font_size_ + 0.5f);
-    std::string shaped = text_;
-    const bool rightToLeft = arrangeForRightToLeft(shaped);
-    texture_ = Texture::createFromText(shaped, resolveFont(font_name_), points, rightToLeft);
+    const LabelText wanted{text_, font_name_, font_size_};
+    texture_ = TextAhead::instance().take(wanted);
+    if (!texture_) texture_ = TextAhead::draw(wanted);
     setContentSize(texture_ ? texture_->size() : Size(0, 0));
 }
 

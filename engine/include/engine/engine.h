@@ -22,6 +22,7 @@
 #include "engine/scheduler.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
+#include "engine/text_ahead.h"
 #include "engine/texture.h"
 #include "engine/touch.h"
 #include "engine/user_store.h"

@@ -18,6 +18,7 @@ public:
     void setColor(const Color3B& color) { color_ = color; }
     const Color3B& getColor() const { return color_; }
     const std::string& fontName() const { return font_name_; }
+    Texture* texture() const { return texture_.get(); }  // the text's picture; nullptr for ""
 
     void draw(Renderer* renderer, const AffineTransform& transform, float opacity) override;
 
