@@ -55,7 +55,7 @@ std::vector<std::string> ChapterMapsAndShop() {
     return names;
 }
 
-std::vector<std::string> Level(int chapter_id) {
+std::vector<std::string> LevelEntry(int chapter_id) {
     std::vector<std::string> names;
     const int n = chapter_id + 1;
     names.push_back(util::str_format("gamepage/gamebg_%d.jpg", n));
@@ -68,18 +68,33 @@ std::vector<std::string> Level(int chapter_id) {
     }
     add(names, "gamepage/", {"taskbg.png", "timebg.png", "probg.png", "probomb.png", "probombdown.png",
                              "proaddtime.png", "proaddtimedwon.png", "proreset.png", "proresetdown.png", "pause.png",
-                             "num.png", "numbg.png", "needscorebg.png", "4.png", "6.png"});
-    add(names, "", {"timeBar.png", "bone.png", "bomb.png", "boomb.png", "lighting.png"});
-    add(names, "scorepage/", {"succedbg.png", "losebg.png", "lizistar.png", "sussedtips.png", "losetips.png",
-                              "backmenu.png", "retry.png", "sharetoweixin.png", "nextlevel.png", "backGame.png",
-                              "quit.png"});
+                             "num.png", "numbg.png", "needscorebg.png"});
+    add(names, "", {"timeBar.png", "bone.png"});
     add(names, "shoppage/", {"tipbg.png", "sure.png"});
     names.push_back("guidepage/finger.png");
     return names;
 }
 
+std::vector<std::string> Level(int chapter_id) {
+    std::vector<std::string> names = LevelEntry(chapter_id);
+    // Effects and overlays come after the intro at the soonest: a second or more for the
+    // helper, and none of it held beside the map's pictures.
+    add(names, "gamepage/", {"4.png", "6.png"});
+    add(names, "", {"bomb.png", "boomb.png", "lighting.png"});
+    add(names, "scorepage/", {"succedbg.png", "losebg.png", "lizistar.png", "sussedtips.png", "losetips.png",
+                              "backmenu.png", "retry.png", "sharetoweixin.png", "nextlevel.png", "backGame.png",
+                              "quit.png"});
+    return names;
+}
+
+std::vector<std::string> AfterLevel(int chapter_id) {
+    std::vector<std::string> names = LevelEntry(chapter_id);
+    names.push_back("scorepage/lizistar.png");  // the won overlay's stars, once it has slid in
+    return names;
+}
+
 std::vector<std::string> ChapterMap(int chapter_id) {
-    std::vector<std::string> names = Level(chapter_id);
+    std::vector<std::string> names = LevelEntry(chapter_id);
     addShopEntry(names);
     return names;
 }

@@ -65,11 +65,13 @@ std::string screensUp() {
 class PeakWatch : public levelbot::SessionWatch {
 public:
     void setPlace(const std::string& place) { place_ = place; }
-    void afterFrame() override {
+    void afterFrame() override { look(place_ + ": " + screensUp()); }
+    // Between frames: a game ending (its last screenshots written, its scenes freed).
+    void look(const std::string& where) {
         const long peak = statusKb("VmHWM");
         if (peak <= peak_kb_) return;
         peak_kb_ = peak;
-        where_ = place_ + ": " + screensUp();
+        where_ = where;
         pictures_kb_ = long(engine::TextureCache::instance().decodedBytes() / 1024);
     }
     const std::string& where() const { return where_; }
@@ -86,6 +88,7 @@ int memoryProbe(const std::string& resultFile) {
     PeakWatch watch;
     watch.setPlace("tour");
     if (!menuTour(&watch)) return 3;
+    watch.look("tour: its game ending");
     const levelbot::Profile profile = botProfile();
     long firstLevelKb = 0, lastLevelKb = 0;
     for (int level = 0; level < 20; ++level) {
@@ -93,6 +96,7 @@ int memoryProbe(const std::string& resultFile) {
         levelbot::SessionSetup setup = levelSetup(&watch, 0, level, 0);
         setup.map_seconds = 0.2f;
         if (!levelbot::playLevel(setup, profile).problem.empty()) return 4;
+        watch.look("level " + std::to_string(level + 1) + ": its game ending");
         lastLevelKb = statusKb("VmRSS");
         if (level == 0) firstLevelKb = lastLevelKb;
     }

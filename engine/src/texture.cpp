@@ -32,6 +32,13 @@ bool anyTranslucentPixel(const std::vector<unsigned char>& rgba) {
     return false;
 }
 
+// A large picture's block goes back to the system on the helper, not in this frame.
+constexpr size_t kFreedAside = 256 * 1024;
+
+void freeAside(std::vector<unsigned char>& pixels) {
+    if (pixels.capacity() >= kFreedAside) DecodeAhead::instance().discard(std::move(pixels));
+}
+
 // Enough of a file for a PNG's header and most JPEGs' (screens read dozens of headers
 // as they are made); a JPEG whose size comes later, past its metadata, is read again
 // up to the second limit.
@@ -144,9 +151,7 @@ void Texture::dropPixels() {
         drop_when_let_go_ = true;
         return;
     }
-    // A large picture's block goes back to the system on the helper, not in this frame.
-    constexpr size_t kFreedAside = 256 * 1024;
-    if (pixels_.capacity() >= kFreedAside) DecodeAhead::instance().discard(std::move(pixels_));
+    freeAside(pixels_);
     std::vector<unsigned char>().swap(pixels_);
     undecoded_path_ = file_path_;
 }
@@ -182,6 +187,7 @@ std::uint64_t Texture::nextSerial() {
 
 Texture::~Texture() {
     if (ahead_) DecodeAhead::instance().withdraw(*ahead_);
+    freeAside(pixels_);
     for (auto& [device, handle] : devices_) device->releaseDeviceTexture(handle);
     devices_.clear();
     texturesWithDevices().erase(this);
