@@ -87,6 +87,26 @@ TEST_F(TextureMemoryTest, ASheetWhoseFramesNothingShowsKeepsItsTextureWithoutPix
     EXPECT_EQ(again->getTexture()->width(), sheet->width());
 }
 
+// No screen of an ended game will show what its last screen asked for ahead; a game
+// started next in the same process would hold those pictures beside its own.
+TEST_F(TextureMemoryTest, AnEndedGameLetsGoOfWhatItsLastScreenAskedAhead) {
+    HostOptions options;
+    options.assetsDir = testing_support::TestEnv::assetsDir();
+    options.dataDir = h_.dataDir();
+    options.width = 64;
+    options.height = 96;
+    ASSERT_TRUE(Host::instance().start(options));
+    TextureCache::instance().decodeAhead({"boomb.png"});
+    const std::uint64_t ahead = serialOf("boomb.png");
+    TextureCache::instance().addImage("boomb.png")->pixels();
+    ASSERT_GT(TextureCache::instance().decodedBytes(), 0u);
+    Director::instance().reset();  // the game ends: its scenes and the frame's last holds go
+
+    Host::instance().shutdown();
+    EXPECT_EQ(TextureCache::instance().decodedBytes(), 0u);
+    EXPECT_NE(serialOf("boomb.png"), ahead);
+}
+
 // The process grew from level to level: once a big picture had been freed, the C library
 // served every later one from its heap, whose freed middle stays with the process, and
 // each helper thread kept a heap of its own. A started host keeps big blocks on pages of

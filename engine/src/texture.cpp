@@ -171,6 +171,9 @@ void Texture::releaseDeviceCopies() {
 
 void Texture::releaseMemory() {
     releaseDeviceCopies();
+    // Decoded ahead and never taken: the helper's copy goes too.
+    if (ahead_) DecodeAhead::instance().withdraw(*ahead_);
+    ahead_.reset();
     dropPixels();
 }
 
