@@ -87,12 +87,6 @@ std::vector<std::string> Level(int chapter_id) {
     return names;
 }
 
-std::vector<std::string> AfterLevel(int chapter_id) {
-    std::vector<std::string> names = LevelEntry(chapter_id);
-    names.push_back("scorepage/lizistar.png");  // the won overlay's stars, once it has slid in
-    return names;
-}
-
 std::vector<std::string> ChapterMap(int chapter_id) {
     std::vector<std::string> names = LevelEntry(chapter_id);
     addShopEntry(names);

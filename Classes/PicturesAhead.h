@@ -11,8 +11,6 @@
 //   shop          -> its purchase question, in place of the map's list: the map asks
 //                    for its own again once the shop has closed
 //   pause         -> adds the title screen (quit leads there)
-//   results       -> the level screen again (retry, next), in place of the level's
-//                    list: its effects and the other result's overlay are done with
 // The level screen asks for its whole list as it is entered: besides what its map asked
 // for, the effects and the overlays, decoded while the intro is up, and what the next
 // level shows. It lets the map's shop go.
@@ -27,7 +25,6 @@ std::vector<std::string> ChapterMapsAndShop();
 std::vector<std::string> LevelEntry(int chapter_id);  // what the level shows as it opens
 std::vector<std::string> Level(int chapter_id);       // LevelEntry, its effects and overlays
 std::vector<std::string> ChapterMap(int chapter_id);  // LevelEntry and the shop's entry
-std::vector<std::string> AfterLevel(int chapter_id);  // LevelEntry and the results' stars
 std::vector<std::string> ShopPanels();
 std::vector<std::string> Title();
 

@@ -7,7 +7,6 @@
 #include "GamePage.h"
 #include "JNI.h"
 #include "MainMap.h"
-#include "PicturesAhead.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
 #include "engine/actions.h"
@@ -44,7 +43,6 @@ engine::Menu* Build(ModalDialog* overlay, const Layout& layout, const GameConfig
     background->setScaleY(sy);
     background->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);
     overlay->addChild(background);
-    PicturesAhead::Decode(PicturesAhead::AfterLevel(info.chapter_id));
 
     std::vector<engine::MenuItem*> items;
     auto button = [&](const char* image, int tag, const engine::Vec2& at) {

@@ -197,22 +197,6 @@ TEST_F(ScreensAhead, TheTitlesBackgroundGoesBeneathAChapterMap) {
     EXPECT_FALSE(ready("mainpage/mainbg.jpg"));
 }
 
-// Once the level is won or lost its effects and the other result's overlay are done with:
-// the results hold only what retry and the next level show.
-TEST_F(ScreensAhead, TheResultsLetTheLevelsEffectsGo) {
-    h_.start(levelScreen());
-    settleOn<GamePage>();
-    // The explosion sheet's texture stays with its frames: its pixels are what may go.
-    Texture* explosions = cache_.addImage("boomb.png");
-    ASSERT_TRUE(explosions->isReady());
-
-    winLevel(h_.findOf<GamePage>());
-    h_.frames(2);
-    EXPECT_FALSE(explosions->isReady());
-    EXPECT_FALSE(ready("scorepage/losebg.png"));
-    EXPECT_TRUE(ready("gamepage/gamebg_1.jpg"));
-}
-
 // An overlay's wishes add to its screen's: both stay until the next screen asks anew.
 TEST(PicturesAhead, PicturesAskedTooStayBesideTheScreensOwn) {
     testing_support::Harness h(true);

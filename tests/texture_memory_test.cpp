@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <chrono>
 #include <thread>
 
 
@@ -85,6 +86,22 @@ TEST_F(TextureMemoryTest, ASheetWhoseFramesNothingShowsKeepsItsTextureWithoutPix
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->getTexture()->pixels(), nullptr);
     EXPECT_EQ(again->getTexture()->width(), sheet->width());
+}
+
+// Under memory pressure a sheet decoded ahead and not yet drawn lets go of the helper's
+// copy too; its frames keep the texture.
+TEST_F(TextureMemoryTest, ASheetDecodedAheadLetsGoOfItsPixelsUnderPressure) {
+    SpriteFrameCache::instance().addSpriteFramesWithFile("bomb.plist", "bomb.png");
+    Texture* sheet = TextureCache::instance().addImage("bomb.png");
+    TextureCache::instance().decodeAhead({"bomb.png"});
+    for (int i = 0; i < 5000 && !sheet->isReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(sheet->isReady());
+    AutoreleasePool::instance().drain();
+
+    trimMemory();
+    EXPECT_EQ(TextureCache::instance().addImage("bomb.png"), sheet);
+    EXPECT_FALSE(sheet->isReady());
+    EXPECT_EQ(TextureCache::instance().decodedBytes(), 0u);
 }
 
 // No screen of an ended game will show what its last screen asked for ahead; a game
