@@ -72,6 +72,7 @@ std::vector<std::string> LevelEntry(int chapter_id) {
     add(names, "", {"timeBar.png", "bone.png"});
     add(names, "shoppage/", {"tipbg.png", "sure.png"});
     names.push_back("guidepage/finger.png");
+    add(names, "scorepage/", {"backGame.png", "quit.png"});  // the pause, open from the start
     return names;
 }
 
@@ -82,8 +83,7 @@ std::vector<std::string> Level(int chapter_id) {
     add(names, "gamepage/", {"4.png", "6.png"});
     add(names, "", {"bomb.png", "boomb.png", "lighting.png"});
     add(names, "scorepage/", {"succedbg.png", "losebg.png", "lizistar.png", "sussedtips.png", "losetips.png",
-                              "backmenu.png", "retry.png", "sharetoweixin.png", "nextlevel.png", "backGame.png",
-                              "quit.png"});
+                              "backmenu.png", "retry.png", "sharetoweixin.png", "nextlevel.png"});
     return names;
 }
 
