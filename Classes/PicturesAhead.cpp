@@ -55,7 +55,7 @@ std::vector<std::string> ChapterMapsAndShop() {
     return names;
 }
 
-std::vector<std::string> LevelEntry(int chapter_id) {
+std::vector<std::string> LevelScreens(int chapter_id) {
     std::vector<std::string> names;
     const int n = chapter_id + 1;
     names.push_back(util::str_format("gamepage/gamebg_%d.jpg", n));
@@ -73,22 +73,24 @@ std::vector<std::string> LevelEntry(int chapter_id) {
     add(names, "shoppage/", {"tipbg.png", "sure.png"});
     names.push_back("guidepage/finger.png");
     add(names, "scorepage/", {"backGame.png", "quit.png"});  // the pause, open from the start
-    return names;
-}
-
-std::vector<std::string> Level(int chapter_id) {
-    std::vector<std::string> names = LevelEntry(chapter_id);
-    // Effects and overlays come after the intro at the soonest: a second or more for the
-    // helper, and none of it held beside the map's pictures.
-    add(names, "gamepage/", {"4.png", "6.png"});
-    add(names, "", {"bomb.png", "boomb.png", "lighting.png"});
+    // The results too: their big backgrounds, uploaded while the tutorial is up, cost its
+    // hint's frame several milliseconds in the GL driver.
     add(names, "scorepage/", {"succedbg.png", "losebg.png", "lizistar.png", "sussedtips.png", "losetips.png",
                               "backmenu.png", "retry.png", "sharetoweixin.png", "nextlevel.png"});
     return names;
 }
 
+std::vector<std::string> Level(int chapter_id) {
+    std::vector<std::string> names = LevelScreens(chapter_id);
+    // The effects come after the intro at the soonest: a second or more for the helper,
+    // and not held beside the map's pictures (the explosion sheet alone is 3.8 MB).
+    add(names, "gamepage/", {"4.png", "6.png"});
+    add(names, "", {"bomb.png", "boomb.png", "lighting.png"});
+    return names;
+}
+
 std::vector<std::string> ChapterMap(int chapter_id) {
-    std::vector<std::string> names = LevelEntry(chapter_id);
+    std::vector<std::string> names = LevelScreens(chapter_id);
     addShopEntry(names);
     return names;
 }
