@@ -62,7 +62,10 @@ void MapPage::AddBarriers() {
 void MapPage::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
-    PicturesAhead::Decode(PicturesAhead::ChapterMap(chapter_ ? chapter_->id() : 0));
+    // Fifty-odd pictures to look up and queue: the frame after the entry can do that.
+    const int chapter_id = chapter_ ? chapter_->id() : 0;
+    engine::Director::instance().runNextFrameUnlessSceneChanges(
+        [chapter_id] { PicturesAhead::Decode(PicturesAhead::ChapterMap(chapter_id)); });
     engine::TextAhead::instance().ask(CShopLayer::TextsAhead());
     JNI::getScreenPic();
 }
