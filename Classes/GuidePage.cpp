@@ -71,6 +71,11 @@ void GuidePage::DealFirstLevel() {
     for (int i = 0; i < kBatchSize; ++i) next_animals_[i] = {kFirstBatchKinds[i], 0};
     initBalls();
     scheduleOnce(kShowTips, [this](float dt) { ShowTips(dt); }, kHintDelaySeconds);
+    engine::TextAhead::instance().ask({HintText()});
+}
+
+engine::LabelText GuidePage::HintText() {
+    return {MultilanguageUtil::LoadStringByTag("12"), MultilanguageUtil::CurrentFontFileName(), 40};
 }
 
 void GuidePage::ShowTips(float) {
@@ -80,8 +85,8 @@ void GuidePage::ShowTips(float) {
     box->setPosition(W / 2, H / 2);
     addChild(box, 0);
 
-    engine::Label* text = engine::Label::create(MultilanguageUtil::LoadStringByTag("12"),
-                                                MultilanguageUtil::CurrentFontFileName(), 40);
+    const engine::LabelText hint = HintText();
+    engine::Label* text = engine::Label::create(hint.text, hint.fontName, hint.fontSize);
     text->setColor(ModalDialog::kPanelTextColour);
     level_screen::fitPanelText(text, box->getContentSize().width, WindowUtil::button_scale);
     text->setPosition(W / 2, H / 2);

@@ -9,6 +9,7 @@
 // hooks: it plays no round (no intro, clock, drops, result, energy or store), its goals
 // are counted but not shown, and its prop and pause buttons are off.
 #include "GamePage.h"
+#include "engine/text_ahead.h"
 
 class GuidePage : public GamePage {
 public:
@@ -19,6 +20,8 @@ public:
     void SelectGuideModeBy(Chapter* chapter);
     void DealFirstLevel();
     void ShowTips(float dt);
+    // The hint's text, made ahead while the batch falls.
+    static engine::LabelText HintText();
     void initNeedClearNum() override;
     // The end of a cleared piece's explosion: the hand-over.
     void smallBombCallBack(engine::Node* node) override;

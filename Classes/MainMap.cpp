@@ -65,7 +65,7 @@ void MainMap::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
     PicturesAhead::Decode(PicturesAhead::ChapterMapsAndShop());
-    engine::TextAhead::instance().ask(MapPage::TextsAhead());
+    engine::TextAhead::instance().ask({MapPage::TextsAhead(), CShopLayer::TextsAhead()});
     JNI::getScreenPic();
 }
 

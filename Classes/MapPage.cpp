@@ -25,6 +25,7 @@ MapPage* MapPage::create(Chapter* chapter) { return engine::createAutoreleased<M
 std::vector<engine::LabelText> MapPage::TextsAhead() {
     std::vector<engine::LabelText> texts;
     for (int level = 0; level < kColumns * kRows; ++level) texts.push_back(BarrierItem::NumberText(level));
+    texts.push_back(MapTopBar::CoinText());
     return texts;
 }
 
@@ -61,7 +62,11 @@ void MapPage::AddBarriers() {
 void MapPage::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
-    PicturesAhead::Decode(PicturesAhead::ChapterMap(chapter_ ? chapter_->id() : 0));
+    // Fifty-odd pictures to look up and queue: the frame after the entry can do that.
+    const int chapter_id = chapter_ ? chapter_->id() : 0;
+    engine::Director::instance().runNextFrameUnlessSceneChanges(
+        [chapter_id] { PicturesAhead::Decode(PicturesAhead::ChapterMap(chapter_id)); });
+    engine::TextAhead::instance().ask(CShopLayer::TextsAhead());
     JNI::getScreenPic();
 }
 

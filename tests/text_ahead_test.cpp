@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CShopLayer.h"
 #include "MainMap.h"
 #include "MapPage.h"
 #include "engine/engine.h"
@@ -100,15 +101,22 @@ TEST(TextAhead, AskingAgainKeepsWhatWasMadeAndDropsWhatIsNoLongerAsked) {
     TextAhead& ahead = TextAhead::instance();
     ahead.clear();
     const LabelText a = kTexts[0], b = kTexts[1], c = kTexts[3];
-    ahead.ask({a, a, {"", "", 20}, b});
-    EXPECT_EQ(ahead.size(), 2u) << "a text once, nothing for an empty one";
+    ahead.ask({a, {"", "", 20}, b});
+    EXPECT_EQ(ahead.size(), 2u) << "nothing for an empty text";
     EXPECT_TRUE(ahead.makeNext());  // a
-    ahead.ask({a, c});
-    EXPECT_EQ(ahead.size(), 2u);
+    ahead.ask({{a, c}, {a}});
+    EXPECT_EQ(ahead.size(), 3u) << "a for two labels, and c";
     EXPECT_TRUE(ahead.makeNext());  // c: a was kept made
     EXPECT_FALSE(ahead.makeNext());
-    RefPtr<Label> label(Label::create(b.text, b.fontName, b.fontSize));
-    EXPECT_EQ(ahead.size(), 2u) << "b was dropped";
+    RefPtr<Label> notAsked(Label::create(b.text, b.fontName, b.fontSize));
+    EXPECT_EQ(ahead.size(), 3u) << "b was dropped";
+
+    RefPtr<Label> first(Label::create(a.text, a.fontName, a.fontSize));
+    RefPtr<Label> second(Label::create(a.text, a.fontName, a.fontSize));
+    EXPECT_EQ(first->texture(), second->texture()) << "both take the one picture";
+    EXPECT_EQ(ahead.size(), 1u);
+    RefPtr<Label> third(Label::create(a.text, a.fontName, a.fontSize));
+    EXPECT_NE(third->texture(), first->texture()) << "a third draws its own";
 }
 
 TEST(TextAhead, TheWorldMapHasTheChapterMapsNumbersMadeForItsLevelButtons) {
@@ -116,11 +124,17 @@ TEST(TextAhead, TheWorldMapHasTheChapterMapsNumbersMadeForItsLevelButtons) {
     testing_support::loadGameData();
     TextAhead& ahead = TextAhead::instance();
     h.start(MainMap::scene());
-    EXPECT_EQ(ahead.size(), size_t(MapPage::kColumns * MapPage::kRows));
+    EXPECT_GE(ahead.size(), size_t(MapPage::kColumns * MapPage::kRows)) << "the shop's texts beside them";
     h.seconds(1);
     EXPECT_FALSE(ahead.makeNext()) << "the frames made every number";
     h.tap(320, 720);  // the first chapter
     h.frames(1);
     ASSERT_NE(h.findOf<MapPage>(), nullptr);
-    EXPECT_EQ(ahead.size(), 0u) << "every level button took its number";
+    EXPECT_EQ(ahead.size(), CShopLayer::TextsAhead().size())
+        << "every level button took its number, the top bar its coins; the chapter map asks for its shop's";
+    h.seconds(1);
+    h.tap(570, 890);  // the shop
+    h.frames(1);
+    ASSERT_NE(h.findOf<CShopLayer>(), nullptr);
+    EXPECT_EQ(ahead.size(), 0u) << "the shop took every text it was asked for";
 }
