@@ -105,6 +105,18 @@ protected:
         return testing_support::loadPicture(path);
     }
 
+    // source of texture drawn over the whole screen, as saved.
+    Picture drawWhole(engine::Renderer* renderer, engine::Texture* texture, const engine::Rect& source,
+                      const std::string& name) {
+        renderer->setDesignSize(engine::Size(kWidth, kHeight));
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        const engine::Vec2 whole[4] = {{0, 0}, {640, 0}, {640, 960}, {0, 960}};
+        renderer->drawQuad(texture, whole, source, engine::Color4B());
+        renderer->endFrame();
+        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
+        return testing_support::loadPicture(h_.dataDir() + "/" + name);
+    }
+
     static void expectAlike(const Picture& a, const Picture& b) {
         testing_support::PictureDifference d = comparePictures(a, b);
         ASSERT_TRUE(d.sameSize);
@@ -338,16 +350,9 @@ TEST_F(GlesRenderTest, ARenderTargetGoneLendsItsTextureToTheNextPictureOfItsSize
     for (int y = 0; y < 960; ++y)
         for (int x = 0; x < 640; ++x) rgba.insert(rgba.end(), {(unsigned char)(x % 3 ? 250 : 10), 120, 40, 255});
     engine::RefPtr<engine::Texture> stripes(engine::Texture::createFromPixels(640, 960, rgba, ""));
-    auto drawn = [&](engine::Renderer* renderer, const std::string& name) {
-        renderer->setDesignSize(engine::Size(kWidth, kHeight));
-        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
-        const engine::Vec2 whole[4] = {{0, 0}, {640, 0}, {640, 960}, {0, 960}};
-        renderer->drawQuad(stripes.get(), whole, engine::Rect(0, 0, 64, 96), engine::Color4B());
-        renderer->endFrame();
-        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
-        return testing_support::loadPicture(h_.dataDir() + "/" + name);
-    };
-    expectAlike(drawn(gles_.get(), "gles.png"), drawn(software_.get(), "software.png"));
+    const engine::Rect corner(0, 0, 64, 96);
+    expectAlike(drawWhole(gles_.get(), stripes.get(), corner, "gles.png"),
+                drawWhole(software_.get(), stripes.get(), corner, "software.png"));
 }
 
 // Making a texture costs a frame more than a slice of pixels does (the driver clears its
@@ -540,13 +545,7 @@ TEST_F(GlesRenderTest, APictureDecodedAheadIsUploadedInSlicesBeforeItsFirstDraw)
 TEST_F(GlesRenderTest, ThePixelsGoOnceUploadedAndComeBackForANewDevice) {
     engine::RefPtr<engine::Texture> background = engine::TextureCache::instance().addImage("gamepage/gamebg_1.jpg");
     auto drawn = [&](engine::Renderer* renderer, const std::string& name) {
-        renderer->setDesignSize(engine::Size(kWidth, kHeight));
-        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
-        const engine::Vec2 whole[4] = {{0, 0}, {640, 0}, {640, 960}, {0, 960}};
-        renderer->drawQuad(background.get(), whole, engine::Rect(0, 0, 640, 960), engine::Color4B());
-        renderer->endFrame();
-        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
-        return testing_support::loadPicture(h_.dataDir() + "/" + name);
+        return drawWhole(renderer, background.get(), engine::Rect(0, 0, 640, 960), name);
     };
     Picture first = drawn(gles_.get(), "first.png");
     EXPECT_FALSE(background->isDecoded()) << "the CPU copy went after the upload";
