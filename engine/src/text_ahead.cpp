@@ -85,6 +85,13 @@ bool TextAhead::makeNext() {
     return false;
 }
 
+std::vector<Texture*> TextAhead::madeAhead() const {
+    std::vector<Texture*> made;
+    for (const Entry& entry : entries_)
+        if (entry.picture) made.push_back(entry.picture.get());
+    return made;
+}
+
 RefPtr<Texture> TextAhead::take(const LabelText& text) {
     if (entries_.empty()) return nullptr;
     const std::string key = keyOf(text);

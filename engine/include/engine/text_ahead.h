@@ -38,6 +38,8 @@ public:
     RefPtr<Texture> take(const LabelText& text);
     // Labels asked for whose text is not taken yet, made or not.
     size_t size() const;
+    // The pictures made and not taken yet, for a GPU to take in ahead of their frame.
+    std::vector<Texture*> madeAhead() const;
     // A new start of the app.
     void clear() { entries_.clear(); }
 
