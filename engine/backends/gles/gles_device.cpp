@@ -233,6 +233,7 @@ void GlesDevice::dropSpares() {
     for (const Spare& spare : spares_)
         if (!abandoned_) glDeleteTextures(1, &spare.name);
     spares_.clear();
+    if (atlas_) atlas_->dropScratch();
 }
 
 }  // namespace engine

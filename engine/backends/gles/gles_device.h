@@ -62,7 +62,7 @@ public:
     void attach(GlesRenderer* renderer) { renderers_.push_back(renderer); }
     void detach(GlesRenderer* renderer);
 
-    // Lets go of the GL textures kept for reuse (memory pressure).
+    // Lets go of the GL textures and buffers kept for reuse (memory pressure).
     void dropSpares();
 
     // The context died with every object on it: nothing is deleted from now on.
