@@ -13,6 +13,7 @@
 #include "LevelScreen/Effects.h"
 #include "LevelScreen/Hud.h"
 #include "NeedScore.h"
+#include "PauseLayer.h"
 #include "Rules/BatchDraw.h"
 #include "Rules/EffectAreas.h"
 #include "Rules/LevelLayout.h"
@@ -26,6 +27,7 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/sprite_frame.h"
+#include "engine/text_ahead.h"
 #include "engine/texture.h"
 
 namespace {
@@ -78,6 +80,7 @@ bool GamePage::init(Chapter* chapter) {
     // Nothing to do when the chapter map asked for them; otherwise the effects and the
     // overlays are ready long before they show.
     PicturesAhead::Decode(PicturesAhead::Level(chapter_id_));
+    engine::TextAhead::instance().ask({PauseLayer::TitleText()});
     level_index_ = chapter ? chapter->Current_level() : 0;
     if (level_index_ < 0 || level_index_ > Chapter::kLastLevel) {
         // The table has no such level: it would be won on the first tick with nothing to do.

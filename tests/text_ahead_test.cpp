@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "CShopLayer.h"
+#include "Chapter.h"
+#include "ChapterManager.h"
+#include "GamePage.h"
 #include "MainMap.h"
 #include "MapPage.h"
+#include "PauseLayer.h"
 #include "engine/engine.h"
 #include "harness.h"
 #include "screens_test_support.h"
@@ -137,4 +141,18 @@ TEST(TextAhead, TheWorldMapHasTheChapterMapsNumbersMadeForItsLevelButtons) {
     h.frames(1);
     ASSERT_NE(h.findOf<CShopLayer>(), nullptr);
     EXPECT_EQ(ahead.size(), 0u) << "the shop took every text it was asked for";
+}
+
+TEST(TextAhead, TheLevelScreenHasItsPauseTitleMadeAhead) {
+    testing_support::Harness h;
+    testing_support::loadGameData();
+    TextAhead& ahead = TextAhead::instance();
+    Chapter* chapter = ChapterManager::SharedInstance()->GetChapter(0);
+    chapter->set_level(1);
+    h.start(GamePage::scene(chapter));
+    h.frames(1);
+    ASSERT_EQ(ahead.size(), 1u);
+    EXPECT_FALSE(ahead.makeNext()) << "made in the frame after the entry";
+    RefPtr<PauseLayer> pause(PauseLayer::create());
+    EXPECT_EQ(ahead.size(), 0u) << "the overlay's title took it";
 }
