@@ -12,6 +12,7 @@
 #include "MainMap.h"
 #include "MapPage.h"
 #include "PauseLayer.h"
+#include "PayTipLayer.h"
 #include "engine/engine.h"
 #include "harness.h"
 #include "screens_test_support.h"
@@ -121,6 +122,14 @@ TEST(TextAhead, AskingAgainKeepsWhatWasMadeAndDropsWhatIsNoLongerAsked) {
     EXPECT_EQ(ahead.size(), 1u);
     RefPtr<Label> third(Label::create(a.text, a.fontName, a.fontSize));
     EXPECT_NE(third->texture(), first->texture()) << "a third draws its own";
+
+    // An overlay's texts go beside its screen's, which stay made.
+    ahead.ask({b});
+    EXPECT_TRUE(ahead.makeNext());
+    ahead.askToo({c});
+    EXPECT_EQ(ahead.size(), 2u);
+    EXPECT_TRUE(ahead.makeNext());  // c
+    EXPECT_FALSE(ahead.makeNext()) << "b was kept made";
 }
 
 TEST(TextAhead, TheWorldMapHasTheChapterMapsNumbersMadeForItsLevelButtons) {
@@ -140,7 +149,12 @@ TEST(TextAhead, TheWorldMapHasTheChapterMapsNumbersMadeForItsLevelButtons) {
     h.tap(570, 890);  // the shop
     h.frames(1);
     ASSERT_NE(h.findOf<CShopLayer>(), nullptr);
-    EXPECT_EQ(ahead.size(), 0u) << "the shop took every text it was asked for";
+    const size_t questions = ahead.size();
+    EXPECT_GE(questions, 1u) << "the shop took every text it was asked for and asks for its questions";
+    h.seconds(1);
+    h.tap(500, 648);  // the bomb's buy button
+    ASSERT_NE(h.findOf<PayTipLayer>(), nullptr);
+    EXPECT_EQ(ahead.size(), questions - 1) << "the question took the text made for it";
 }
 
 TEST(TextAhead, TheLevelScreenHasItsPauseTitleMadeAhead) {
