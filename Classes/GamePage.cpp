@@ -80,7 +80,6 @@ bool GamePage::init(Chapter* chapter) {
     // Nothing to do when the chapter map asked for them; otherwise the effects and the
     // overlays are ready long before they show.
     PicturesAhead::Decode(PicturesAhead::Level(chapter_id_));
-    engine::TextAhead::instance().ask({PauseLayer::TitleText()});
     level_index_ = chapter ? chapter->Current_level() : 0;
     if (level_index_ < 0 || level_index_ > Chapter::kLastLevel) {
         // The table has no such level: it would be won on the first tick with nothing to do.
@@ -498,8 +497,12 @@ void GamePage::effectEnded(engine::Node* node) {
 
 // --- drops, timers and the screen's lifecycle --------------------------------------
 
+std::vector<engine::LabelText> GamePage::TextsAhead() const { return {PauseLayer::TitleText()}; }
+
 void GamePage::onEnter() {
     engine::Layer::onEnter();
+    // In place of the map's: its labels have taken what was made for this screen.
+    engine::TextAhead::instance().ask(TextsAhead());
     if (playsRound()) {
         auto& centre = engine::NotificationCenter::instance();
         centre.addObserver(this, GameConfig::kGameStart, [this](engine::Ref* object) { StartGame(object); });

@@ -9,6 +9,8 @@
 #include "Chapter.h"
 #include "ChapterManager.h"
 #include "GamePage.h"
+#include "LevelConfig.h"
+#include "LevelScreen/Hud.h"
 #include "MainMap.h"
 #include "MapPage.h"
 #include "PauseLayer.h"
@@ -54,6 +56,9 @@ const LabelText kTexts[] = {
     {"Game paused", "", 24.4f},      // the default font, the size rounded
     {"Coins", "fonts/none.ttf", 20}, // a missing font falls back to the default
 };
+
+// The first chapter's newest open level for a new player: its first.
+std::vector<LabelText> levelTexts() { return level_screen::entryTexts(LevelConfig::GetLevelInfo(0, 0)); }
 
 }  // namespace
 
@@ -132,8 +137,9 @@ TEST(TextAhead, AskingAgainKeepsWhatWasMadeAndDropsWhatIsNoLongerAsked) {
     EXPECT_FALSE(ahead.makeNext()) << "b was kept made";
 }
 
-TEST(TextAhead, TheWorldMapHasTheChapterMapsNumbersMadeForItsLevelButtons) {
-    testing_support::Harness h;
+// Through the world map to chapter 1's map: its numbers, its coins, then its shop's
+// texts and those of its newest level's screen asked.
+void reachChapterMap(testing_support::Harness& h) {
     testing_support::loadGameData();
     TextAhead& ahead = TextAhead::instance();
     h.start(MainMap::scene());
@@ -143,18 +149,37 @@ TEST(TextAhead, TheWorldMapHasTheChapterMapsNumbersMadeForItsLevelButtons) {
     h.tap(320, 720);  // the first chapter
     h.frames(1);
     ASSERT_NE(h.findOf<MapPage>(), nullptr);
-    EXPECT_EQ(ahead.size(), CShopLayer::TextsAhead().size())
-        << "every level button took its number, the top bar its coins; the chapter map asks for its shop's";
+    EXPECT_EQ(ahead.size(), CShopLayer::TextsAhead().size() + levelTexts().size())
+        << "every level button took its number, the top bar its coins";
     h.seconds(1);
+}
+
+TEST(TextAhead, TheChapterMapsNumbersAndItsNewestLevelsTextsAreMadeBeforeTheyShow) {
+    testing_support::Harness h;
+    reachChapterMap(h);
+    TextAhead& ahead = TextAhead::instance();
+    h.down(87, 760);  // level 1, through the tutorial: made as the touch begins
+    EXPECT_EQ(ahead.size(), CShopLayer::TextsAhead().size()) << "the level screen's labels took their texts";
+    h.frames(1);
+    h.up(87, 760);
+    h.frames(1);
+    ASSERT_NE(h.findOf<GamePage>(), nullptr);
+    EXPECT_EQ(ahead.size(), 1u) << "the tutorial's hint in place of the map's";
+}
+
+TEST(TextAhead, TheShopAndItsQuestionsTakeTheTextsMadeForThem) {
+    testing_support::Harness h;
+    reachChapterMap(h);
+    TextAhead& ahead = TextAhead::instance();
     h.tap(570, 890);  // the shop
     h.frames(1);
     ASSERT_NE(h.findOf<CShopLayer>(), nullptr);
-    const size_t questions = ahead.size();
-    EXPECT_GE(questions, 1u) << "the shop took every text it was asked for and asks for its questions";
+    const size_t questions = ahead.size() - levelTexts().size();
+    EXPECT_GE(questions, 1u) << "the shop took its texts and asks for its questions";
     h.seconds(1);
     h.tap(500, 648);  // the bomb's buy button
     ASSERT_NE(h.findOf<PayTipLayer>(), nullptr);
-    EXPECT_EQ(ahead.size(), questions - 1) << "the question took the text made for it";
+    EXPECT_EQ(ahead.size(), levelTexts().size() + questions - 1) << "the question took the text made for it";
 }
 
 TEST(TextAhead, TheLevelScreenHasItsPauseTitleMadeAhead) {
