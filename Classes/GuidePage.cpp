@@ -71,7 +71,6 @@ void GuidePage::DealFirstLevel() {
     for (int i = 0; i < kBatchSize; ++i) next_animals_[i] = {kFirstBatchKinds[i], 0};
     initBalls();
     scheduleOnce(kShowTips, [this](float dt) { ShowTips(dt); }, kHintDelaySeconds);
-    engine::TextAhead::instance().ask({HintText()});
 }
 
 engine::LabelText GuidePage::HintText() {

@@ -20,7 +20,6 @@ public:
     void SelectGuideModeBy(Chapter* chapter);
     void DealFirstLevel();
     void ShowTips(float dt);
-    // The hint's text, made ahead while the batch falls.
     static engine::LabelText HintText();
     void initNeedClearNum() override;
     // The end of a cleared piece's explosion: the hand-over.
@@ -34,6 +33,8 @@ protected:
     bool playsRound() const override { return false; }
     // The hint goes for good at the first touch.
     void chainStarted() override;
+    // The hint's text; the tutorial has no pause.
+    std::vector<engine::LabelText> TextsAhead() const override { return {HintText()}; }
     // Replaces the tutorial with the chapter's real first level; only the first call counts.
     void handOver();
 

@@ -6,6 +6,8 @@
 #include "GamePage.h"
 #include "GuidePage.h"
 #include "JNI.h"
+#include "LevelConfig.h"
+#include "LevelScreen/Hud.h"
 #include "MainMap.h"
 #include "MessageDialog.h"
 #include "MultilanguageUtil.h"
@@ -62,10 +64,16 @@ void MapPage::AddBarriers() {
 void MapPage::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
-    // Fifty-odd pictures to look up and queue: the frame after the entry can do that.
+    // Fifty-odd pictures to look up and queue, and the level table to read for the texts
+    // of the level most likely played next, the newest open one: the frame after the
+    // entry can do that.
     const int chapter_id = chapter_ ? chapter_->id() : 0;
-    engine::Director::instance().runNextFrameUnlessSceneChanges(
-        [chapter_id] { PicturesAhead::Decode(PicturesAhead::ChapterMap(chapter_id)); });
+    const int newest = chapter_ ? chapter_->current_barrier() : 0;
+    engine::Director::instance().runNextFrameUnlessSceneChanges([chapter_id, newest] {
+        PicturesAhead::Decode(PicturesAhead::ChapterMap(chapter_id));
+        if (LevelConfig::theme_levels.empty()) LevelConfig::DoInit();
+        engine::TextAhead::instance().askToo(level_screen::entryTexts(LevelConfig::GetLevelInfo(chapter_id, newest)));
+    });
     engine::TextAhead::instance().ask(CShopLayer::TextsAhead());
     JNI::getScreenPic();
 }

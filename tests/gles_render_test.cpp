@@ -540,6 +540,29 @@ TEST_F(GlesRenderTest, APictureDecodedAheadIsUploadedInSlicesBeforeItsFirstDraw)
     engine::TextureCache::instance().removeAll();
 }
 
+TEST_F(GlesRenderTest, ATextMadeAheadIsInItsPageBeforeItsLabelsFirstFrame) {
+    engine::TextAhead& ahead = engine::TextAhead::instance();
+    ahead.clear();
+    const engine::LabelText number{"17", "font/fzzzh.ttf", 50};
+    ahead.ask({number});
+    ASSERT_TRUE(ahead.makeNext());
+    ASSERT_EQ(ahead.madeAhead().size(), 1u);
+    engine::Texture* made = ahead.madeAhead().front();
+    gles_->setDesignSize(engine::Size(kWidth, kHeight));
+    gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+    gles_->endFrame();
+    EXPECT_TRUE(made->hasWholeDeviceCopy()) << "placed by a frame that did not show it";
+
+    engine::Scene* scene = engine::Scene::create();
+    engine::Label* label = engine::Label::create(number.text, number.fontName, number.fontSize);
+    ASSERT_EQ(label->texture(), made);
+    label->setPosition(320, 480);
+    label->setScale(3);
+    scene->addChild(label);
+    h_.start(scene);
+    expectAlike(draw(gles_.get(), "gles.png"), draw(software_.get(), "software.png"));
+}
+
 // Once the GPU holds a picture its pixels go from memory; a device made anew (a context
 // lost and made again) decodes them again and draws the same picture.
 TEST_F(GlesRenderTest, ThePixelsGoOnceUploadedAndComeBackForANewDevice) {

@@ -70,6 +70,13 @@ void TextAhead::ask(std::initializer_list<std::vector<LabelText>> lists) {
     entries_.swap(kept);
 }
 
+void TextAhead::askToo(const std::vector<LabelText>& texts) {
+    std::vector<LabelText> all;
+    for (const Entry& entry : entries_) all.insert(all.end(), size_t(entry.labels), entry.text);
+    all.insert(all.end(), texts.begin(), texts.end());
+    ask(all);
+}
+
 size_t TextAhead::size() const {
     size_t labels = 0;
     for (const Entry& entry : entries_) labels += size_t(entry.labels);
@@ -83,6 +90,13 @@ bool TextAhead::makeNext() {
             return true;
         }
     return false;
+}
+
+std::vector<Texture*> TextAhead::madeAhead() const {
+    std::vector<Texture*> made;
+    for (const Entry& entry : entries_)
+        if (entry.picture) made.push_back(entry.picture.get());
+    return made;
 }
 
 RefPtr<Texture> TextAhead::take(const LabelText& text) {

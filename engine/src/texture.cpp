@@ -26,12 +26,6 @@ std::set<Texture*>& texturesWithDevices() {
     return *textures;
 }
 
-bool anyTranslucentPixel(const std::vector<unsigned char>& rgba) {
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) return true;
-    return false;
-}
-
 // Enough of a file for a PNG's header and most JPEGs' (screens read dozens of headers
 // as they are made); a JPEG whose size comes later, past its metadata, is read again
 // up to the second limit.
@@ -129,7 +123,7 @@ void Texture::decode() const {
     pixels_ = std::move(picture.rgba);
     alpha_known_ = true;
     if (picture.ok && picture.width == width_ && picture.height == height_) {
-        has_alpha_ = anyTranslucentPixel(pixels_);
+        has_alpha_ = picture.translucent;
         return;
     }
     // Damaged after its header: from now on an empty texture.

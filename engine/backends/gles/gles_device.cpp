@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/text_ahead.h"
 #include "engine/texture.h"
 #include "gles/gles_renderer.h"
 
@@ -97,6 +98,13 @@ void GlesDevice::uploadAhead(size_t budgetBytes) {
         if (!uploadRows(texture, copy, rows)) continue;
         budget -= long(copy->rows - before) * row;
         worked = true;
+    }
+    // Texts made ahead take their place in a page now, not in the frame that shows them.
+    for (Texture* text : TextAhead::instance().madeAhead()) {
+        if (budget <= 0) return;
+        if (text->isEmpty() || text->deviceTexture(this)) continue;
+        copyOf(text);
+        budget -= long(text->width()) * long(text->height()) * 4;
     }
 }
 

@@ -31,6 +31,8 @@ public:
     void ask(const std::vector<LabelText>& texts);
     // The lists of several screens at once.
     void ask(std::initializer_list<std::vector<LabelText>> lists);
+    // Beside what was asked before: an overlay's texts, its screen's staying wanted.
+    void askToo(const std::vector<LabelText>& texts);
     // Makes the next text asked for; false when none is left to make.
     bool makeNext();
     // The picture made for this text, taken by one of its labels; nullptr when it was not
@@ -38,6 +40,8 @@ public:
     RefPtr<Texture> take(const LabelText& text);
     // Labels asked for whose text is not taken yet, made or not.
     size_t size() const;
+    // The pictures made and not taken yet, for a GPU to take in ahead of their frame.
+    std::vector<Texture*> madeAhead() const;
     // A new start of the app.
     void clear() { entries_.clear(); }
 
