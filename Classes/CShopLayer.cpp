@@ -1,6 +1,8 @@
 #include "CShopLayer.h"
 #include "PicturesAhead.h"
 
+#include <algorithm>
+
 #include "JNI.h"
 #include "Pay.h"
 #include "PayTipLayer.h"
@@ -33,6 +35,9 @@ const engine::Color3B kPriceColour(110, 62, 28);
 constexpr float kCountRoom = 34;
 const engine::Vec2 kBuyAt[3] = {{500, 648}, {500, 505}, {500, 360}};
 const engine::Vec2 kCountOffset(-360, -43);  // the count's lower left, from its buy button
+constexpr float kPriceSize = 30, kTimesSize = 35, kCountSize = 43, kCoinSize = 30;
+
+std::string CoinText() { return std::to_string(datamanager::CoinManager::GetCurCoinNumber()); }
 
 engine::Label* MakeLabel(engine::Node* parent, const std::string& text, float size, const engine::Vec2& at) {
     engine::Label* label = engine::Label::create(text, kShopFont, size);
@@ -44,6 +49,17 @@ engine::Label* MakeLabel(engine::Node* parent, const std::string& text, float si
 }  // namespace
 
 engine::Scene* CShopLayer::scene() { return util::SceneWith<CShopLayer>(); }
+
+std::vector<engine::LabelText> CShopLayer::TextsAhead() {
+    std::vector<engine::LabelText> texts;
+    for (int prop = 0; prop < rules::Props::kCount; ++prop) {
+        texts.push_back({std::to_string(rules::Props::of(prop).price), kShopFont, kPriceSize});
+        texts.push_back({"X", kShopFont, kTimesSize});
+        texts.push_back({std::to_string(datamanager::ProNumManager::GetProNum(prop)), kShopFont, kCountSize});
+    }
+    texts.push_back({CoinText(), kShopFont, kCoinSize});
+    return texts;
+}
 
 CShopLayer* CShopLayer::create() { return engine::createAutoreleased<CShopLayer>(); }
 
@@ -69,11 +85,12 @@ bool CShopLayer::init() {
         buy->setPosition(kBuyAt[prop]);
         items.push_back(buy);
         // The price sits on a pale strip of the picture: drawn dark to read.
-        MakeLabel(background, std::to_string(rules::Props::of(prop).price), 30, kBuyAt[prop] + engine::Vec2(-240, -14))
+        MakeLabel(background, std::to_string(rules::Props::of(prop).price), kPriceSize,
+                  kBuyAt[prop] + engine::Vec2(-240, -14))
             ->setColor(kPriceColour);
-        MakeLabel(background, "X", 35, kBuyAt[prop] + engine::Vec2(-370, -25));
+        MakeLabel(background, "X", kTimesSize, kBuyAt[prop] + engine::Vec2(-370, -25));
         const int count = datamanager::ProNumManager::GetProNum(prop);
-        engine::Label* label = MakeLabel(background, std::to_string(count), 43, kBuyAt[prop] + kCountOffset);
+        engine::Label* label = MakeLabel(background, std::to_string(count), kCountSize, kBuyAt[prop] + kCountOffset);
         label->setAnchorPoint(engine::Vec2(0, 0));
         prop_count_labels_[prop] = label;
         ShowCount(prop, count);
@@ -91,7 +108,7 @@ bool CShopLayer::init() {
     coin_icon->setScale(WindowUtil::button_scale);
     coin_icon->setPosition(100, 50);
     background->addChild(coin_icon);
-    coin_label_ = MakeLabel(background, std::to_string(datamanager::CoinManager::GetCurCoinNumber()), 30, {90, 50});
+    coin_label_ = MakeLabel(background, CoinText(), kCoinSize, {90, 50});
     coin_label_->setAnchorPoint(engine::Vec2(0, 0.5f));
     UpdateDiamond(nullptr);
 
@@ -104,6 +121,14 @@ void CShopLayer::onEnter() {
     // In place of the map's: the level's pictures need not stay decoded beneath the shop,
     // and the map asks for them again once uncovered.
     PicturesAhead::Decode(PicturesAhead::ShopPanels());
+    // Each prop's question as the coins stand; one message says they are short.
+    std::vector<engine::LabelText> questions;
+    for (int prop = 0; prop < rules::Props::kCount; ++prop) {
+        engine::LabelText question = PayTipLayer::MessageText(QuestionType(prop));
+        auto same = [&](const engine::LabelText& t) { return t.text == question.text; };
+        if (std::none_of(questions.begin(), questions.end(), same)) questions.push_back(std::move(question));
+    }
+    engine::TextAhead::instance().askToo(questions);
     JNI::getScreenPic();
     auto& centre = engine::NotificationCenter::instance();
     centre.addObserver(this, datamanager::CoinManager::kDiamondChangeName_,
@@ -122,8 +147,12 @@ void CShopLayer::ClickCoinButton(engine::Ref* sender) {
     util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     const int prop = static_cast<engine::Node*>(sender)->getTag();
     if (!rules::Props::valid(prop)) return;
+    addChild(PayTipLayer::create(QuestionType(prop)));
+}
+
+int CShopLayer::QuestionType(int prop) {
     const bool affordable = rules::Props::of(prop).price <= datamanager::CoinManager::GetCurCoinNumber();
-    addChild(PayTipLayer::create(affordable ? prop + PayTipLayer::kFirstPropType : PayTipLayer::kNotEnoughCoins));
+    return affordable ? prop + PayTipLayer::kFirstPropType : PayTipLayer::kNotEnoughCoins;
 }
 
 void CShopLayer::UpdateProp(engine::Ref* object) {
@@ -152,7 +181,7 @@ void CShopLayer::ShowCount(int prop, int count) {
 }
 
 void CShopLayer::UpdateDiamond(engine::Ref*) {
-    coin_label_->setString(std::to_string(datamanager::CoinManager::GetCurCoinNumber()));
+    coin_label_->setString(CoinText());
     // A balance too long for its pill is drawn smaller rather than past its end.
     ModalDialog::ScaleToFit(coin_label_, 1.f, kCoinRoom);
 }

@@ -3,11 +3,13 @@
 // confirmation, and a panel of coin packs bought with real money through the payment
 // bridge. Closing it pops back to the map beneath.
 #include <string>
+#include <vector>
 
 #include "engine/label.h"
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
+#include "engine/text_ahead.h"
 
 // The props' display names; each confirmation dialog sets them from the strings.
 extern std::string PROP_NAME[3];
@@ -19,6 +21,9 @@ public:
     static constexpr float kCoinRoom = 100;  // on the pill right of the coin icon, bottom left
 
     static engine::Scene* scene();
+    // The texts it shows on entering, as the store has them now, for the screen before
+    // it to make ahead.
+    static std::vector<engine::LabelText> TextsAhead();
     static CShopLayer* create();
     bool init() override;
     void onEnter() override;
@@ -35,6 +40,8 @@ public:
     void UpdateDiamond(engine::Ref* object);
 
 private:
+    // The confirmation a prop's buy button opens: its question, or that coins are short.
+    static int QuestionType(int prop);
     void ShowCount(int prop, int count);
     engine::Label* prop_count_labels_[3] = {};
     engine::Label* coin_label_ = nullptr;

@@ -13,6 +13,7 @@
 #include "LevelScreen/Effects.h"
 #include "LevelScreen/Hud.h"
 #include "NeedScore.h"
+#include "PauseLayer.h"
 #include "Rules/BatchDraw.h"
 #include "Rules/EffectAreas.h"
 #include "Rules/LevelLayout.h"
@@ -26,6 +27,7 @@
 #include "engine/log.h"
 #include "engine/notification_center.h"
 #include "engine/sprite_frame.h"
+#include "engine/text_ahead.h"
 #include "engine/texture.h"
 
 namespace {
@@ -495,8 +497,12 @@ void GamePage::effectEnded(engine::Node* node) {
 
 // --- drops, timers and the screen's lifecycle --------------------------------------
 
+std::vector<engine::LabelText> GamePage::TextsAhead() const { return {PauseLayer::TitleText()}; }
+
 void GamePage::onEnter() {
     engine::Layer::onEnter();
+    // In place of the map's: its labels have taken what was made for this screen.
+    engine::TextAhead::instance().ask(TextsAhead());
     if (playsRound()) {
         auto& centre = engine::NotificationCenter::instance();
         centre.addObserver(this, GameConfig::kGameStart, [this](engine::Ref* object) { StartGame(object); });

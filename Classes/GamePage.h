@@ -37,6 +37,7 @@
 #include "engine/progress_bar.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "engine/text_ahead.h"
 
 class Chapter;
 
@@ -149,6 +150,8 @@ protected:
     virtual bool playsRound() const { return true; }
     // A touch has started a new chain.
     virtual void chainStarted() {}
+    // The texts of what may show over the screen later, made ahead once it is up.
+    virtual std::vector<engine::LabelText> TextsAhead() const;
 
     // One piece of kind 1..6: images at a screen point, body at a world position.
     b2Body* addPiece(int kind, bool stone, const engine::Vec2& point, const b2Vec2& position);

@@ -73,6 +73,10 @@ void GuidePage::DealFirstLevel() {
     scheduleOnce(kShowTips, [this](float dt) { ShowTips(dt); }, kHintDelaySeconds);
 }
 
+engine::LabelText GuidePage::HintText() {
+    return {MultilanguageUtil::LoadStringByTag("12"), MultilanguageUtil::CurrentFontFileName(), 40};
+}
+
 void GuidePage::ShowTips(float) {
     const float W = WindowUtil::width, H = WindowUtil::height;
     engine::Sprite* box = engine::Sprite::create("shoppage/tipbg.png");
@@ -80,8 +84,8 @@ void GuidePage::ShowTips(float) {
     box->setPosition(W / 2, H / 2);
     addChild(box, 0);
 
-    engine::Label* text = engine::Label::create(MultilanguageUtil::LoadStringByTag("12"),
-                                                MultilanguageUtil::CurrentFontFileName(), 40);
+    const engine::LabelText hint = HintText();
+    engine::Label* text = engine::Label::create(hint.text, hint.fontName, hint.fontSize);
     text->setColor(ModalDialog::kPanelTextColour);
     level_screen::fitPanelText(text, box->getContentSize().width, WindowUtil::button_scale);
     text->setPosition(W / 2, H / 2);

@@ -9,6 +9,7 @@
 // hooks: it plays no round (no intro, clock, drops, result, energy or store), its goals
 // are counted but not shown, and its prop and pause buttons are off.
 #include "GamePage.h"
+#include "engine/text_ahead.h"
 
 class GuidePage : public GamePage {
 public:
@@ -19,6 +20,7 @@ public:
     void SelectGuideModeBy(Chapter* chapter);
     void DealFirstLevel();
     void ShowTips(float dt);
+    static engine::LabelText HintText();
     void initNeedClearNum() override;
     // The end of a cleared piece's explosion: the hand-over.
     void smallBombCallBack(engine::Node* node) override;
@@ -31,6 +33,8 @@ protected:
     bool playsRound() const override { return false; }
     // The hint goes for good at the first touch.
     void chainStarted() override;
+    // The hint's text; the tutorial has no pause.
+    std::vector<engine::LabelText> TextsAhead() const override { return {HintText()}; }
     // Replaces the tutorial with the chapter's real first level; only the first call counts.
     void handOver();
 

@@ -3,6 +3,7 @@
 
 #include "JNI.h"
 #include "MainMap.h"
+#include "MapTopBar.h"
 #include "Pay.h"
 #include "Util/buttonutil.h"
 #include "Util/musicutil.h"
@@ -11,6 +12,7 @@
 #include "datamanager.h"
 #include "engine/director.h"
 #include "engine/sprite.h"
+#include "engine/text_ahead.h"
 
 using util::WindowUtil;
 
@@ -91,6 +93,8 @@ void MainPage::onEnter() {
         datamanager::FirstGameManager::SetIsFirstStart(false);
         datamanager::FirstGameManager::HasPresentDiamond();
     }
+    // The world map's coins, the gift included.
+    engine::TextAhead::instance().ask({MapTopBar::CoinText()});
 }
 
 void MainPage::onExit() {

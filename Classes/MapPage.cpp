@@ -6,6 +6,8 @@
 #include "GamePage.h"
 #include "GuidePage.h"
 #include "JNI.h"
+#include "LevelConfig.h"
+#include "LevelScreen/Hud.h"
 #include "MainMap.h"
 #include "MessageDialog.h"
 #include "MultilanguageUtil.h"
@@ -25,6 +27,7 @@ MapPage* MapPage::create(Chapter* chapter) { return engine::createAutoreleased<M
 std::vector<engine::LabelText> MapPage::TextsAhead() {
     std::vector<engine::LabelText> texts;
     for (int level = 0; level < kColumns * kRows; ++level) texts.push_back(BarrierItem::NumberText(level));
+    texts.push_back(MapTopBar::CoinText());
     return texts;
 }
 
@@ -61,7 +64,17 @@ void MapPage::AddBarriers() {
 void MapPage::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
-    PicturesAhead::Decode(PicturesAhead::ChapterMap(chapter_ ? chapter_->id() : 0));
+    // Fifty-odd pictures to look up and queue, and the level table to read for the texts
+    // of the level most likely played next, the newest open one: the frame after the
+    // entry can do that.
+    const int chapter_id = chapter_ ? chapter_->id() : 0;
+    const int newest = chapter_ ? chapter_->current_barrier() : 0;
+    engine::Director::instance().runNextFrameUnlessSceneChanges([chapter_id, newest] {
+        PicturesAhead::Decode(PicturesAhead::ChapterMap(chapter_id));
+        if (LevelConfig::theme_levels.empty()) LevelConfig::DoInit();
+        engine::TextAhead::instance().askToo(level_screen::entryTexts(LevelConfig::GetLevelInfo(chapter_id, newest)));
+    });
+    engine::TextAhead::instance().ask(CShopLayer::TextsAhead());
     JNI::getScreenPic();
 }
 

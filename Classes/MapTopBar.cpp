@@ -14,6 +14,10 @@
 using datamanager::EnergyManager;
 using util::WindowUtil;
 
+engine::LabelText MapTopBar::CoinText() {
+    return {std::to_string(datamanager::CoinManager::GetCurCoinNumber()), "font/fzzzh.ttf", 30};
+}
+
 void MapTopBar::Build(engine::Layer* page, engine::MenuItem::Callback goBack,
                       engine::MenuItem::Callback goToShop) {
     page_ = page;
@@ -26,7 +30,8 @@ void MapTopBar::Build(engine::Layer* page, engine::MenuItem::Callback goBack,
     coin_icon->setPosition(width / 2 + 40 * sx, height - 60 * sy);
     coin_icon->setScale(bs);
     page->addChild(coin_icon);
-    coin_label_ = engine::Label::create("", "font/fzzzh.ttf", 30);
+    const engine::LabelText coins = CoinText();
+    coin_label_ = engine::Label::create("", coins.fontName, coins.fontSize);
     coin_label_->setAnchorPoint(engine::Vec2(0.f, 0.5f));
     coin_label_->setPosition(90, 40);
     coin_icon->addChild(coin_label_);
@@ -80,7 +85,7 @@ void MapTopBar::Exit() {
 }
 
 void MapTopBar::ShowCoins() {
-    coin_label_->setString(std::to_string(datamanager::CoinManager::GetCurCoinNumber()));
+    coin_label_->setString(CoinText().text);
     // A balance too long for the bar's pill is drawn smaller rather than past its end.
     ModalDialog::ScaleToFit(coin_label_, 1.f, kCoinRoom);
 }

@@ -8,6 +8,7 @@
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/progress_bar.h"
+#include "engine/text_ahead.h"
 
 class MapTopBar {
 public:
@@ -28,6 +29,9 @@ public:
     engine::Label* coin_label_ = nullptr;
     engine::Label* remain_time_label_ = nullptr;
     engine::ProgressBar* energy_bar_ = nullptr;
+
+    // The coin count as the bar shows it now.
+    static engine::LabelText CoinText();
 
     static constexpr const char* kCountdownKey = "UpdateRemainTime";
     static constexpr float kCoinRoom = 100;  // on the pill right of the coin icon

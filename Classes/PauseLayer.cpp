@@ -14,6 +14,10 @@
 
 PauseLayer* PauseLayer::create() { return engine::createAutoreleased<PauseLayer>(); }
 
+engine::LabelText PauseLayer::TitleText() {
+    return {MultilanguageUtil::LoadStringByTag("9"), MultilanguageUtil::CurrentFontFileName(), 40};
+}
+
 bool PauseLayer::init() {
     using util::WindowUtil;
     const float sx = WindowUtil::scale_x, sy = WindowUtil::scale_y, bs = WindowUtil::button_scale;
@@ -24,8 +28,8 @@ bool PauseLayer::init() {
     background->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);
     addChild(background);
 
-    engine::Label* title =
-        engine::Label::create(MultilanguageUtil::LoadStringByTag("9"), MultilanguageUtil::CurrentFontFileName(), 40);
+    const engine::LabelText text = TitleText();
+    engine::Label* title = engine::Label::create(text.text, text.fontName, text.fontSize);
     title->setColor(kPanelTextColour);
     ScaleToFit(title, bs, 0.85f * background->getContentSize().width * bs);
     title->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);

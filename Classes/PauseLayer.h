@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Util/ModalDialog.h"
+#include "engine/text_ahead.h"
 
 class PauseLayer : public ModalDialog {
 public:
@@ -17,6 +18,8 @@ public:
 
     // nullptr when the colour layer cannot be made.
     static PauseLayer* create();
+    // Its title, for the level screen to make ahead.
+    static engine::LabelText TitleText();
     bool init() override;
     const std::vector<engine::Menu*>& GetMenus() const override { return menus_; }
 

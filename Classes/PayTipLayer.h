@@ -6,6 +6,7 @@
 
 #include "Util/ModalDialog.h"
 #include "engine/label.h"
+#include "engine/text_ahead.h"
 
 class PayTipLayer : public ModalDialog {
 public:
@@ -17,6 +18,8 @@ public:
 
     static PayTipLayer* create(int type);
     virtual bool init(int type);
+    // The question or message a dialog of that type shows.
+    static engine::LabelText MessageText(int type);
     const std::vector<engine::Menu*>& GetMenus() const override { return menus_; }
 
     void ClickButton(engine::Ref* sender);
@@ -26,7 +29,8 @@ public:
 
 private:
     using ModalDialog::init;
-    bool IsPropType() const { return type_ >= kFirstPropType && type_ < kFirstPropType + 3; }
+    static bool IsPropType(int type) { return type >= kFirstPropType && type < kFirstPropType + 3; }
+    bool IsPropType() const { return IsPropType(type_); }
 
     std::vector<engine::Menu*> menus_;
     int type_ = kNotEnoughCoins;

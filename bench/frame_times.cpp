@@ -1,8 +1,10 @@
 #include "frame_times.h"
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <utility>
 
@@ -26,6 +28,37 @@ const char* eventName(FrameEvent event) {
 double threadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+ThreadUsage ThreadUsage::now() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    ThreadUsage now;
+    now.wall_seconds = monotonicSeconds();
+    now.minor_faults = usage.ru_minflt;
+    now.involuntary_switches = usage.ru_nivcsw;
+    return now;
+}
+
+ThreadUsage ThreadUsage::operator-(const ThreadUsage& earlier) const {
+    ThreadUsage delta;
+    delta.wall_seconds = wall_seconds - earlier.wall_seconds;
+    delta.minor_faults = minor_faults - earlier.minor_faults;
+    delta.involuntary_switches = involuntary_switches - earlier.involuntary_switches;
+    return delta;
+}
+
+ThreadUsage& ThreadUsage::operator+=(const ThreadUsage& more) {
+    wall_seconds += more.wall_seconds;
+    minor_faults += more.minor_faults;
+    involuntary_switches += more.involuntary_switches;
+    return *this;
+}
+
+double monotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
@@ -63,10 +96,21 @@ void FrameTimes::print(std::FILE* out, size_t worstShown) const {
     size_t shown = std::min(worstShown, worst.size());
     std::partial_sort(worst.begin(), worst.begin() + long(shown), worst.end(),
                       [](const FrameRecord* a, const FrameRecord* b) { return a->seconds > b->seconds; });
-    std::fprintf(out, "\nThe %zu worst frames after the launch\n\n| ms | frame | cause |\n|---|---|---|\n", shown);
-    for (size_t i = 0; i < shown; ++i)
-        std::fprintf(out, "| %.2f | %s, %s | %s |\n", worst[i]->seconds * 1e3, eventName(worst[i]->event),
-                     worst[i]->first ? "first" : "later", worst[i]->cause.c_str());
+    // The stamp is only for lining a frame up with a system profile of the same run.
+    const bool stamps = std::getenv("TUMBLEFOLD_FRAME_STAMPS") != nullptr;
+    std::fprintf(out,
+                 "\nThe %zu worst frames after the launch\n\n"
+                 "| ms | wall ms | page faults | switched out | frame | cause |%s\n"
+                 "|---|---|---|---|---|---|%s\n",
+                 shown, stamps ? " started |" : "", stamps ? "---|" : "");
+    for (size_t i = 0; i < shown; ++i) {
+        const FrameRecord& r = *worst[i];
+        std::fprintf(out, "| %.2f | %.2f | %ld | %ld | %s, %s | %s |", r.seconds * 1e3, r.usage.wall_seconds * 1e3,
+                     r.usage.minor_faults, r.usage.involuntary_switches, eventName(r.event), r.first ? "first" : "later",
+                     r.cause.c_str());
+        if (stamps) std::fprintf(out, " %.6f |", r.started);
+        std::fprintf(out, "\n");
+    }
     std::fflush(out);
 }
 

@@ -18,11 +18,24 @@ namespace budget {
 enum class FrameEvent { Launch, ScreenEntry, Overlay, Release5, Release4, Release3, Prop, Drop, None };
 const char* eventName(FrameEvent event);
 
+// The calling thread's wall clock, page faults and switches: where a frame's time went
+// when it was not the game's own work (the memory system, another process).
+struct ThreadUsage {
+    double wall_seconds = 0;        // waits included
+    long minor_faults = 0;          // pages touched for the first time
+    long involuntary_switches = 0;  // taken off the core
+    static ThreadUsage now();
+    ThreadUsage operator-(const ThreadUsage& earlier) const;
+    ThreadUsage& operator+=(const ThreadUsage& more);
+};
+
 struct FrameRecord {
     double seconds = 0;
     FrameEvent event = FrameEvent::None;
     bool first = false;  // the first of its kind (event and detail) since launch
     std::string cause;   // every event seen, with details, and where it was
+    ThreadUsage usage;   // over the same pieces of the frame
+    double started = 0;  // CLOCK_MONOTONIC seconds, to line up with a system profile
 };
 
 class FrameTimes {
@@ -39,5 +52,7 @@ private:
 
 // Thread CPU seconds of the calling thread.
 double threadCpuSeconds();
+
+double monotonicSeconds();
 
 }  // namespace budget

@@ -66,17 +66,29 @@ void FrameWatch::open() {
     before_ = read();
     decoded_before_ = engine::Texture::decodedOnTheSpot();
     spent_ = 0;
+    usage_ = ThreadUsage();
+    opened_at_ = monotonicSeconds();
     released_ = 0;
     open_ = true;
 }
 
-void FrameWatch::beforeFrame() {
-    open();
+void FrameWatch::start() {
+    usage_started_ = ThreadUsage::now();
     started_ = threadCpuSeconds();
 }
 
-void FrameWatch::afterFrame() {
+void FrameWatch::stop() {
     spent_ += threadCpuSeconds() - started_;
+    usage_ += ThreadUsage::now() - usage_started_;
+}
+
+void FrameWatch::beforeFrame() {
+    open();
+    start();
+}
+
+void FrameWatch::afterFrame() {
+    stop();
     record();
 }
 
@@ -87,10 +99,10 @@ void FrameWatch::beforeTouch(engine::TouchPhase phase) {
             int links = levelbot::readBoard(*page).links_drawn;
             released_ = links > 0 ? links + 1 : 0;
         }
-    started_ = threadCpuSeconds();
+    start();
 }
 
-void FrameWatch::afterTouch() { spent_ += threadCpuSeconds() - started_; }
+void FrameWatch::afterTouch() { stop(); }
 
 void FrameWatch::record() {
     open_ = false;
@@ -116,6 +128,8 @@ void FrameWatch::record() {
 
     FrameRecord frame;
     frame.seconds = spent_;
+    frame.usage = usage_;
+    frame.started = opened_at_;
     std::string key = eventName(FrameEvent::None);
     if (!events.empty()) {
         const Seen* top = &events.front();

@@ -40,6 +40,8 @@ private:
     };
     State read() const;
     void open();
+    void start();  // the game thread's clocks, around each of its pieces of a frame
+    void stop();
     void record();
 
     FrameTimes& times_;
@@ -48,6 +50,8 @@ private:
     bool open_ = false;
     State before_;
     double spent_ = 0, started_ = 0;
+    ThreadUsage usage_, usage_started_;
+    double opened_at_ = 0;
     int released_ = 0;  // pieces in the chain released this frame
     long decoded_before_ = 0;  // pictures decoded on the spot until this frame
 };

@@ -122,6 +122,45 @@ TEST(SceneStack, FrameEndWorkRunsOnceAfterDrawingTheLastAskWinning) {
     EXPECT_EQ(journal, (std::vector<std::string>{"between frames"})) << "no frame running: at once";
 }
 
+// A screen that leaves part of its entry to the frame after.
+class SlowEntry : public Layer {
+public:
+    static SlowEntry* create(std::vector<std::string>* journal) {
+        auto* screen = createAutoreleased<SlowEntry>();
+        screen->journal_ = journal;
+        return screen;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        std::vector<std::string>* journal = journal_;
+        Director::instance().runNextFrameUnlessSceneChanges([journal] { journal->push_back("after entry"); });
+    }
+
+private:
+    std::vector<std::string>* journal_ = nullptr;
+};
+
+TEST(SceneStack, WorkLeftToTheNextFrameRunsThereUnlessThatFrameChangesTheScene) {
+    std::vector<std::string> journal;
+    Harness h;
+    auto& director = Director::instance();
+    h.start(Scene::create());
+    director.replaceScene(sceneWith(SlowEntry::create(&journal)));
+    h.frames(1);
+    EXPECT_TRUE(journal.empty()) << "not in the entry's frame";
+    h.frames(1);
+    EXPECT_EQ(journal, std::vector<std::string>{"after entry"});
+    h.frames(2);
+    EXPECT_EQ(journal.size(), 1u) << "once";
+
+    journal.clear();
+    director.replaceScene(sceneWith(SlowEntry::create(&journal)));
+    h.frames(1);
+    director.replaceScene(Scene::create());  // gone before the frame after its entry
+    h.frames(3);
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST(SceneStack, PoppingTheLastSceneEnds) {
     Harness h;
     h.start(Scene::create());

@@ -9,6 +9,7 @@
 #include "ChapterManager.h"
 #include "GameConfig.h"
 #include "GuidePage.h"
+#include "MultilanguageUtil.h"
 #include "NeedScore.h"
 #include "Util/readerwriter.h"
 #include "Util/stringutil.h"
@@ -79,6 +80,7 @@ protected:
 };
 
 TEST_F(GuideTest, ChapterZeroDropsItsFixedBatchAndShowsTheHintAfterTwoSeconds) {
+    MultilanguageUtil::initAllStringFromXML();  // the hint has its words
     open(0);
     EXPECT_EQ(datamanager::EnergyManager::GetEnergyNum(), 7) << "the tutorial is free";
     EXPECT_TRUE(h_.findAllOf<NeedScore>().empty());
@@ -88,8 +90,11 @@ TEST_F(GuideTest, ChapterZeroDropsItsFixedBatchAndShowsTheHintAfterTwoSeconds) {
     EXPECT_EQ(h_.findImage("gamepage/taskbg.png"), nullptr) << "no goal panel";
     h_.seconds(1.9);
     EXPECT_EQ(h_.findImage("guidepage/finger.png"), nullptr);
+    EXPECT_EQ(engine::TextAhead::instance().size(), 1u) << "the hint's text, made ahead";
+    EXPECT_FALSE(engine::TextAhead::instance().makeNext());
     h_.seconds(0.2);
     ASSERT_NE(h_.findImage("guidepage/finger.png"), nullptr);
+    EXPECT_EQ(engine::TextAhead::instance().size(), 0u) << "taken by the hint";
     EXPECT_NE(h_.findImage("shoppage/tipbg.png"), nullptr);
     EXPECT_EQ(h_.findAll([](engine::Node* n) {
                   auto* s = dynamic_cast<engine::Sprite*>(n);

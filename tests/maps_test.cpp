@@ -227,6 +227,22 @@ TEST(ChapterMap, BackReplacesItWithTheWorldMap) {
     }
 }
 
+TEST(ChapterMap, AsksForItsLevelsPicturesInTheFrameAfterItsEntry) {
+    Harness h;
+    testing_support::loadGameData();
+    auto asked = [] {
+        for (engine::Texture* texture : engine::TextureCache::instance().waitingAhead())
+            if (texture->name() == "gamepage/gamebg_1.jpg") return true;
+        return false;
+    };
+    h.start(MapPage::scene(chapter(0)));
+    EXPECT_FALSE(asked()) << "the entry's frame has enough to do";
+    h.frames(1);
+    EXPECT_TRUE(asked());
+    engine::Director::instance().reset();
+    engine::TextureCache::instance().removeAll();
+}
+
 TEST(MapTopBar, EnteringCatchesEnergyUpByWholeRefillPeriods) {
     struct Case {
         int stored;

@@ -206,6 +206,7 @@ TEST_F(RenderTest, APngOrJpegIsDecodedWhenItsPixelsAreFirstWanted) {
 TEST_F(RenderTest, APictureDecodedAheadIsTheSamePictureAndItsFirstUseDecodesNothing) {
     std::vector<unsigned char> s = solidPixels(40, 30, {0, 0, 255, 255});
     s[0] = 200;  // one reddish pixel, so rows cannot be mixed up
+    s[3] = 128;  // and half transparent in the PNG
     const auto [whole, photo, cut] = writeTestPictures(env.dataDir(), s);
     if (HasFailure()) return;
 
@@ -227,7 +228,8 @@ TEST_F(RenderTest, APictureDecodedAheadIsTheSamePictureAndItsFirstUseDecodesNoth
         EXPECT_EQ(Texture::decodedOnTheSpot(), spotDecodes + 1);
         EXPECT_EQ(std::vector<unsigned char>(ahead->pixels(), ahead->pixels() + 40 * 30 * 4),
                   std::vector<unsigned char>(onTheSpot->pixels(), onTheSpot->pixels() + 40 * 30 * 4));
-        EXPECT_EQ(ahead->hasAlpha(), onTheSpot->hasAlpha());
+        EXPECT_EQ(ahead->hasAlpha(), file == whole);
+        EXPECT_EQ(onTheSpot->hasAlpha(), file == whole);
     }
 
     testing_support::LogCapture log;

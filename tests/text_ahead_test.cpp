@@ -5,8 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "CShopLayer.h"
+#include "Chapter.h"
+#include "ChapterManager.h"
+#include "GamePage.h"
+#include "LevelConfig.h"
+#include "LevelScreen/Hud.h"
 #include "MainMap.h"
 #include "MapPage.h"
+#include "PauseLayer.h"
+#include "PayTipLayer.h"
 #include "engine/engine.h"
 #include "harness.h"
 #include "screens_test_support.h"
@@ -48,6 +56,9 @@ const LabelText kTexts[] = {
     {"Game paused", "", 24.4f},      // the default font, the size rounded
     {"Coins", "fonts/none.ttf", 20}, // a missing font falls back to the default
 };
+
+// The first chapter's newest open level for a new player: its first.
+std::vector<LabelText> levelTexts() { return level_screen::entryTexts(LevelConfig::GetLevelInfo(0, 0)); }
 
 }  // namespace
 
@@ -100,27 +111,87 @@ TEST(TextAhead, AskingAgainKeepsWhatWasMadeAndDropsWhatIsNoLongerAsked) {
     TextAhead& ahead = TextAhead::instance();
     ahead.clear();
     const LabelText a = kTexts[0], b = kTexts[1], c = kTexts[3];
-    ahead.ask({a, a, {"", "", 20}, b});
-    EXPECT_EQ(ahead.size(), 2u) << "a text once, nothing for an empty one";
+    ahead.ask({a, {"", "", 20}, b});
+    EXPECT_EQ(ahead.size(), 2u) << "nothing for an empty text";
     EXPECT_TRUE(ahead.makeNext());  // a
-    ahead.ask({a, c});
-    EXPECT_EQ(ahead.size(), 2u);
+    ahead.ask({{a, c}, {a}});
+    EXPECT_EQ(ahead.size(), 3u) << "a for two labels, and c";
     EXPECT_TRUE(ahead.makeNext());  // c: a was kept made
     EXPECT_FALSE(ahead.makeNext());
-    RefPtr<Label> label(Label::create(b.text, b.fontName, b.fontSize));
-    EXPECT_EQ(ahead.size(), 2u) << "b was dropped";
+    RefPtr<Label> notAsked(Label::create(b.text, b.fontName, b.fontSize));
+    EXPECT_EQ(ahead.size(), 3u) << "b was dropped";
+
+    RefPtr<Label> first(Label::create(a.text, a.fontName, a.fontSize));
+    RefPtr<Label> second(Label::create(a.text, a.fontName, a.fontSize));
+    EXPECT_EQ(first->texture(), second->texture()) << "both take the one picture";
+    EXPECT_EQ(ahead.size(), 1u);
+    RefPtr<Label> third(Label::create(a.text, a.fontName, a.fontSize));
+    EXPECT_NE(third->texture(), first->texture()) << "a third draws its own";
+
+    // An overlay's texts go beside its screen's, which stay made.
+    ahead.ask({b});
+    EXPECT_TRUE(ahead.makeNext());
+    ahead.askToo({c});
+    EXPECT_EQ(ahead.size(), 2u);
+    EXPECT_TRUE(ahead.makeNext());  // c
+    EXPECT_FALSE(ahead.makeNext()) << "b was kept made";
 }
 
-TEST(TextAhead, TheWorldMapHasTheChapterMapsNumbersMadeForItsLevelButtons) {
-    testing_support::Harness h;
+// Through the world map to chapter 1's map: its numbers, its coins, then its shop's
+// texts and those of its newest level's screen asked.
+void reachChapterMap(testing_support::Harness& h) {
     testing_support::loadGameData();
     TextAhead& ahead = TextAhead::instance();
     h.start(MainMap::scene());
-    EXPECT_EQ(ahead.size(), size_t(MapPage::kColumns * MapPage::kRows));
+    EXPECT_GE(ahead.size(), size_t(MapPage::kColumns * MapPage::kRows)) << "the shop's texts beside them";
     h.seconds(1);
     EXPECT_FALSE(ahead.makeNext()) << "the frames made every number";
     h.tap(320, 720);  // the first chapter
     h.frames(1);
     ASSERT_NE(h.findOf<MapPage>(), nullptr);
-    EXPECT_EQ(ahead.size(), 0u) << "every level button took its number";
+    EXPECT_EQ(ahead.size(), CShopLayer::TextsAhead().size() + levelTexts().size())
+        << "every level button took its number, the top bar its coins";
+    h.seconds(1);
+}
+
+TEST(TextAhead, TheChapterMapsNumbersAndItsNewestLevelsTextsAreMadeBeforeTheyShow) {
+    testing_support::Harness h;
+    reachChapterMap(h);
+    TextAhead& ahead = TextAhead::instance();
+    h.down(87, 760);  // level 1, through the tutorial: made as the touch begins
+    EXPECT_EQ(ahead.size(), CShopLayer::TextsAhead().size()) << "the level screen's labels took their texts";
+    h.frames(1);
+    h.up(87, 760);
+    h.frames(1);
+    ASSERT_NE(h.findOf<GamePage>(), nullptr);
+    EXPECT_EQ(ahead.size(), 1u) << "the tutorial's hint in place of the map's";
+}
+
+TEST(TextAhead, TheShopAndItsQuestionsTakeTheTextsMadeForThem) {
+    testing_support::Harness h;
+    reachChapterMap(h);
+    TextAhead& ahead = TextAhead::instance();
+    h.tap(570, 890);  // the shop
+    h.frames(1);
+    ASSERT_NE(h.findOf<CShopLayer>(), nullptr);
+    const size_t questions = ahead.size() - levelTexts().size();
+    EXPECT_GE(questions, 1u) << "the shop took its texts and asks for its questions";
+    h.seconds(1);
+    h.tap(500, 648);  // the bomb's buy button
+    ASSERT_NE(h.findOf<PayTipLayer>(), nullptr);
+    EXPECT_EQ(ahead.size(), levelTexts().size() + questions - 1) << "the question took the text made for it";
+}
+
+TEST(TextAhead, TheLevelScreenHasItsPauseTitleMadeAhead) {
+    testing_support::Harness h;
+    testing_support::loadGameData();
+    TextAhead& ahead = TextAhead::instance();
+    Chapter* chapter = ChapterManager::SharedInstance()->GetChapter(0);
+    chapter->set_level(1);
+    h.start(GamePage::scene(chapter));
+    h.frames(1);
+    ASSERT_EQ(ahead.size(), 1u);
+    EXPECT_FALSE(ahead.makeNext()) << "made in the frame after the entry";
+    RefPtr<PauseLayer> pause(PauseLayer::create());
+    EXPECT_EQ(ahead.size(), 0u) << "the overlay's title took it";
 }

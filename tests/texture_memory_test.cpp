@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <chrono>
 #include <thread>
+#include <vector>
 
+#include <unistd.h>
 
 #include "engine/engine.h"
 #include "engine/memory_pressure.h"
@@ -32,6 +35,27 @@ protected:
         return scene;
     }
     static std::uint64_t serialOf(const std::string& name) { return TextureCache::instance().addImage(name)->serial(); }
+    // Runs child, which returns 0 when the heap kept its promise, in a fresh process of
+    // this program: blocks earlier tests freed in this one would be reused.
+    void expectCleanExitAfresh(const std::function<int()>& child) {
+#if defined(TUMBLEFOLD_TESTS_EMULATED)
+        GTEST_SKIP() << "the emulator cannot run this program afresh for the child";
+#elif defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child is this program run afresh
+        EXPECT_EXIT(std::_Exit(child()), ::testing::ExitedWithCode(0), "");
+#else
+        (void)child;
+        GTEST_SKIP() << "the C library's heap is the sanitizer's here";
+#endif
+    }
+    bool startHost() {
+        HostOptions options;
+        options.assetsDir = testing_support::TestEnv::assetsDir();
+        options.dataDir = h_.dataDir();
+        options.width = 64;
+        options.height = 96;
+        return Host::instance().start(options);
+    }
     void TearDown() override {
         Director::instance().reset();
         TextureCache::instance().removeAll();
@@ -127,19 +151,11 @@ TEST_F(TextureMemoryTest, AnEndedGameLetsGoOfWhatItsLastScreenAskedAhead) {
 // The process grew from level to level: once a big picture had been freed, the C library
 // served every later one from its heap, whose freed middle stays with the process, and
 // each helper thread kept a heap of its own. A started host keeps big blocks on pages of
-// their own, which freeing gives back, and the helpers on the game thread's heap. In a
-// fresh process of its own: blocks earlier tests freed in this one would be reused.
+// their own, which freeing gives back, and the helpers on the game thread's heap.
 TEST_F(TextureMemoryTest, BigPicturesGetPagesOfTheirOwnAndHelpersShareTheHeap) {
-#if defined(TUMBLEFOLD_TESTS_EMULATED)
-    GTEST_SKIP() << "the emulator cannot run this program afresh for the child";
-#elif defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    auto firstFault = [this] {  // 0 when none
-        HostOptions options;
-        options.assetsDir = testing_support::TestEnv::assetsDir();
-        options.dataDir = h_.dataDir();
-        options.width = 64;
-        options.height = 96;
-        if (!Host::instance().start(options)) return 1;
+    // 2: the smaller picture came from the heap; 3: a thread had a heap of its own.
+    expectCleanExitAfresh([this] {
+        if (!startHost()) return 1;
         auto decoded = [](const std::string& name) {
             RefPtr<Texture> picture(Texture::createFromFile(FileUtils::instance().fullPathForFilename(name), name));
             picture->pixels();
@@ -163,13 +179,30 @@ TEST_F(TextureMemoryTest, BigPicturesGetPagesOfTheirOwnAndHelpersShareTheHeap) {
             std::free(block);
         }).join();
         return otherHeap ? 3 : 0;
-    };
-    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child is this program run afresh
-    // 2: the smaller picture came from the heap; 3: a thread had a heap of its own.
-    EXPECT_EXIT(std::_Exit(firstFault()), ::testing::ExitedWithCode(0), "");
-#else
-    GTEST_SKIP() << "the C library's heap is the sanitizer's here";
-#endif
+    });
+}
+
+// Giving megabytes back to the system costs the thread that does it milliseconds: the C
+// library did it inside whichever free found enough at the heap's top, most often the GL
+// driver's at the end of a frame. A started host keeps a free from shrinking the heap;
+// the memory-pressure call still gives the free pages back.
+TEST_F(TextureMemoryTest, AFreeNeverShrinksTheHeapButTheMemoryCallDoes) {
+    // 2: the frees shrank the heap; 3: the memory call did not.
+    expectCleanExitAfresh([this] {
+        if (!startHost()) return 1;
+        // 4 MB in blocks below the bar for pages of their own: the heap's top grows.
+        constexpr size_t kBlock = kBigBlockBytes / 2, kBlocks = 64;
+        std::vector<char*> blocks;
+        for (size_t i = 0; i < kBlocks; ++i) {
+            blocks.push_back(static_cast<char*>(std::malloc(kBlock)));
+            for (size_t at = 0; at < kBlock; at += 4096) blocks.back()[at] = 1;
+        }
+        const char* grown = static_cast<const char*>(sbrk(0));
+        for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+        if (static_cast<const char*>(sbrk(0)) < grown) return 2;
+        trimMemory();
+        return static_cast<const char*>(sbrk(0)) < grown - kBlock * kBlocks / 2 ? 0 : 3;
+    });
 }
 
 }  // namespace

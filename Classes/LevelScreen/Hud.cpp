@@ -11,6 +11,7 @@
 #include "Util/ModalDialog.h"
 #include "Util/stringutil.h"
 #include "Util/windowutil.h"
+#include "datamanager.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 
@@ -31,6 +32,20 @@ const float kGoalCountRoom = 28;
 std::string format(const char* pattern, int value) { return util::str_format(pattern, value); }
 
 Vec2 placed(rules::Place at) { return Vec2(at.x * WindowUtil::scale_x, at.y * WindowUtil::scale_y); }
+
+engine::LabelText scoreText(int score, int target_score) {
+    return {util::str_format("%d/%d", score, rules::shownCount(target_score)), MultilanguageUtil::CurrentFontFileName(),
+            30};
+}
+engine::LabelText clockText(int time_left) {
+    return {format("%d", rules::shownCount(time_left)), MultilanguageUtil::CurrentFontFileName(), 30};
+}
+engine::LabelText propCountText(int count) { return {format("%d", rules::shownCount(count)), "", 30}; }
+engine::LabelText goalText(int num) { return {format("%d", std::max(num, 0)), "", 30}; }
+
+engine::Label* labelOf(const engine::LabelText& text) {
+    return engine::Label::create(text.text, text.fontName, text.fontSize);
+}
 
 // "OK" and counts wider than the pill's room are drawn smaller to stay on it.
 void fitGoalCount(engine::Label* counter) {
@@ -112,21 +127,21 @@ Labels addLabels(engine::Node* page, int target_score, int time_left) {
     page->addChild(clock, 0);
 
     Labels labels;
-    labels.score = engine::Label::create(util::str_format("%d/%d", 0, rules::shownCount(target_score)),
-                                         MultilanguageUtil::CurrentFontFileName(), 30);
+    labels.score = labelOf(scoreText(0, target_score));
     labels.score->setColor(engine::Color3B(255, 255, 255));
     labels.score->setPosition(WindowUtil::width / 2, Layout::kScoreRowY * WindowUtil::scale_y + Layout::kScoreLift);
     labels.score->setScale(WindowUtil::button_scale);
     page->addChild(labels.score, 10);
 
-    labels.clock = engine::Label::create(format("%d", rules::shownCount(time_left)),
-                                         MultilanguageUtil::CurrentFontFileName(), 30);
+    labels.clock = labelOf(clockText(time_left));
     labels.clock->setPosition(placed(Layout::kClockLabel));
     labels.clock->setScale(WindowUtil::button_scale);
     page->addChild(labels.clock, 0);
 
     for (int i = 0; i < rules::Props::kCount; ++i) {
-        engine::Label* count = engine::Label::create("", "", 30);
+        engine::LabelText blank = propCountText(0);
+        blank.text.clear();  // shown by showPropCount
+        engine::Label* count = labelOf(blank);
         count->setPosition(placed(Layout::propCount(i)));
         count->setScale(WindowUtil::button_scale);
         page->addChild(count, 0);
@@ -158,7 +173,7 @@ std::vector<engine::Label*> addGoalRow(engine::Node* page, const std::vector<Lev
         pill->setPosition(placed(Layout::goalCount(int(i))));
         page->addChild(pill, 0);
 
-        engine::Label* counter = engine::Label::create(format("%d", std::max(goal.num, 0)), "", 30);
+        engine::Label* counter = labelOf(goalText(goal.num));
         counter->setColor(engine::Color3B(255, 255, 255));
         fitGoalCount(counter);
         counter->setPosition(placed(Layout::goalCount(int(i))));
@@ -168,8 +183,16 @@ std::vector<engine::Label*> addGoalRow(engine::Node* page, const std::vector<Lev
     return counters;
 }
 
+std::vector<engine::LabelText> entryTexts(const LevelConfig::LevelInfo& level) {
+    std::vector<engine::LabelText> texts{scoreText(0, level.target_score), clockText(level.time_limit)};
+    for (int prop = 0; prop < rules::Props::kCount; ++prop)
+        texts.push_back(propCountText(datamanager::ProNumManager::GetProNum(prop)));
+    for (const LevelConfig::NeedNum& goal : level.need_nums) texts.push_back(goalText(goal.num));
+    return texts;
+}
+
 void showPropCount(engine::Label* label, int count) {
-    label->setString(format("%d", rules::shownCount(count)));
+    label->setString(propCountText(count).text);
     // Longer counts are drawn smaller rather than past the badge's ends.
     ModalDialog::ScaleToFit(label, WindowUtil::button_scale, kPropCountRoom * WindowUtil::button_scale);
 }
@@ -180,7 +203,7 @@ void showGoalCount(engine::Label* label, int left) {
 }
 
 void showScore(engine::Label* label, engine::ProgressBar* bar, int score, int target_score) {
-    label->setString(util::str_format("%d/%d", score, rules::shownCount(target_score)));
+    label->setString(scoreText(score, target_score).text);
     // A level without a target is full from the start rather than dividing by zero.
     bar->setPercentage(target_score > 0 ? float(score) / float(target_score) * 100.f : 100.f);
 }

@@ -12,6 +12,7 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/progress_bar.h"
+#include "engine/text_ahead.h"
 
 namespace level_screen {
 
@@ -29,6 +30,10 @@ struct Labels {
 Labels addLabels(engine::Node* page, int target_score, int time_left);
 // The goal panel, then per goal its icon, pill and count; the counts in goal order.
 std::vector<engine::Label*> addGoalRow(engine::Node* page, const std::vector<LevelConfig::NeedNum>& goals);
+
+// What the labels above show as a level opens (prop counts as stored now), for the
+// screen before it to make ahead.
+std::vector<engine::LabelText> entryTexts(const LevelConfig::LevelInfo& level);
 
 void showPropCount(engine::Label* label, int count);
 // A goal's count, "OK" once met.

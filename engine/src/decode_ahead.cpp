@@ -31,7 +31,15 @@ DecodedPicture decodePictureFile(const std::string& path, bool png) {
     picture.error.clear();
     picture.ok = png ? readPngPixels(file, picture.rgba, picture.width, picture.height, picture.error)
                      : readJpegPixels(file, picture.rgba, picture.width, picture.height, picture.error);
+    // A full look at an opaque background costs a frame's fraction; a JPEG is opaque.
+    picture.translucent = png && anyTranslucentPixel(picture.rgba);
     return picture;
+}
+
+bool anyTranslucentPixel(const std::vector<unsigned char>& rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        if (rgba[i] != 255) return true;
+    return false;
 }
 
 DecodeAhead& DecodeAhead::instance() {

@@ -21,11 +21,16 @@ struct DecodedPicture {
     std::vector<unsigned char> rgba;
     int width = 0, height = 0;
     bool ok = false;
+    bool translucent = false;  // some pixel not fully opaque: found by the decoding thread
+
     std::string error;
 };
 
 // Reads a PNG (png true) or JPEG file into RGBA bytes: the one decoder on either thread.
 DecodedPicture decodePictureFile(const std::string& path, bool png);
+
+// True when some pixel's alpha is below 255.
+bool anyTranslucentPixel(const std::vector<unsigned char>& rgba);
 
 class DecodeJob;
 

@@ -154,11 +154,13 @@ void Director::mainLoop(float dt, bool draw) {
     ++frames_;
     in_frame_ = true;
     const bool scene_changing = !pending_.empty();
+    this_frame_.swap(next_frame_);  // asked before this frame: due at its end
     applyPendingChange();
     if (!end_requested_) runHeldInput();
     if (end_requested_) {
         in_frame_ = false;
         at_frame_end_.clear();
+        this_frame_.clear();
         purge();
         return;
     }
@@ -169,8 +171,13 @@ void Director::mainLoop(float dt, bool draw) {
     due.swap(at_frame_end_);
     in_frame_ = false;
     for (auto& [key, callback] : due) callback();
+    std::vector<std::function<void()>> left;
+    left.swap(this_frame_);
     // A frame that enters a screen has enough to do; the texts wait for the next.
-    if (!scene_changing) TextAhead::instance().makeNext();
+    if (!scene_changing) {
+        for (auto& callback : left) callback();
+        TextAhead::instance().makeNext();
+    }
     AutoreleasePool::instance().drain();
     // Screenshots the helper has finished let go of their textures here.
     PngWriteQueue::instance().collect();
@@ -191,6 +198,10 @@ void Director::runAtFrameEnd(const std::string& key, std::function<void()> callb
             return;
         }
     at_frame_end_.emplace_back(key, std::move(callback));
+}
+
+void Director::runNextFrameUnlessSceneChanges(std::function<void()> callback) {
+    if (callback) next_frame_.push_back(std::move(callback));
 }
 
 void Director::drawScene() {
@@ -220,6 +231,8 @@ void Director::purge() {
 
 void Director::reset() {
     at_frame_end_.clear();
+    next_frame_.clear();
+    this_frame_.clear();
     TextAhead::instance().clear();
     purge();
     scheduler().removeAll();

@@ -14,10 +14,16 @@
 
 namespace engine {
 
+namespace {
+// Past any heap's top: only a trim asked for shrinks it.
+constexpr int kNeverTrimInFree = 1 << 30;
+}  // namespace
+
 void keepHeapCompact() {
 #if defined(__GLIBC__)
     // Setting it fixes it: the C library no longer moves the bar as blocks are freed.
     mallopt(M_MMAP_THRESHOLD, int(kBigBlockBytes));
+    mallopt(M_TRIM_THRESHOLD, kNeverTrimInFree);
     // A few threads, each allocating little but pictures: one heap is enough.
     mallopt(M_ARENA_MAX, 1);
 #endif

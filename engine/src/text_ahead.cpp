@@ -49,18 +49,38 @@ Texture* TextAhead::draw(const LabelText& text) {
     return Texture::createFromText(shaped, resolveFont(text.fontName), points(text.fontSize), rightToLeft);
 }
 
-void TextAhead::ask(const std::vector<LabelText>& texts) {
+void TextAhead::ask(const std::vector<LabelText>& texts) { ask({texts}); }
+
+void TextAhead::ask(std::initializer_list<std::vector<LabelText>> lists) {
     std::vector<Entry> kept;
-    for (const LabelText& text : texts) {
-        if (text.text.empty()) continue;
-        Entry entry{keyOf(text), text, nullptr};
-        auto same = [&](const Entry& e) { return e.key == entry.key; };
-        if (std::any_of(kept.begin(), kept.end(), same)) continue;
-        auto made = std::find_if(entries_.begin(), entries_.end(), same);
-        if (made != entries_.end()) entry.picture = made->picture;
-        kept.push_back(std::move(entry));
-    }
+    for (const std::vector<LabelText>& texts : lists)
+        for (const LabelText& text : texts) {
+            if (text.text.empty()) continue;
+            Entry entry{keyOf(text), text, nullptr};
+            auto same = [&](const Entry& e) { return e.key == entry.key; };
+            auto again = std::find_if(kept.begin(), kept.end(), same);
+            if (again != kept.end()) {
+                ++again->labels;
+                continue;
+            }
+            auto made = std::find_if(entries_.begin(), entries_.end(), same);
+            if (made != entries_.end()) entry.picture = made->picture;
+            kept.push_back(std::move(entry));
+        }
     entries_.swap(kept);
+}
+
+void TextAhead::askToo(const std::vector<LabelText>& texts) {
+    std::vector<LabelText> all;
+    for (const Entry& entry : entries_) all.insert(all.end(), size_t(entry.labels), entry.text);
+    all.insert(all.end(), texts.begin(), texts.end());
+    ask(all);
+}
+
+size_t TextAhead::size() const {
+    size_t labels = 0;
+    for (const Entry& entry : entries_) labels += size_t(entry.labels);
+    return labels;
 }
 
 bool TextAhead::makeNext() {
@@ -72,13 +92,20 @@ bool TextAhead::makeNext() {
     return false;
 }
 
+std::vector<Texture*> TextAhead::madeAhead() const {
+    std::vector<Texture*> made;
+    for (const Entry& entry : entries_)
+        if (entry.picture) made.push_back(entry.picture.get());
+    return made;
+}
+
 RefPtr<Texture> TextAhead::take(const LabelText& text) {
     if (entries_.empty()) return nullptr;
     const std::string key = keyOf(text);
     auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; });
     if (found == entries_.end()) return nullptr;
     RefPtr<Texture> picture = found->picture;
-    entries_.erase(found);
+    if (--found->labels == 0) entries_.erase(found);
     return picture;
 }
 

@@ -26,12 +26,6 @@ std::set<Texture*>& texturesWithDevices() {
     return *textures;
 }
 
-bool anyTranslucentPixel(const std::vector<unsigned char>& rgba) {
-    for (size_t i = 3; i < rgba.size(); i += 4)
-        if (rgba[i] != 255) return true;
-    return false;
-}
-
 // A large picture's block goes back to the system on the helper, not in this frame.
 constexpr size_t kFreedAside = 256 * 1024;
 
@@ -136,7 +130,7 @@ void Texture::decode() const {
     pixels_ = std::move(picture.rgba);
     alpha_known_ = true;
     if (picture.ok && picture.width == width_ && picture.height == height_) {
-        has_alpha_ = anyTranslucentPixel(pixels_);
+        has_alpha_ = picture.translucent;
         return;
     }
     // Damaged after its header: from now on an empty texture.

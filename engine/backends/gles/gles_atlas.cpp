@@ -120,11 +120,12 @@ GlesAtlas::Place GlesAtlas::add(int width, int height, const unsigned char* rgba
     }
     Page& page = pages_[index];
     // The picture with its edge pixels repeated once around it.
-    std::vector<unsigned char> framed(size_t(w) * size_t(h) * 4);
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    if (framed_.size() < bytes) framed_.resize(bytes);
     for (int row = 0; row < h; ++row) {
         int from = std::clamp(row - kBorder, 0, height - 1);
         const unsigned char* source = rgba + size_t(from) * size_t(width) * 4;
-        unsigned char* into = &framed[size_t(row) * size_t(w) * 4];
+        unsigned char* into = &framed_[size_t(row) * size_t(w) * 4];
         std::memcpy(into + kBorder * 4, source, size_t(width) * 4);
         std::memcpy(into, source, 4);
         std::memcpy(into + size_t(w - 1) * 4, source + size_t(width - 1) * 4, 4);
@@ -132,7 +133,7 @@ GlesAtlas::Place GlesAtlas::add(int width, int height, const unsigned char* rgba
     clearGlErrors();
     glBindTexture(GL_TEXTURE_2D, page.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, framed.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, framed_.data());
     if (glGetError() != GL_NO_ERROR) {
         if (reused) page.freed.push_back({x, y, w, h});
         return place;

@@ -55,6 +55,9 @@ public:
     // the picture that was there (which would cost a batch).
     void settle();
 
+    // Lets go of the copy buffer kept between pictures (memory pressure).
+    void dropScratch() { std::vector<unsigned char>().swap(framed_); }
+
     // The white texel: page and texture coordinates at its centre.
     GLuint whitePage() const { return pages_.empty() ? 0 : pages_.front().name; }
     float whiteU() const { return white_u_; }
@@ -85,6 +88,9 @@ private:
     int page_size_;
     std::vector<Page> pages_;
     std::vector<std::pair<int, Area>> settling_;  // page index, place freed this frame
+    // A picture with its border, on its way to a page; kept at its largest, as a block
+    // of that size made for each picture would be new pages faulted in each time.
+    std::vector<unsigned char> framed_;
     float white_u_ = 0, white_v_ = 0;
 };
 

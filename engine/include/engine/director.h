@@ -75,6 +75,11 @@ public:
     // frame is running). Asking again with the same key in one frame replaces the callback,
     // so work asked for several times in a frame is done once, as of the frame's end.
     void runAtFrameEnd(const std::string& key, std::function<void()> callback);
+    // Runs callback at the end of the next frame (the coming one when asked between
+    // frames), after drawing, unless that frame changes the scene: then it is dropped.
+    // For work a screen's entry can leave to the frame after (the entry has enough to
+    // do), which no longer matters once the screen goes.
+    void runNextFrameUnlessSceneChanges(std::function<void()> callback);
     // Draws the running scene with the current renderer (also used by render targets).
     void drawScene();
     unsigned long frameCount() const { return frames_; }
@@ -111,6 +116,7 @@ private:
     unsigned long frames_ = 0;
     bool in_frame_ = false;
     std::vector<std::pair<std::string, std::function<void()>>> at_frame_end_;
+    std::vector<std::function<void()>> next_frame_, this_frame_;
 };
 
 }  // namespace engine

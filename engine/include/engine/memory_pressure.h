@@ -19,7 +19,11 @@ namespace engine {
 // largest block freed so far, and every later picture then comes from the heap, whose
 // freed middle it never returns. And the helper threads (decoding, screenshots, the
 // store's syncs) share one heap with the game thread instead of a heap each, where what
-// one thread freed stayed out of reach of the others. Called by the host's start.
+// one thread freed stayed out of reach of the others. And a free never shrinks the heap:
+// the C library did that inside whichever free found enough at the heap's top, most often
+// the GL driver's at the end of a frame, where handing back megabytes cost the frame
+// 5-10 ms. The heap's free pages go back when the system asks (trimMemory). Called by
+// the host's start.
 void keepHeapCompact();
 
 // The size from which a block gets its own pages.

@@ -6,6 +6,7 @@
 // same pixels.
 //
 // Game thread only: the fonts' faces live there.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,21 @@ public:
     static TextAhead& instance();
 
     // In place of what was asked before; a text asked again keeps the picture made for it.
+    // A text asked n times is for n labels, which share its picture.
     void ask(const std::vector<LabelText>& texts);
+    // The lists of several screens at once.
+    void ask(std::initializer_list<std::vector<LabelText>> lists);
+    // Beside what was asked before: an overlay's texts, its screen's staying wanted.
+    void askToo(const std::vector<LabelText>& texts);
     // Makes the next text asked for; false when none is left to make.
     bool makeNext();
-    // The picture made for this text, which leaves the list with it; nullptr when it was
-    // not made yet (it leaves the list too: the label draws it now).
+    // The picture made for this text, taken by one of its labels; nullptr when it was not
+    // made yet (that label draws it now, and it is not made for it any more).
     RefPtr<Texture> take(const LabelText& text);
-    // Texts asked for and not taken yet, made or not.
-    size_t size() const { return entries_.size(); }
+    // Labels asked for whose text is not taken yet, made or not.
+    size_t size() const;
+    // The pictures made and not taken yet, for a GPU to take in ahead of their frame.
+    std::vector<Texture*> madeAhead() const;
     // A new start of the app.
     void clear() { entries_.clear(); }
 
@@ -46,6 +54,7 @@ private:
         std::string key;
         LabelText text;
         RefPtr<Texture> picture;
+        int labels = 1;
     };
     std::vector<Entry> entries_;
 };
