@@ -105,6 +105,18 @@ protected:
         return testing_support::loadPicture(path);
     }
 
+    // source of texture drawn over the whole screen, as saved.
+    Picture drawWhole(engine::Renderer* renderer, engine::Texture* texture, const engine::Rect& source,
+                      const std::string& name) {
+        renderer->setDesignSize(engine::Size(kWidth, kHeight));
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
+        const engine::Vec2 whole[4] = {{0, 0}, {640, 0}, {640, 960}, {0, 960}};
+        renderer->drawQuad(texture, whole, source, engine::Color4B());
+        renderer->endFrame();
+        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
+        return testing_support::loadPicture(h_.dataDir() + "/" + name);
+    }
+
     static void expectAlike(const Picture& a, const Picture& b) {
         testing_support::PictureDifference d = comparePictures(a, b);
         ASSERT_TRUE(d.sameSize);
@@ -319,6 +331,65 @@ TEST_F(GlesRenderTest, ALargePictureGoneLendsItsMemoryToTheNextOfItsSize) {
     }
 }
 
+// A screenshot target's texture, once the target goes, holds the next picture of its size:
+// sampled smoothly again (the target's was sharp), and showing that picture, not the
+// target's last frame.
+TEST_F(GlesRenderTest, ARenderTargetGoneLendsItsTextureToTheNextPictureOfItsSize) {
+    {
+        std::unique_ptr<engine::Renderer> target = gles_->createTarget(640, 960);
+        ASSERT_NE(target, nullptr);
+        target->setDesignSize(engine::Size(kWidth, kHeight));
+        target->beginFrame(engine::Color4B(255, 0, 255, 255));
+        target->endFrame();
+        engine::PixelBuffer pixels;
+        ASSERT_TRUE(target->readPixels(pixels));
+    }
+    // Fine stripes, a corner of them drawn ten times as large: sharp and smooth sampling
+    // differ.
+    std::vector<unsigned char> rgba;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 640; ++x) rgba.insert(rgba.end(), {(unsigned char)(x % 3 ? 250 : 10), 120, 40, 255});
+    engine::RefPtr<engine::Texture> stripes(engine::Texture::createFromPixels(640, 960, rgba, ""));
+    const engine::Rect corner(0, 0, 64, 96);
+    expectAlike(drawWhole(gles_.get(), stripes.get(), corner, "gles.png"),
+                drawWhole(software_.get(), stripes.get(), corner, "software.png"));
+}
+
+// Making a texture costs a frame more than a slice of pixels does (the driver clears its
+// memory): pictures decoded ahead get theirs in frames of their own, one a frame.
+TEST_F(GlesRenderTest, PicturesDecodedAheadGetTheirTexturesOneAFrame) {
+    // Too many pixels for a picture page, each a little over two slices.
+    const int width = 520, height = 260;
+    std::vector<std::string> files;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<unsigned char> rgba(size_t(width) * height * 4, (unsigned char)(60 * i + 30));
+        files.push_back(h_.dataDir() + "/ahead" + std::to_string(i) + ".png");
+        ASSERT_TRUE(testing_support::writePngFile(files.back(), width, height, rgba));
+    }
+    engine::TextureCache::instance().removeAll();
+    engine::TextureCache::instance().decodeAhead(files);
+    std::vector<engine::Texture*> pictures;
+    for (const std::string& file : files) pictures.push_back(engine::TextureCache::instance().addImage(file));
+    for (engine::Texture* picture : pictures)
+        for (int i = 0; i < 20000 && !picture->isReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gles_->setDesignSize(engine::Size(kWidth, kHeight));
+    size_t made = 0, whole = 0;
+    for (int frame = 0; frame < 100 && whole < pictures.size(); ++frame) {
+        gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+        gles_->endFrame();
+        size_t now = 0;
+        whole = 0;
+        for (engine::Texture* picture : pictures) {
+            now += picture->hasDeviceCopies() ? 1 : 0;
+            whole += picture->hasWholeDeviceCopy() ? 1 : 0;
+        }
+        EXPECT_LE(now, made + 1) << "frame " << frame;
+        made = now;
+    }
+    EXPECT_EQ(whole, pictures.size());
+    engine::TextureCache::instance().removeAll();
+}
+
 // Pixel art asked to be drawn with nearest sampling shows each of its pixels as a sharp
 // block on both back ends, also when a smooth copy was made before the change (as
 // pictures decoded ahead are uploaded early).
@@ -497,13 +568,7 @@ TEST_F(GlesRenderTest, ATextMadeAheadIsInItsPageBeforeItsLabelsFirstFrame) {
 TEST_F(GlesRenderTest, ThePixelsGoOnceUploadedAndComeBackForANewDevice) {
     engine::RefPtr<engine::Texture> background = engine::TextureCache::instance().addImage("gamepage/gamebg_1.jpg");
     auto drawn = [&](engine::Renderer* renderer, const std::string& name) {
-        renderer->setDesignSize(engine::Size(kWidth, kHeight));
-        renderer->beginFrame(engine::Color4B(0, 0, 0, 255));
-        const engine::Vec2 whole[4] = {{0, 0}, {640, 0}, {640, 960}, {0, 960}};
-        renderer->drawQuad(background.get(), whole, engine::Rect(0, 0, 640, 960), engine::Color4B());
-        renderer->endFrame();
-        EXPECT_TRUE(renderer->savePNG(h_.dataDir() + "/" + name));
-        return testing_support::loadPicture(h_.dataDir() + "/" + name);
+        return drawWhole(renderer, background.get(), engine::Rect(0, 0, 640, 960), name);
     };
     Picture first = drawn(gles_.get(), "first.png");
     EXPECT_FALSE(background->isDecoded()) << "the CPU copy went after the upload";

@@ -81,9 +81,15 @@ const GlesDevice::Copy& GlesDevice::textureFor(Texture* texture) {
 
 void GlesDevice::uploadAhead(size_t budgetBytes) {
     long budget = long(budgetBytes);
+    bool worked = false;
     for (Texture* texture : TextureCache::instance().waitingAhead()) {
         if (budget <= 0) return;
         if (texture->isEmpty() || !texture->isReady()) continue;
+        // Making a texture costs more than its slices (the driver clears its memory, a
+        // page fault for every 4 KB of it): one a frame, and nothing else in that frame.
+        const bool making = makesTexture(texture);
+        if (making && worked) return;
+        worked = worked || making;
         DeviceTexture* copy = copyOf(texture);
         if (!copy->name || copy->rows >= texture->height()) continue;
         long row = long(texture->width()) * 4;
@@ -91,6 +97,7 @@ void GlesDevice::uploadAhead(size_t budgetBytes) {
         int before = copy->rows;
         if (!uploadRows(texture, copy, rows)) continue;
         budget -= long(copy->rows - before) * row;
+        worked = true;
     }
     // Texts made ahead take their place in a page now, not in the frame that shows them.
     for (Texture* text : TextAhead::instance().madeAhead()) {
@@ -99,6 +106,17 @@ void GlesDevice::uploadAhead(size_t budgetBytes) {
         copyOf(text);
         budget -= long(text->width()) * long(text->height()) * 4;
     }
+}
+
+bool GlesDevice::makesTexture(Texture* texture) const {
+    const auto* existing = static_cast<const DeviceTexture*>(texture->deviceTexture(this));
+    if (existing && existing->device == this) return false;
+    if (texture->sampling() != Texture::Sampling::Nearest &&
+        GlesAtlas::fits(texture->width(), texture->height(), atlas_->pageSize()))
+        return false;  // a place in a page
+    for (const Spare& spare : spares_)
+        if (spare.width == texture->width() && spare.height == texture->height()) return false;
+    return true;
 }
 
 GlesDevice::DeviceTexture* GlesDevice::copyOf(Texture* texture) {
@@ -118,14 +136,8 @@ GlesDevice::DeviceTexture* GlesDevice::copyOf(Texture* texture) {
     const bool nearest = texture->sampling() == Texture::Sampling::Nearest;
     if (!nearest)
         if (DeviceTexture* placed = placeInAtlas(texture)) return placed;
-    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
-    if (GLuint spare = takeSpare(texture->width(), texture->height())) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        return remember(texture, spare);
-    }
     clearGlErrors();
-    GLuint name = newTexture(filter, texture->width(), texture->height(), nullptr);
+    GLuint name = takeTexture(nearest ? GL_NEAREST : GL_LINEAR, texture->width(), texture->height());
     if (glGetError() != GL_NO_ERROR) {
         log("gles: cannot make a copy of %s", texture->name().empty() ? "a texture" : texture->name().c_str());
         glDeleteTextures(1, &name);
@@ -210,23 +222,30 @@ void GlesDevice::release(DeviceTexture* texture) {
     if (texture->name && !abandoned_) {
         for (GlesRenderer* renderer : renderers_)
             if (renderer->uses(texture->name)) renderer->flush();
-        if (long(texture->textureWidth) * texture->textureHeight >= kSpareMinPixels && spares_.size() < kSpareTextures)
-            spares_.push_back({texture->name, texture->textureWidth, texture->textureHeight});
-        else
-            glDeleteTextures(1, &texture->name);
+        giveBackTexture(texture->name, texture->textureWidth, texture->textureHeight);
     }
     textures_.erase(texture);
 }
 
-GLuint GlesDevice::takeSpare(int width, int height) {
+GLuint GlesDevice::takeTexture(GLint filter, int width, int height) {
     for (auto it = spares_.begin(); it != spares_.end(); ++it) {
         if (it->width != width || it->height != height) continue;
         const GLuint name = it->name;
         spares_.erase(it);
         glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         return name;
     }
-    return 0;
+    return newTexture(filter, width, height, nullptr);
+}
+
+void GlesDevice::giveBackTexture(GLuint name, int width, int height) {
+    if (abandoned_) return;
+    if (long(width) * height >= kSpareMinPixels && spares_.size() < kSpareTextures)
+        spares_.push_back({name, width, height});
+    else
+        glDeleteTextures(1, &name);
 }
 
 void GlesDevice::dropSpares() {

@@ -57,6 +57,10 @@ public:
     }
     // A new clamped RGBA texture, bound; rgba may be nullptr (contents undefined).
     static GLuint newTexture(GLint filter, int width, int height, const unsigned char* rgba);
+    // The same, contents undefined, from the textures kept for reuse when one has the size.
+    GLuint takeTexture(GLint filter, int width, int height);
+    // A texture nothing draws or samples any more: kept for reuse when large, else deleted.
+    void giveBackTexture(GLuint name, int width, int height);
 
     // Renderers with pending batches; a texture about to be deleted is drawn first.
     void attach(GlesRenderer* renderer) { renderers_.push_back(renderer); }
@@ -83,6 +87,8 @@ private:
     GlesDevice() = default;
     void releaseDeviceTexture(void* handle) override;
     bool isWholeCopy(const void* handle) const override;
+    // copyOf(texture) would make a GL texture (no copy yet, no place in a page, no spare).
+    bool makesTexture(Texture* texture) const;
     // This device's copy, made (and its storage allocated) when missing; its name is 0
     // when it cannot be made.
     DeviceTexture* copyOf(Texture* texture);
@@ -92,12 +98,11 @@ private:
     // Small pictures that can be decoded again go to a picture page, whole at once.
     DeviceTexture* placeInAtlas(Texture* texture);
     void release(DeviceTexture* texture);
-    // A spare GL texture of this size, bound, or 0.
-    GLuint takeSpare(int width, int height);
 
-    // Large textures whose picture went, kept to hold the next picture of their size:
-    // screens' backgrounds all have one size, and making and freeing their memory costs
-    // the frame milliseconds where reusing it costs nothing.
+    // Large textures whose picture (or render target) went, kept to hold the next picture
+    // of their size: screens' backgrounds and the screenshots' target all have one size,
+    // and making and freeing their memory costs the frame milliseconds where reusing it
+    // costs nothing.
     struct Spare {
         GLuint name;
         int width, height;

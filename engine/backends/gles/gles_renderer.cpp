@@ -49,7 +49,7 @@ GlesRenderer::~GlesRenderer() {
     device_->detach(this);
     if (color_texture_ && !device_->abandoned()) {
         glDeleteFramebuffers(1, &framebuffer_);
-        glDeleteTextures(1, &color_texture_);
+        device_->giveBackTexture(color_texture_, width_, height_);
     }
 }
 
@@ -58,7 +58,7 @@ void GlesRenderer::releaseSpareMemory() { device_->dropSpares(); }
 
 std::unique_ptr<Renderer> GlesRenderer::createTarget(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
-    GLuint texture = GlesDevice::newTexture(GL_NEAREST, width, height, nullptr), framebuffer = 0;
+    GLuint texture = device_->takeTexture(GL_NEAREST, width, height), framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
