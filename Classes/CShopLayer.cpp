@@ -116,7 +116,9 @@ bool CShopLayer::init() {
 
 void CShopLayer::onEnter() {
     engine::Layer::onEnter();
-    PicturesAhead::DecodeToo(PicturesAhead::ShopPanels());
+    // In place of the map's: the level's pictures need not stay decoded beneath the shop,
+    // and the map asks for them again once uncovered.
+    PicturesAhead::Decode(PicturesAhead::ShopPanels());
     JNI::getScreenPic();
     auto& centre = engine::NotificationCenter::instance();
     centre.addObserver(this, datamanager::CoinManager::kDiamondChangeName_,
