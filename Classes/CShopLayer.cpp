@@ -1,8 +1,6 @@
 #include "CShopLayer.h"
 #include "PicturesAhead.h"
 
-#include <algorithm>
-
 #include "JNI.h"
 #include "Pay.h"
 #include "PayTipLayer.h"
@@ -118,15 +116,9 @@ bool CShopLayer::init() {
 
 void CShopLayer::onEnter() {
     engine::Layer::onEnter();
-    PicturesAhead::DecodeToo(PicturesAhead::ShopPanels());
-    // Each prop's question as the coins stand; one message says they are short.
-    std::vector<engine::LabelText> questions;
-    for (int prop = 0; prop < rules::Props::kCount; ++prop) {
-        engine::LabelText question = PayTipLayer::MessageText(QuestionType(prop));
-        auto same = [&](const engine::LabelText& t) { return t.text == question.text; };
-        if (std::none_of(questions.begin(), questions.end(), same)) questions.push_back(std::move(question));
-    }
-    engine::TextAhead::instance().askToo(questions);
+    // In place of the map's: the level's pictures need not stay decoded beneath the shop,
+    // and the map asks for them again once uncovered.
+    PicturesAhead::Decode(PicturesAhead::ShopPanels());
     JNI::getScreenPic();
     auto& centre = engine::NotificationCenter::instance();
     centre.addObserver(this, datamanager::CoinManager::kDiamondChangeName_,
@@ -145,12 +137,8 @@ void CShopLayer::ClickCoinButton(engine::Ref* sender) {
     util::MusicUtil::PlayEffectMusic(util::MusicUtil::kClickSound);
     const int prop = static_cast<engine::Node*>(sender)->getTag();
     if (!rules::Props::valid(prop)) return;
-    addChild(PayTipLayer::create(QuestionType(prop)));
-}
-
-int CShopLayer::QuestionType(int prop) {
     const bool affordable = rules::Props::of(prop).price <= datamanager::CoinManager::GetCurCoinNumber();
-    return affordable ? prop + PayTipLayer::kFirstPropType : PayTipLayer::kNotEnoughCoins;
+    addChild(PayTipLayer::create(affordable ? prop + PayTipLayer::kFirstPropType : PayTipLayer::kNotEnoughCoins));
 }
 
 void CShopLayer::UpdateProp(engine::Ref* object) {

@@ -40,8 +40,6 @@ public:
     void UpdateDiamond(engine::Ref* object);
 
 private:
-    // The confirmation a prop's buy button opens: its question, or that coins are short.
-    static int QuestionType(int prop);
     void ShowCount(int prop, int count);
     engine::Label* prop_count_labels_[3] = {};
     engine::Label* coin_label_ = nullptr;

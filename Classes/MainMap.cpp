@@ -65,6 +65,7 @@ void MainMap::onEnter() {
     engine::Layer::onEnter();
     top_bar_.Enter([this](float dt) { UpdateRemainTime(dt); });
     PicturesAhead::Decode(PicturesAhead::ChapterMapsAndShop());
+    PicturesAhead::DecodeToo(PicturesAhead::Title());  // its back leads there
     engine::TextAhead::instance().ask({MapPage::TextsAhead(), CShopLayer::TextsAhead()});
     JNI::getScreenPic();
 }

@@ -42,11 +42,7 @@ bool MainPage::init() {
 
     const float width = WindowUtil::width, height = WindowUtil::height;
     const float sx = WindowUtil::scale_x, sy = WindowUtil::scale_y, bs = WindowUtil::button_scale;
-    engine::Sprite* background = engine::Sprite::create("mainpage/mainbg.jpg");
-    background->setPosition(width / 2, height / 2);
-    background->setScaleX(sx);
-    background->setScaleY(sy);
-    addChild(background);
+    ShowBackground();
 
     play_item_ = util::MakeShrinkingButton("mainpage/ui_button_play01.png", 0.95f, [this](engine::Ref* s) { Play(s); });
     play_item_->setPosition(width / 2, height / 2);
@@ -72,10 +68,20 @@ bool MainPage::init() {
     return true;
 }
 
+void MainPage::ShowBackground() {
+    if (background_) return;
+    background_ = engine::Sprite::create("mainpage/mainbg.jpg");
+    background_->setPosition(WindowUtil::width / 2, WindowUtil::height / 2);
+    background_->setScaleX(WindowUtil::scale_x);
+    background_->setScaleY(WindowUtil::scale_y);
+    addChild(background_, kBackgroundZ);
+}
+
 void MainPage::StartMusic() { util::MusicUtil::PlayBackgroundMusic("music/bg.mp3", true); }
 
 void MainPage::onEnter() {
     engine::Layer::onEnter();
+    ShowBackground();
     if (returned_to_) {
         returned_to_ = false;
         StartMusic();
@@ -89,6 +95,15 @@ void MainPage::onEnter() {
     }
     // The world map's coins, the gift included.
     engine::TextAhead::instance().ask({MapTopBar::CoinText()});
+}
+
+void MainPage::onExit() {
+    engine::Layer::onExit();
+    // Covered, the title keeps its background (a 640 × 960 picture) decoded only while a
+    // screen that leads back here asks for it ahead: beneath the chapter maps and the
+    // levels it goes.
+    if (background_) background_->removeFromParent();
+    background_ = nullptr;
 }
 
 void MainPage::Play(engine::Ref*) {

@@ -4,6 +4,7 @@
 #include "engine/layer.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
+#include "engine/sprite.h"
 
 class MainPage : public engine::Layer {
 public:
@@ -15,6 +16,7 @@ public:
     static void ReturnTo();
     bool init() override;
     void onEnter() override;
+    void onExit() override;
     void keyBackClicked() override { GoBack(); }
 
     void Play(engine::Ref* sender);
@@ -25,10 +27,12 @@ public:
     void GoBack();
 
     static constexpr int kAboutPanelZ = 5;
+    static constexpr int kBackgroundZ = -1;
 
 private:
     void SetButtonsEnabled(bool enabled);
     void StartMusic();
+    void ShowBackground();  // made again after the title was covered
 
     // Children of the title menu; kept so the About panel can switch them off.
     engine::MenuItem* play_item_ = nullptr;
@@ -36,5 +40,6 @@ private:
     engine::MenuItem* exit_item_ = nullptr;
     engine::MenuItemToggle* sound_toggle_ = nullptr;
     engine::Node* about_panel_ = nullptr;  // a child while open
+    engine::Sprite* background_ = nullptr;  // a child while on stage (and before)
     bool returned_to_ = false;  // ReturnTo chose it: its next entry starts the music
 };

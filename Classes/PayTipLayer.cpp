@@ -19,17 +19,6 @@ constexpr float kMessageMargin = 20.f;  // to the panel's inner ring
 
 PayTipLayer* PayTipLayer::create(int type) { return engine::createAutoreleased<PayTipLayer>(type); }
 
-engine::LabelText PayTipLayer::MessageText(int type) {
-    std::string text = MultilanguageUtil::LoadStringByTag("4");
-    if (IsPropType(type)) {
-        const rules::Prop& prop = rules::Props::of(type - kFirstPropType);
-        text = MultilanguageUtil::LoadStringByTag("1") + std::to_string(prop.price) +
-               MultilanguageUtil::LoadStringByTag("2") + MultilanguageUtil::LoadStringByTag(prop.name_tag) +
-               MultilanguageUtil::LoadStringByTag("3");
-    }
-    return {text, MultilanguageUtil::CurrentFontFileName(), 32};
-}
-
 bool PayTipLayer::init(int type) {
     // A failed colour layer still gets its content: the base's result is not needed.
     ModalDialog::init(engine::Color4B(0, 0, 0, 147));
@@ -47,9 +36,14 @@ bool PayTipLayer::init(int type) {
 
     for (int prop = 0; prop < rules::Props::kCount; ++prop)
         PROP_NAME[prop] = MultilanguageUtil::LoadStringByTag(rules::Props::of(prop).name_tag);
-    const engine::LabelText text = MessageText(type);
+    std::string text = MultilanguageUtil::LoadStringByTag("4");
+    if (IsPropType()) {
+        const int prop = type - kFirstPropType;
+        text = MultilanguageUtil::LoadStringByTag("1") + std::to_string(rules::Props::of(prop).price) +
+               MultilanguageUtil::LoadStringByTag("2") + PROP_NAME[prop] + MultilanguageUtil::LoadStringByTag("3");
+    }
     const engine::Size size = background->getContentSize();
-    message_ = engine::Label::create(text.text, text.fontName, text.fontSize);
+    message_ = engine::Label::create(text, MultilanguageUtil::CurrentFontFileName(), 32);
     message_->setPosition(size.width / 2, size.height / 2);
     message_->setColor(engine::Color3B(110, 62, 28));  // the dialog's picture is pale
     // A long translation is drawn smaller rather than over the panel's rim.

@@ -6,7 +6,6 @@
 
 #include "Util/ModalDialog.h"
 #include "engine/label.h"
-#include "engine/text_ahead.h"
 
 class PayTipLayer : public ModalDialog {
 public:
@@ -18,8 +17,6 @@ public:
 
     static PayTipLayer* create(int type);
     virtual bool init(int type);
-    // The question or message a dialog of that type shows.
-    static engine::LabelText MessageText(int type);
     const std::vector<engine::Menu*>& GetMenus() const override { return menus_; }
 
     void ClickButton(engine::Ref* sender);
@@ -29,8 +26,7 @@ public:
 
 private:
     using ModalDialog::init;
-    static bool IsPropType(int type) { return type >= kFirstPropType && type < kFirstPropType + 3; }
-    bool IsPropType() const { return IsPropType(type_); }
+    bool IsPropType() const { return type_ >= kFirstPropType && type_ < kFirstPropType + 3; }
 
     std::vector<engine::Menu*> menus_;
     int type_ = kNotEnoughCoins;

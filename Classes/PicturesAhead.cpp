@@ -55,7 +55,7 @@ std::vector<std::string> ChapterMapsAndShop() {
     return names;
 }
 
-std::vector<std::string> Level(int chapter_id) {
+std::vector<std::string> LevelScreens(int chapter_id) {
     std::vector<std::string> names;
     const int n = chapter_id + 1;
     names.push_back(util::str_format("gamepage/gamebg_%d.jpg", n));
@@ -68,18 +68,29 @@ std::vector<std::string> Level(int chapter_id) {
     }
     add(names, "gamepage/", {"taskbg.png", "timebg.png", "probg.png", "probomb.png", "probombdown.png",
                              "proaddtime.png", "proaddtimedwon.png", "proreset.png", "proresetdown.png", "pause.png",
-                             "num.png", "numbg.png", "needscorebg.png", "4.png", "6.png"});
-    add(names, "", {"timeBar.png", "bone.png", "bomb.png", "boomb.png", "lighting.png"});
-    add(names, "scorepage/", {"succedbg.png", "losebg.png", "lizistar.png", "sussedtips.png", "losetips.png",
-                              "backmenu.png", "retry.png", "sharetoweixin.png", "nextlevel.png", "backGame.png",
-                              "quit.png"});
+                             "num.png", "numbg.png", "needscorebg.png"});
+    add(names, "", {"timeBar.png", "bone.png"});
     add(names, "shoppage/", {"tipbg.png", "sure.png"});
     names.push_back("guidepage/finger.png");
+    add(names, "scorepage/", {"backGame.png", "quit.png"});  // the pause, open from the start
+    // The results too: their big backgrounds, uploaded while the tutorial is up, cost its
+    // hint's frame several milliseconds in the GL driver.
+    add(names, "scorepage/", {"succedbg.png", "losebg.png", "lizistar.png", "sussedtips.png", "losetips.png",
+                              "backmenu.png", "retry.png", "sharetoweixin.png", "nextlevel.png"});
+    return names;
+}
+
+std::vector<std::string> Level(int chapter_id) {
+    std::vector<std::string> names = LevelScreens(chapter_id);
+    // The effects come after the intro at the soonest: a second or more for the helper,
+    // and not held beside the map's pictures (the explosion sheet alone is 3.8 MB).
+    add(names, "gamepage/", {"4.png", "6.png"});
+    add(names, "", {"bomb.png", "boomb.png", "lighting.png"});
     return names;
 }
 
 std::vector<std::string> ChapterMap(int chapter_id) {
-    std::vector<std::string> names = Level(chapter_id);
+    std::vector<std::string> names = LevelScreens(chapter_id);
     addShopEntry(names);
     return names;
 }

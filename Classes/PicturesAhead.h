@@ -5,14 +5,16 @@
 //   splash        -> the title screen and the world map
 //   title         -> the world map (not its own pictures: it shows them at once, so
 //                    asking would only have its first frame wait for the helper)
-//   world map     -> the chapter maps and the shop
-//   chapter map   -> the level screen of that chapter, its effects, overlays and tips,
-//                    the tutorial's finger, and the shop
-//   shop          -> adds its purchase question
+//   world map     -> the chapter maps and the shop, and the title's (back leads there)
+//   chapter map   -> the level screen of that chapter and the tutorial as they open
+//                    (background, pieces, HUD, intro, tips), their pause and results
+//                    overlays, and the shop
+//   shop          -> its purchase question, in place of the map's list: the map asks
+//                    for its own again once the shop has closed
 //   pause         -> adds the title screen (quit leads there)
-// The level screen asks for its own list again as it is entered, for the results and
-// the next level; what it shows at once its map asked for already. It lets the map's
-// shop go.
+// The level screen asks for its whole list as it is entered: besides what its map asked
+// for, the effects, decoded while the intro is up, and what the next level shows. It
+// lets the map's shop go.
 #include <string>
 #include <vector>
 
@@ -21,8 +23,9 @@ namespace PicturesAhead {
 std::vector<std::string> TitleAndWorldMap();
 std::vector<std::string> WorldMap();
 std::vector<std::string> ChapterMapsAndShop();
-std::vector<std::string> Level(int chapter_id);
-std::vector<std::string> ChapterMap(int chapter_id);  // Level and the shop's entry
+std::vector<std::string> LevelScreens(int chapter_id);  // the level as it opens, its overlays
+std::vector<std::string> Level(int chapter_id);         // LevelScreens and the effects
+std::vector<std::string> ChapterMap(int chapter_id);    // LevelScreens and the shop's entry
 std::vector<std::string> ShopPanels();
 std::vector<std::string> Title();
 

@@ -38,6 +38,7 @@ void WorstFrame(benchmark::State& state) {
     FrameTimes times;
     FrameWatch watch(times);
     int runs = 0, problems = 0;
+    const long on_the_spot_before = engine::Texture::decodedOnTheSpot();
     for (auto _ : state) {
         forgetPictures();
         watch.newLaunch("tour: menus");
@@ -63,6 +64,8 @@ void WorstFrame(benchmark::State& state) {
     state.counters["frames"] = double(times.size());
     state.counters["runs"] = runs;
     state.counters["problems"] = problems;
+    // Pictures no ahead list had ready when first drawn, over every run.
+    state.counters["on_the_spot"] = double(engine::Texture::decodedOnTheSpot() - on_the_spot_before);
     reportGoal(state, times.worst() * 1e3, 4.0);
 }
 BENCHMARK(WorstFrame)->Iterations(1)->Unit(benchmark::kSecond);

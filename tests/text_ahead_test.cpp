@@ -14,7 +14,6 @@
 #include "MainMap.h"
 #include "MapPage.h"
 #include "PauseLayer.h"
-#include "PayTipLayer.h"
 #include "engine/engine.h"
 #include "harness.h"
 #include "screens_test_support.h"
@@ -128,7 +127,7 @@ TEST(TextAhead, AskingAgainKeepsWhatWasMadeAndDropsWhatIsNoLongerAsked) {
     RefPtr<Label> third(Label::create(a.text, a.fontName, a.fontSize));
     EXPECT_NE(third->texture(), first->texture()) << "a third draws its own";
 
-    // An overlay's texts go beside its screen's, which stay made.
+    // Asked beside what was asked before, which stays made.
     ahead.ask({b});
     EXPECT_TRUE(ahead.makeNext());
     ahead.askToo({c});
@@ -167,19 +166,13 @@ TEST(TextAhead, TheChapterMapsNumbersAndItsNewestLevelsTextsAreMadeBeforeTheySho
     EXPECT_EQ(ahead.size(), 1u) << "the tutorial's hint in place of the map's";
 }
 
-TEST(TextAhead, TheShopAndItsQuestionsTakeTheTextsMadeForThem) {
+TEST(TextAhead, TheShopTakesTheTextsMadeForIt) {
     testing_support::Harness h;
     reachChapterMap(h);
-    TextAhead& ahead = TextAhead::instance();
     h.tap(570, 890);  // the shop
     h.frames(1);
     ASSERT_NE(h.findOf<CShopLayer>(), nullptr);
-    const size_t questions = ahead.size() - levelTexts().size();
-    EXPECT_GE(questions, 1u) << "the shop took its texts and asks for its questions";
-    h.seconds(1);
-    h.tap(500, 648);  // the bomb's buy button
-    ASSERT_NE(h.findOf<PayTipLayer>(), nullptr);
-    EXPECT_EQ(ahead.size(), levelTexts().size() + questions - 1) << "the question took the text made for it";
+    EXPECT_EQ(TextAhead::instance().size(), levelTexts().size()) << "the level's stay for the way back";
 }
 
 TEST(TextAhead, TheLevelScreenHasItsPauseTitleMadeAhead) {

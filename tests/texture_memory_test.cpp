@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -109,6 +110,42 @@ TEST_F(TextureMemoryTest, ASheetWhoseFramesNothingShowsKeepsItsTextureWithoutPix
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->getTexture()->pixels(), nullptr);
     EXPECT_EQ(again->getTexture()->width(), sheet->width());
+}
+
+// Under memory pressure a sheet decoded ahead and not yet drawn lets go of the helper's
+// copy too; its frames keep the texture.
+TEST_F(TextureMemoryTest, ASheetDecodedAheadLetsGoOfItsPixelsUnderPressure) {
+    SpriteFrameCache::instance().addSpriteFramesWithFile("bomb.plist", "bomb.png");
+    Texture* sheet = TextureCache::instance().addImage("bomb.png");
+    TextureCache::instance().decodeAhead({"bomb.png"});
+    for (int i = 0; i < 5000 && !sheet->isReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(sheet->isReady());
+    AutoreleasePool::instance().drain();
+
+    trimMemory();
+    EXPECT_EQ(TextureCache::instance().addImage("bomb.png"), sheet);
+    EXPECT_FALSE(sheet->isReady());
+    EXPECT_EQ(TextureCache::instance().decodedBytes(), 0u);
+}
+
+// No screen of an ended game will show what its last screen asked for ahead; a game
+// started next in the same process would hold those pictures beside its own.
+TEST_F(TextureMemoryTest, AnEndedGameLetsGoOfWhatItsLastScreenAskedAhead) {
+    HostOptions options;
+    options.assetsDir = testing_support::TestEnv::assetsDir();
+    options.dataDir = h_.dataDir();
+    options.width = 64;
+    options.height = 96;
+    ASSERT_TRUE(Host::instance().start(options));
+    TextureCache::instance().decodeAhead({"boomb.png"});
+    const std::uint64_t ahead = serialOf("boomb.png");
+    TextureCache::instance().addImage("boomb.png")->pixels();
+    ASSERT_GT(TextureCache::instance().decodedBytes(), 0u);
+    Director::instance().reset();  // the game ends: its scenes and the frame's last holds go
+
+    Host::instance().shutdown();
+    EXPECT_EQ(TextureCache::instance().decodedBytes(), 0u);
+    EXPECT_NE(serialOf("boomb.png"), ahead);
 }
 
 // The process grew from level to level: once a big picture had been freed, the C library

@@ -102,8 +102,13 @@ bool DecodeAhead::take(DecodeJob& job, DecodedPicture& into) {
 }
 
 void DecodeAhead::withdraw(DecodeJob& job) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (job.state == DecodeJob::State::Queued) job.state = DecodeJob::State::Withdrawn;
+    std::vector<unsigned char> unread;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (job.state == DecodeJob::State::Queued) job.state = DecodeJob::State::Withdrawn;
+        if (job.state == DecodeJob::State::Done) unread.swap(job.result.rgba);
+    }
+    if (!unread.empty()) discard(std::move(unread));
 }
 
 bool DecodeAhead::isDone(const DecodeJob& job) {

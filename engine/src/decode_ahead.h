@@ -44,7 +44,7 @@ public:
     // the caller decodes on the spot). Game thread; waits for a job being decoded.
     bool take(DecodeJob& job, DecodedPicture& into);
     // Nobody wants the picture any more: a queued job is dropped, a running one finishes
-    // unread.
+    // unread, a finished one's pixels are freed on the helper.
     void withdraw(DecodeJob& job);
     // The job has finished: take() would not wait.
     bool isDone(const DecodeJob& job);

@@ -199,6 +199,10 @@ void Host::shutdown() {
     if (options_.audio) AudioEngine::instance().setBackend(nullptr);
     renderer_.reset();
     window_.reset();
+    // The game has ended: no screen of it will show what its last one asked for ahead,
+    // and a game started next decodes its own (it would hold both at its first frame).
+    TextureCache::instance().forgetAhead();
+    TextureCache::instance().releaseUnused();
     // Whatever runs next without a host may look at pictures again.
     TextureCache::instance().setDecodingAhead(true);
     RenderTarget::setPicturesUnseen(false);

@@ -26,6 +26,13 @@ std::set<Texture*>& texturesWithDevices() {
     return *textures;
 }
 
+// A large picture's block goes back to the system on the helper, not in this frame.
+constexpr size_t kFreedAside = 256 * 1024;
+
+void freeAside(std::vector<unsigned char>& pixels) {
+    if (pixels.capacity() >= kFreedAside) DecodeAhead::instance().discard(std::move(pixels));
+}
+
 // Enough of a file for a PNG's header and most JPEGs' (screens read dozens of headers
 // as they are made); a JPEG whose size comes later, past its metadata, is read again
 // up to the second limit.
@@ -138,9 +145,7 @@ void Texture::dropPixels() {
         drop_when_let_go_ = true;
         return;
     }
-    // A large picture's block goes back to the system on the helper, not in this frame.
-    constexpr size_t kFreedAside = 256 * 1024;
-    if (pixels_.capacity() >= kFreedAside) DecodeAhead::instance().discard(std::move(pixels_));
+    freeAside(pixels_);
     std::vector<unsigned char>().swap(pixels_);
     undecoded_path_ = file_path_;
 }
@@ -160,6 +165,9 @@ void Texture::releaseDeviceCopies() {
 
 void Texture::releaseMemory() {
     releaseDeviceCopies();
+    // Decoded ahead and never taken: the helper's copy goes too.
+    if (ahead_) DecodeAhead::instance().withdraw(*ahead_);
+    ahead_.reset();
     dropPixels();
 }
 
@@ -176,6 +184,7 @@ std::uint64_t Texture::nextSerial() {
 
 Texture::~Texture() {
     if (ahead_) DecodeAhead::instance().withdraw(*ahead_);
+    freeAside(pixels_);
     for (auto& [device, handle] : devices_) device->releaseDeviceTexture(handle);
     devices_.clear();
     texturesWithDevices().erase(this);
@@ -276,6 +285,13 @@ void TextureCache::releaseUnused() {
             ++it;
         }
     }
+}
+
+size_t TextureCache::decodedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, texture] : textures_)
+        if (!texture->isEmpty() && texture->isReady()) bytes += size_t(texture->width()) * size_t(texture->height()) * 4;
+    return bytes;
 }
 
 void TextureCache::removeAll() {

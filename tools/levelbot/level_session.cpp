@@ -130,7 +130,7 @@ bool LevelSession::openLevel() {
     if (!chapter) return fail("no chapter " + std::to_string(setup_.chapter_id + 1));
     chapter->set_level(setup_.level_index);
     if (setup_.map_seconds > 0) {
-        PicturesAhead::Decode(PicturesAhead::Level(setup_.chapter_id));
+        PicturesAhead::Decode(PicturesAhead::ChapterMap(setup_.chapter_id));
         // A player's look lasts at least map_seconds, and on while the pictures are still
         // on their way to the screen (a busy machine decodes slowly), at most kMapSeconds.
         const int least = int(setup_.map_seconds * kFramesPerSecond);

@@ -31,7 +31,7 @@ public:
     void ask(const std::vector<LabelText>& texts);
     // The lists of several screens at once.
     void ask(std::initializer_list<std::vector<LabelText>> lists);
-    // Beside what was asked before: an overlay's texts, its screen's staying wanted.
+    // Beside what was asked before, which stays wanted.
     void askToo(const std::vector<LabelText>& texts);
     // Makes the next text asked for; false when none is left to make.
     bool makeNext();

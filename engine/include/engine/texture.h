@@ -162,6 +162,9 @@ public:
     bool takeDroppedAhead() { return std::exchange(dropped_ahead_, false); }
     // Devices going away drop their copies (of every texture, cached or not).
     void dropDeviceTextures(TextureDevice* device);
+    // Bytes of pixels the cached pictures hold, those decoded ahead and not yet taken
+    // included: what benchmarks and tests see of the cache's memory.
+    size_t decodedBytes() const;
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;
