@@ -201,8 +201,9 @@ void Host::shutdown() {
     window_.reset();
     // The game has ended: no screen of it will show what its last one asked for ahead,
     // and a game started next decodes its own (it would hold both at its first frame).
-    TextureCache::instance().forgetAhead();
-    TextureCache::instance().releaseUnused();
+    // What it freed goes back too: the heap is never trimmed as blocks are freed, and the
+    // next game would make its pictures in other places of it.
+    trimMemory();
     // Whatever runs next without a host may look at pictures again.
     TextureCache::instance().setDecodingAhead(true);
     RenderTarget::setPicturesUnseen(false);
