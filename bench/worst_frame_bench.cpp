@@ -2,7 +2,9 @@
 // of chapters 1 and 2, all drawn with OpenGL ES as on a phone (llvmpipe on a surfaceless
 // EGL context here: its rasterising runs on its own threads, its uploads on ours), every
 // frame timed on the game thread and told apart by what happened in it. Each tour and
-// run is a fresh start of the app, with the picture cache emptied as a new process has it.
+// run is a fresh start of the app, with the picture cache emptied and a GL context of its
+// own, as a new process has them: the driver frees the textures of a context's last game
+// lazily, inside some later draw, which on a shared context lands in the next run's frames.
 //
 // TUMBLEFOLD_SWEEP_SEEDS sets the runs per level (default 1).
 #include <benchmark/benchmark.h>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "budget_table.h"
@@ -26,12 +29,17 @@
 namespace budget {
 namespace {
 
-// A fresh start: no pictures decoded yet.
-void forgetPictures() { engine::TextureCache::instance().removeAll(); }
+// A fresh start: no pictures decoded yet, and a context of its own (the old one goes first).
+bool freshStart(std::optional<testing_support::EglSurface>& surface) {
+    engine::TextureCache::instance().removeAll();
+    surface.reset();
+    surface.emplace(640, 960);
+    return surface->ok();
+}
 
 void WorstFrame(benchmark::State& state) {
-    testing_support::EglSurface surface(640, 960);
-    if (!surface.ok()) return state.SkipWithError(("no OpenGL ES context: " + surface.error()).c_str());
+    std::optional<testing_support::EglSurface> surface;
+    if (!freshStart(surface)) return state.SkipWithError(("no OpenGL ES context: " + surface->error()).c_str());
     const char* seeds_env = std::getenv("TUMBLEFOLD_SWEEP_SEEDS");
     const long seeds = seeds_env ? std::max(1L, std::atol(seeds_env)) : 1;
     const levelbot::Profile profile = botProfile();
@@ -40,16 +48,15 @@ void WorstFrame(benchmark::State& state) {
     int runs = 0, problems = 0;
     const long on_the_spot_before = engine::Texture::decodedOnTheSpot();
     for (auto _ : state) {
-        forgetPictures();
         watch.newLaunch("tour: menus");
         if (!menuTour(&watch)) ++problems;
-        forgetPictures();
+        if (!freshStart(surface)) ++problems;
         watch.newLaunch("tour: pause");
         if (!pauseTour(watch)) ++problems;
         for (int chapter = 0; chapter < 2; ++chapter)
             for (int level = 0; level < 20; ++level)
                 for (long seed = 0; seed < seeds; ++seed) {
-                    forgetPictures();
+                    if (!freshStart(surface)) ++problems;
                     watch.newLaunch("chapter " + std::to_string(chapter + 1) + " level " + std::to_string(level + 1));
                     levelbot::RunResult result =
                         levelbot::playLevel(levelSetup(&watch, chapter, level, seed), profile);

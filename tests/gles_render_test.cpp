@@ -15,6 +15,7 @@
 #include "Chapter.h"
 #include "GameConfig.h"
 #include "gles/gles_backend.h"
+#include "gles/gles_renderer.h"
 #include "PhysicsDebugDraw.h"
 #include "sdl/sdl_backend.h"
 #include "Util/ModalDialog.h"
@@ -209,6 +210,8 @@ TEST_F(GlesRenderTest, AScreenshotIsKeptAsDrawCallsUntilTheFileIsWanted) {
     const std::string file = h_.dataDir() + "/share.jpg";
     engine::RenderTarget::waitForSavedFiles();  // the level screen's own, on entering
     std::filesystem::remove(file);
+    engine::RenderTarget::releaseSharedRenderer();  // as a fresh start has none
+    const long targets = engine::GlesRenderer::targetsMade();
     engine::ColorLayer* cover = engine::ColorLayer::create(engine::Color4B(255, 0, 255, 255), 640, 960);
     h_.running()->addChild(cover, 100);
     screenshot();  // an earlier point: all magenta
@@ -216,6 +219,7 @@ TEST_F(GlesRenderTest, AScreenshotIsKeptAsDrawCallsUntilTheFileIsWanted) {
     screenshot();  // the last point: the board
     EXPECT_EQ(engine::RenderTarget::recordedFilesWaiting(), 1) << "only the last point's picture is kept";
     EXPECT_FALSE(std::filesystem::exists(file)) << "nothing drawn or read back at the screenshot point";
+    EXPECT_EQ(engine::GlesRenderer::targetsMade(), targets) << "no framebuffer made at the screenshot point";
     Picture board = draw(gles_.get(), "board.png");  // the screen moves on
     h_.running()->addChild(engine::ColorLayer::create(engine::Color4B(0, 255, 0, 255), 640, 960), 100);
 
@@ -225,6 +229,45 @@ TEST_F(GlesRenderTest, AScreenshotIsKeptAsDrawCallsUntilTheFileIsWanted) {
     testing_support::PictureDifference d = comparePictures(shot, board);
     ASSERT_TRUE(d.sameSize);
     EXPECT_LT(d.worstTile, 1.0) << "the board as it was at the last point: " << d.describe();
+
+    screenshot();
+    engine::RenderTarget::waitForSavedFiles();
+    EXPECT_EQ(engine::GlesRenderer::targetsMade(), targets + 1) << "the one made when wanted is kept for the next";
+}
+
+// A screenshot larger than the context can make a framebuffer for is still written: a
+// software renderer draws the kept frame from the pictures' files.
+TEST_F(GlesRenderTest, AScreenshotTheContextCannotDrawIsDrawnInSoftware) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    const int width = int(most) + 64, height = 4;
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* background = engine::Sprite::create("gamepage/gamebg_1.jpg");
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(0, 0);
+    scene->addChild(background);
+    h_.start(scene);
+    draw(gles_.get(), "screen.png");  // uploaded: the GPU lets its pixels go
+    engine::Director::instance().setRenderer(gles_.get());
+    engine::RenderTarget* target = engine::RenderTarget::create(width, height);
+    target->begin();
+    h_.running()->visit();
+    target->end();
+    ASSERT_TRUE(target->saveToFile("wide.png"));
+    engine::RenderTarget::waitForSavedFiles();
+    Picture shot;  // wider than the engine reads pictures
+    ASSERT_TRUE(testing_support::readPngFile(h_.dataDir() + "/wide.png", shot.width, shot.height, shot.rgba));
+    ASSERT_EQ(shot.width, width);
+    ASSERT_EQ(shot.height, height);
+    // The background's bottom left corner, as the file has it, and nothing past its right edge.
+    Picture file = testing_support::loadPicture(engine::FileUtils::instance().fullPathForFilename("gamepage/gamebg_1.jpg"));
+    ASSERT_TRUE(file.valid());
+    for (int x : {0, 100, 600}) {
+        const unsigned char* drawn = &shot.rgba[(size_t(height - 1) * size_t(width) + size_t(x)) * 4];
+        const unsigned char* want = &file.rgba[(size_t(file.height - 1) * size_t(file.width) + size_t(x)) * 4];
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(drawn[c], want[c], 8) << "x " << x << " channel " << c;
+    }
+    EXPECT_EQ(shot.rgba[(size_t(height - 1) * size_t(width) + size_t(width - 1)) * 4 + 3], 0) << "see-through past it";
 }
 
 // A retained texture of one opaque colour, not in the cache.

@@ -26,6 +26,8 @@ public:
     void drawSolidPolygon(const Vec2* points, int count, const Color4B& color) override;
     // Nothing to read: the frame is drawn by replay.
     bool readPixels(PixelBuffer&) override { return false; }
+    // A target made while a frame is recorded is recorded too.
+    bool readsBackOnGameThread() const override { return true; }
     std::unique_ptr<Renderer> createTarget(int, int) override { return nullptr; }
 
     // Draws the kept frame into target, in the design units it was recorded in.

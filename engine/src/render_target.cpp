@@ -40,6 +40,19 @@ SharedRenderer& shared() {
     return *made;
 }
 
+// The shared renderer, made anew when it was made for another screen or size; nullptr
+// when nothing can draw that picture. Only while no target holds it.
+Renderer* sharedRendererFor(Renderer* screen, int width, int height) {
+    SharedRenderer& pool = shared();
+    if (!pool.renderer || pool.screen != screen || pool.width != width || pool.height != height) {
+        pool.renderer = makeTargetRenderer(screen, width, height);
+        pool.screen = screen;
+        pool.width = width;
+        pool.height = height;
+    }
+    return pool.renderer.get();
+}
+
 bool pictures_unseen = false;  // game thread only
 
 // Frames kept as draw calls, by file: only the last screenshot point's picture of a
@@ -50,18 +63,20 @@ std::map<std::string, std::shared_ptr<RecordedFrame>>& recordedFiles() {
 }
 
 // Draws the kept frames on the screen's context and hands their pixels to the helper.
+// The shared renderer is made here, not at the screenshot point: on a GL context its
+// framebuffer's memory is cleared as it is made, which would cost that frame.
 void drawRecordedFiles() {
     std::map<std::string, std::shared_ptr<RecordedFrame>> files;
     files.swap(recordedFiles());
     for (auto& [path, frame] : files) {
-        SharedRenderer& pool = shared();
-        const Size size = frame->pixelSize();
+        const int width = int(frame->pixelSize().width), height = int(frame->pixelSize().height);
+        Renderer* screen = Director::instance().renderer();
         std::unique_ptr<Renderer> own;
-        Renderer* drawer = pool.renderer.get();
-        // The shared renderer only stood for its kind while the frame was kept.
-        if (!drawer || pool.width != int(size.width) || pool.height != int(size.height)) {
-            Renderer* screen = Director::instance().renderer();
-            own = makeTargetRenderer(screen, int(size.width), int(size.height));
+        Renderer* drawer = nullptr;
+        if (!shared().user) {
+            drawer = sharedRendererFor(screen, width, height);
+        } else {
+            own = makeTargetRenderer(screen, width, height);
             drawer = own.get();
         }
         if (!drawer) continue;
@@ -85,15 +100,16 @@ RenderTarget* RenderTarget::create(int width, int height) {
     if (pool.user && pool.user->saved_ && !pool.user->drawing_) pool.user->loseSharedRenderer();
     Renderer* screen = Director::instance().renderer();
     if (screen == pool.renderer.get()) screen = const_cast<Renderer*>(pool.screen);  // made while one draws
+    if (screen && screen->readsBackOnGameThread()) {
+        // Kept as draw calls; a renderer draws them when the file is wanted.
+        target->records_ = true;
+        target->width_ = width;
+        target->height_ = height;
+        return target;
+    }
     if (!pool.user) {
-        if (!pool.renderer || pool.screen != screen || pool.width != width || pool.height != height) {
-            pool.renderer = makeTargetRenderer(screen, width, height);
-            pool.screen = screen;
-            pool.width = width;
-            pool.height = height;
-        }
-        if (pool.renderer) pool.user = target;
-        target->renderer_ = pool.renderer.get();
+        target->renderer_ = sharedRendererFor(screen, width, height);
+        if (target->renderer_) pool.user = target;
     } else {
         target->own_renderer_ = makeTargetRenderer(screen, width, height);
         target->renderer_ = target->own_renderer_.get();
@@ -109,15 +125,14 @@ RenderTarget::~RenderTarget() {
 }
 
 void RenderTarget::begin() {
-    if (drawing_ || !renderer_) return;
+    if (drawing_ || (!renderer_ && !records_)) return;
     Director& director = Director::instance();
     previous_ = director.renderer();
     picture_.reset();
     recording_.reset();
-    if (renderer_->readsBackOnGameThread()) {
-        Size pixels = renderer_->pixelSize();
-        recording_ = std::make_shared<RecordedFrame>(int(pixels.width), int(pixels.height));
-        recording_->setDesignSize(renderer_->designSize());
+    if (records_) {
+        recording_ = std::make_shared<RecordedFrame>(width_, height_);
+        recording_->setDesignSize(Size(float(width_), float(height_)));
         director.setRenderer(recording_.get());
         recording_->beginFrame(Color4B(0, 0, 0, 0));
     } else {
@@ -139,7 +154,7 @@ void RenderTarget::end() {
 
 bool RenderTarget::saveToFile(const std::string& fullPath) {
     if (pictures_unseen) return false;
-    if (!renderer_ || !drawn_) {
+    if ((!renderer_ && !records_) || !drawn_) {
         log("render target: nothing drawn to save to %s", fullPath.c_str());
         return false;
     }

@@ -16,7 +16,8 @@ constexpr int kTile = 16;
 Picture loadPicture(const std::string& path) {
     Picture picture;
     engine::RefPtr<engine::Texture> texture = engine::Texture::createFromFile(path, path);
-    if (!texture || texture->isEmpty()) return picture;
+    // A header read is not a picture: decoding may still refuse it.
+    if (!texture || texture->isEmpty() || !texture->pixels()) return picture;
     picture.width = texture->width();
     picture.height = texture->height();
     picture.rgba.assign(texture->pixels(), texture->pixels() + size_t(picture.width) * picture.height * 4);

@@ -18,6 +18,7 @@ constexpr size_t kMaxBatchVertices = 65535;  // indices are 16-bit, as ES 2 guar
 // Pictures decoded ahead are copied to the GPU about this much a frame: a full screen's
 // background in ten frames, each slice well under a millisecond on a phone.
 constexpr size_t kUploadAheadBytes = 256 * 1024;
+long targets_made = 0;  // game thread only
 
 const GLushort kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
@@ -56,8 +57,11 @@ GlesRenderer::~GlesRenderer() {
 void GlesRenderer::contextLost() { device_->abandon(); }
 void GlesRenderer::releaseSpareMemory() { device_->dropSpares(); }
 
+long GlesRenderer::targetsMade() { return targets_made; }
+
 std::unique_ptr<Renderer> GlesRenderer::createTarget(int width, int height) {
     if (width <= 0 || height <= 0) return nullptr;
+    ++targets_made;
     GLuint texture = device_->takeTexture(GL_NEAREST, width, height), framebuffer = 0;
     glGenFramebuffers(1, &framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

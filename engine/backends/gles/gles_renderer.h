@@ -42,6 +42,9 @@ public:
     bool readsBackOnGameThread() const override { return true; }
     // A framebuffer object of this context; nullptr when the driver refuses one.
     std::unique_ptr<Renderer> createTarget(int width, int height) override;
+    // Render targets made so far in this process, refused ones included (their memory is
+    // cleared as they are made, a cost worth keeping out of busy frames).
+    static long targetsMade();
 
     // A pending batch samples this texture.
     bool uses(GLuint texture) const;

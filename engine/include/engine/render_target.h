@@ -8,10 +8,12 @@
 // has saved its picture and a new target wants the renderer; a target made while the
 // shared one is taken gets a renderer of its own. Saving hands the drawing to a helper
 // thread, which rasterises it (off screen) and writes the file. On a GL context, whose
-// pixels only the game thread can read, a target keeps its frame as draw calls, the last
-// one saved for each file; waitForSavedFiles() draws those, reads them back and hands
-// them to the helper, then waits: it is for whoever reads the file next (the share
-// board, the Java side's request, going to the background).
+// pixels only the game thread can read, a target makes no renderer and keeps its frame
+// as draw calls, the last one saved for each file; waitForSavedFiles() draws those with
+// the shared renderer (made then, falling back to a software one when the context has no
+// framebuffer to give), reads them back and hands them to the helper, then waits: it is
+// for whoever reads the file next (the share board, the Java side's request, going to
+// the background).
 #include <memory>
 #include <string>
 
@@ -51,6 +53,9 @@ private:
     RenderTarget() = default;
     void loseSharedRenderer();  // it cannot draw or save again
     Renderer* renderer_ = nullptr;
+    // On a GL context: no renderer, only the frame kept as draw calls of this many pixels.
+    bool records_ = false;
+    int width_ = 0, height_ = 0;
     std::unique_ptr<Renderer> own_renderer_;  // when the shared one is busy
     std::shared_ptr<DeferredPicture> picture_;  // the drawing, handed to the helper
     std::shared_ptr<RecordedFrame> recording_;  // the drawing, kept as draw calls
