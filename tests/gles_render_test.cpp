@@ -15,6 +15,7 @@
 #include "Chapter.h"
 #include "GameConfig.h"
 #include "gles/gles_backend.h"
+#include "gles/gles_device.h"
 #include "gles/gles_renderer.h"
 #include "PhysicsDebugDraw.h"
 #include "sdl/sdl_backend.h"
@@ -430,6 +431,54 @@ TEST_F(GlesRenderTest, PicturesDecodedAheadGetTheirTexturesOneAFrame) {
         made = now;
     }
     EXPECT_EQ(whole, pictures.size());
+    engine::TextureCache::instance().removeAll();
+}
+
+// A picture too large to make in one frame is made in strips of about a megabyte, one a
+// frame with nothing else in it, and draws as one texture would: a background at its
+// size, a sheet squeezed, and a wide, low picture magnified fourteen times, where smooth
+// sampling across its seam reads rows from both strips.
+TEST_F(GlesRenderTest, ALargePictureIsMadeAStripAFrameAndDrawsAsOne) {
+    const int sizes[][2] = {{640, 960}, {1200, 800}, {4000, 70}, {200, 200}, {200, 200}};  // the last for pages
+    std::vector<std::string> files;
+    for (const auto& size : sizes) {
+        // Neighbouring rows far apart, so a row read from the wrong place shows.
+        std::vector<unsigned char> rgba;
+        for (int y = 0; y < size[1]; ++y)
+            for (int x = 0; x < size[0]; ++x)
+                rgba.insert(rgba.end(), {(unsigned char)(y % 2 ? 240 : 20), (unsigned char)x, (unsigned char)(y % 2 ? 230 : 30), 255});
+        files.push_back(h_.dataDir() + "/large" + std::to_string(files.size()) + ".png");
+        ASSERT_TRUE(testing_support::writePngFile(files.back(), size[0], size[1], rgba));
+    }
+    engine::TextureCache::instance().removeAll();
+    engine::TextureCache::instance().decodeAhead(files);
+    std::vector<engine::RefPtr<engine::Texture>> pictures;
+    for (const std::string& file : files) pictures.emplace_back(engine::TextureCache::instance().addImage(file));
+    for (auto& picture : pictures)
+        for (int i = 0; i < 20000 && !picture->isReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    gles_->setDesignSize(engine::Size(kWidth, kHeight));
+    const long long strip = 1024 * 1024 + 2 * 4000 * 4;  // and its row above and below
+    bool whole = false;
+    auto placed = [&] { return pictures[3]->hasDeviceCopies() + pictures[4]->hasDeviceCopies(); };
+    for (int frame = 0; frame < 300 && !whole; ++frame) {
+        const long long before = engine::GlesDevice::textureBytesMade();
+        const int placed_before = placed();
+        gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+        gles_->endFrame();
+        const long long made = engine::GlesDevice::textureBytesMade() - before;
+        EXPECT_LE(made, strip) << "frame " << frame;
+        EXPECT_FALSE(made > 0 && placed() > placed_before) << "a page place in frame " << frame << " that made a strip";
+        whole = true;
+        for (auto& picture : pictures) whole = whole && picture->hasWholeDeviceCopy();
+    }
+    ASSERT_TRUE(whole);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("picture " + std::to_string(i));
+        const engine::Rect all(0, 0, float(sizes[i][0]), float(sizes[i][1]));
+        expectAlike(drawWhole(gles_.get(), pictures[i].get(), all, "gles.png"),
+                    drawWhole(software_.get(), pictures[i].get(), all, "software.png"));
+    }
+    pictures.clear();
     engine::TextureCache::instance().removeAll();
 }
 

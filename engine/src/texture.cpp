@@ -9,6 +9,7 @@
 #include "decode_ahead.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/memory_pressure.h"
 #include "engine/sprite_frame.h"
 #include "font_cache.h"
 #include "picture_reader.h"
@@ -26,11 +27,10 @@ std::set<Texture*>& texturesWithDevices() {
     return *textures;
 }
 
-// A large picture's block goes back to the system on the helper, not in this frame.
-constexpr size_t kFreedAside = 256 * 1024;
-
+// A block with pages of its own goes back to the system on the helper, not in this
+// frame: unmapping it stops every thread of the process for the TLB's sake.
 void freeAside(std::vector<unsigned char>& pixels) {
-    if (pixels.capacity() >= kFreedAside) DecodeAhead::instance().discard(std::move(pixels));
+    if (pixels.capacity() >= kBigBlockBytes) DecodeAhead::instance().discard(std::move(pixels));
 }
 
 // Enough of a file for a PNG's header and most JPEGs' (screens read dozens of headers

@@ -16,9 +16,23 @@ constexpr int kPageSize = 1024;
 // making it with the device puts the cost of its memory in the cold start, where the
 // splash stands still, rather than in a frame of a screen that moves.
 constexpr int kPagesAtStart = 2;
-// A screen's background and the one before it; only pictures this large are kept.
-constexpr size_t kSpareTextures = 2;
-constexpr long kSpareMinPixels = 256 * 1024;
+// A screen's background and the one before it, or their strips; only textures this
+// large are kept.
+constexpr long kSparePixels = 2 * 640 * 960;
+constexpr long kSpareMinPixels = 128 * 1024;
+// A larger picture is made in strips of about this much, one a frame.
+constexpr long kStripBytes = 1024 * 1024;
+long long texture_bytes_made = 0;  // game thread only
+
+// Rows a strip draws, so that its texture (a row more above and below) stays near
+// kStripBytes; the whole height when the picture is that small.
+int stripRowsFor(int width, int height) {
+    const long row = long(width) * 4;
+    if (row * height <= kStripBytes) return height;
+    const long most = std::max(1L, kStripBytes / row - 2);
+    const long strips = (height + most - 1) / most;
+    return int((height + strips - 1) / strips);
+}
 }  // namespace
 
 std::shared_ptr<GlesDevice> GlesDevice::create() {
@@ -32,7 +46,10 @@ std::shared_ptr<GlesDevice> GlesDevice::create() {
     return device;
 }
 
+long long GlesDevice::textureBytesMade() { return texture_bytes_made; }
+
 GLuint GlesDevice::newTexture(GLint filter, int width, int height, const unsigned char* rgba) {
+    texture_bytes_made += 4LL * width * height;
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -51,7 +68,9 @@ GlesDevice::~GlesDevice() {
     // Every texture has forgotten its copy by now; a record left over could only be
     // reached through a dangling texture, and then it no longer points here.
     for (DeviceTexture* texture : textures_) {
-        if (!abandoned_ && !texture->place.page) glDeleteTextures(1, &texture->name);  // pages go with the atlas
+        if (!abandoned_)  // pages go with the atlas
+            for (GLuint strip : texture->strips)
+                if (strip) glDeleteTextures(1, &strip);
         texture->device = nullptr;
     }
     textures_.clear();
@@ -75,7 +94,7 @@ void GlesDevice::detach(GlesRenderer* renderer) {
 
 const GlesDevice::Copy& GlesDevice::textureFor(Texture* texture) {
     DeviceTexture* copy = copyOf(texture);
-    if (copy->name && copy->rows < texture->height()) uploadRows(texture, copy, texture->height());
+    if (!copy->whole()) uploadRows(texture, copy, copy->rowsInAll(), int(copy->strips.size()));
     return *copy;
 }
 
@@ -87,17 +106,21 @@ void GlesDevice::uploadAhead(size_t budgetBytes) {
         if (texture->isEmpty() || !texture->isReady()) continue;
         // Making a texture costs more than its slices (the driver clears its memory, a
         // page fault for every 4 KB of it): one a frame, and nothing else in that frame.
-        const bool making = makesTexture(texture);
+        int rows_needed = 0;
+        const bool needs = needsTexture(texture, rows_needed);
+        const bool making = needs && !hasSpare(texture->width(), rows_needed);
         if (making && worked) return;
         worked = worked || making;
         DeviceTexture* copy = copyOf(texture);
-        if (!copy->name || copy->rows >= texture->height()) continue;
+        if (copy->whole()) continue;
         long row = long(texture->width()) * 4;
         int rows = int(std::max(1L, budget / row));
         int before = copy->rows;
-        if (!uploadRows(texture, copy, rows)) continue;
+        // Up to its strip's end: the next strip waits for a frame of its own.
+        if (!uploadRows(texture, copy, rows, needs ? 1 : 0)) continue;
         budget -= long(copy->rows - before) * row;
         worked = true;
+        if (making) return;  // nothing else in its frame, not even a place in a page
     }
     // Texts made ahead take their place in a page now, not in the frame that shows them.
     for (Texture* text : TextAhead::instance().madeAhead()) {
@@ -108,15 +131,25 @@ void GlesDevice::uploadAhead(size_t budgetBytes) {
     }
 }
 
-bool GlesDevice::makesTexture(Texture* texture) const {
+bool GlesDevice::needsTexture(Texture* texture, int& rows) const {
     const auto* existing = static_cast<const DeviceTexture*>(texture->deviceTexture(this));
-    if (existing && existing->device == this) return false;
+    if (existing && existing->device == this) {
+        if (existing->whole() || existing->strips[size_t(existing->rows / existing->textureHeight)]) return false;
+        rows = existing->textureHeight;
+        return true;
+    }
     if (texture->sampling() != Texture::Sampling::Nearest &&
         GlesAtlas::fits(texture->width(), texture->height(), atlas_->pageSize()))
         return false;  // a place in a page
-    for (const Spare& spare : spares_)
-        if (spare.width == texture->width() && spare.height == texture->height()) return false;
+    const int strip = stripRowsFor(texture->width(), texture->height());
+    rows = strip < texture->height() ? strip + 2 : strip;
     return true;
+}
+
+bool GlesDevice::hasSpare(int width, int height) const {
+    for (const Spare& spare : spares_)
+        if (spare.width == width && spare.height == height) return true;
+    return false;
 }
 
 GlesDevice::DeviceTexture* GlesDevice::copyOf(Texture* texture) {
@@ -124,55 +157,93 @@ GlesDevice::DeviceTexture* GlesDevice::copyOf(Texture* texture) {
     // A record left by an earlier device at the same address is not ours.
     if (existing && existing->device == this) return existing;
 
-    // A texture that cannot be made is remembered as name 0: one log line, not one a frame.
+    // A texture that cannot be made is remembered so: one log line, not one a frame.
     if (texture->width() > max_texture_size_ || texture->height() > max_texture_size_) {
         log("gles: %s is %d x %d pixels, more than this GPU's %d", texture->name().c_str(), texture->width(),
             texture->height(), int(max_texture_size_));
-        return remember(texture, 0);
+        return refuse(texture);
     }
     // Decoded first: a picture damaged past its header turns empty here (and says so).
-    if (!texture->pixels()) return remember(texture, 0);
+    if (!texture->pixels()) return refuse(texture);
     // A page is sampled smoothly: a picture wanting sharp pixels gets a texture of its own.
     const bool nearest = texture->sampling() == Texture::Sampling::Nearest;
     if (!nearest)
         if (DeviceTexture* placed = placeInAtlas(texture)) return placed;
+    DeviceTexture* copy = remember(texture);
+    copy->stripRows = stripRowsFor(texture->width(), texture->height());
+    const size_t strips = size_t((texture->height() + copy->stripRows - 1) / copy->stripRows);
+    copy->strips.assign(strips, 0);
+    copy->textureHeight = strips > 1 ? copy->stripRows + 2 : texture->height();
+    return copy;
+}
+
+bool GlesDevice::makeStrip(Texture* texture, DeviceTexture* copy, size_t k) {
     clearGlErrors();
-    GLuint name = takeTexture(nearest ? GL_NEAREST : GL_LINEAR, texture->width(), texture->height());
+    const bool nearest = texture->sampling() == Texture::Sampling::Nearest;
+    GLuint name = takeTexture(nearest ? GL_NEAREST : GL_LINEAR, copy->textureWidth, copy->textureHeight);
     if (glGetError() != GL_NO_ERROR) {
         log("gles: cannot make a copy of %s", texture->name().empty() ? "a texture" : texture->name().c_str());
         glDeleteTextures(1, &name);
-        name = 0;
-    }
-    return remember(texture, name);
-}
-
-bool GlesDevice::uploadRows(Texture* texture, DeviceTexture* copy, int rows) {
-    const unsigned char* pixels = texture->pixels();
-    rows = std::min(rows, texture->height() - copy->rows);
-    if (!pixels || rows <= 0) return pixels != nullptr;
-    clearGlErrors();
-    glBindTexture(GL_TEXTURE_2D, copy->name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    size_t row = size_t(texture->width()) * 4;
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, copy->rows, texture->width(), rows, GL_RGBA, GL_UNSIGNED_BYTE,
-                    pixels + row * size_t(copy->rows));
-    if (glGetError() != GL_NO_ERROR) {
-        log("gles: cannot upload %s", texture->name().empty() ? "a texture" : texture->name().c_str());
-        // Not drawn yet (a copy is whole before any batch samples it), so it can go now;
-        // the record stays as name 0.
-        glDeleteTextures(1, &copy->name);
-        copy->name = 0;
         return false;
     }
-    copy->rows += rows;
-    // The GPU holds the picture now; a context made anew decodes it again.
-    if (copy->rows >= texture->height()) texture->dropPixels();
+    copy->strips[k] = name;
+    if (k == 0) copy->name = name;
     return true;
 }
 
-GlesDevice::DeviceTexture* GlesDevice::remember(Texture* texture, GLuint name) {
+bool GlesDevice::uploadRows(Texture* texture, DeviceTexture* copy, int rows, int makes) {
+    const unsigned char* pixels = texture->pixels();
+    if (!pixels) return false;
+    const size_t row = size_t(texture->width()) * 4;
+    const int last = texture->height() - 1;
+    bool ok = true;
+    while (ok && rows > 0 && !copy->whole()) {
+        const size_t k = size_t(copy->rows / copy->textureHeight);
+        const int at = copy->rows % copy->textureHeight;  // in strip k's texture
+        if (!copy->strips[k]) {
+            if (makes-- <= 0) break;
+            if (!(ok = makeStrip(texture, copy, k))) break;
+        }
+        const int count = std::min(rows, copy->textureHeight - at);
+        clearGlErrors();
+        glBindTexture(GL_TEXTURE_2D, copy->strips[k]);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        // The strip's rows past the picture's edges repeat its edge rows: one call for
+        // each of those, one for the run between.
+        for (int done = 0; done < count;) {
+            const int first = copy->stripTop(k) + at + done;
+            int run = 1;
+            if (first >= 0 && first <= last) run = std::min(count - done, last - first + 1);
+            const int from = std::clamp(first, 0, last);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, at + done, texture->width(), run, GL_RGBA, GL_UNSIGNED_BYTE,
+                            pixels + row * size_t(from));
+            done += run;
+        }
+        if (glGetError() != GL_NO_ERROR) {
+            log("gles: cannot upload %s", texture->name().empty() ? "a texture" : texture->name().c_str());
+            ok = false;
+            break;
+        }
+        copy->rows += count;
+        rows -= count;
+    }
+    if (!ok) {
+        // Not drawn yet (a copy is whole before any batch samples it), so its textures
+        // can go now; the record stays as one that cannot be made.
+        for (GLuint& strip : copy->strips)
+            if (strip) glDeleteTextures(1, &strip);
+        copy->strips.clear();
+        copy->name = 0;
+        copy->failed = true;
+        return false;
+    }
+    // The GPU holds the picture now; a context made anew decodes it again.
+    if (copy->whole()) texture->dropPixels();
+    return true;
+}
+
+GlesDevice::DeviceTexture* GlesDevice::remember(Texture* texture) {
     auto* made = new DeviceTexture();
-    made->name = name;
     made->textureWidth = std::max(texture->width(), 1);
     made->textureHeight = std::max(texture->height(), 1);
     made->device = this;
@@ -182,11 +253,18 @@ GlesDevice::DeviceTexture* GlesDevice::remember(Texture* texture, GLuint name) {
     return made;
 }
 
+GlesDevice::DeviceTexture* GlesDevice::refuse(Texture* texture) {
+    DeviceTexture* copy = remember(texture);
+    copy->failed = true;
+    return copy;
+}
+
 GlesDevice::DeviceTexture* GlesDevice::placeInAtlas(Texture* texture) {
     if (!GlesAtlas::fits(texture->width(), texture->height(), atlas_->pageSize())) return nullptr;
     GlesAtlas::Place place = atlas_->add(texture->width(), texture->height(), texture->pixels());
     if (!place.page) return nullptr;
-    DeviceTexture* copy = remember(texture, place.page);
+    DeviceTexture* copy = remember(texture);
+    copy->name = place.page;
     copy->place = place;
     copy->x = place.x;
     copy->y = place.y;
@@ -199,7 +277,7 @@ GlesDevice::DeviceTexture* GlesDevice::placeInAtlas(Texture* texture) {
 bool GlesDevice::isWholeCopy(const void* handle) const {
     // A copy that cannot be made is as whole as it will get.
     const auto* copy = static_cast<const DeviceTexture*>(handle);
-    return copy && (copy->name == 0 || copy->rows >= copy->height);
+    return copy && copy->whole();
 }
 
 void GlesDevice::releaseDeviceTexture(void* handle) {
@@ -218,19 +296,26 @@ void GlesDevice::release(DeviceTexture* texture) {
         textures_.erase(texture);
         return;
     }
-    // A deleted name may be handed out again at once: batches that still draw it go first.
-    if (texture->name && !abandoned_) {
-        for (GlesRenderer* renderer : renderers_)
-            if (renderer->uses(texture->name)) renderer->flush();
-        giveBackTexture(texture->name, texture->textureWidth, texture->textureHeight);
-    }
+    if (!abandoned_) giveBackStrips(texture);
     textures_.erase(texture);
+}
+
+void GlesDevice::giveBackStrips(DeviceTexture* copy) {
+    // A deleted name may be handed out again at once: batches that still draw it go first.
+    for (GLuint strip : copy->strips) {
+        if (!strip) continue;
+        for (GlesRenderer* renderer : renderers_)
+            if (renderer->uses(strip)) renderer->flush();
+        giveBackTexture(strip, copy->textureWidth, copy->textureHeight);
+    }
+    copy->strips.clear();
 }
 
 GLuint GlesDevice::takeTexture(GLint filter, int width, int height) {
     for (auto it = spares_.begin(); it != spares_.end(); ++it) {
         if (it->width != width || it->height != height) continue;
         const GLuint name = it->name;
+        spare_pixels_ -= long(it->width) * it->height;
         spares_.erase(it);
         glBindTexture(GL_TEXTURE_2D, name);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -242,16 +327,20 @@ GLuint GlesDevice::takeTexture(GLint filter, int width, int height) {
 
 void GlesDevice::giveBackTexture(GLuint name, int width, int height) {
     if (abandoned_) return;
-    if (long(width) * height >= kSpareMinPixels && spares_.size() < kSpareTextures)
+    const long pixels = long(width) * height;
+    if (pixels >= kSpareMinPixels && spare_pixels_ + pixels <= kSparePixels) {
         spares_.push_back({name, width, height});
-    else
+        spare_pixels_ += pixels;
+    } else {
         glDeleteTextures(1, &name);
+    }
 }
 
 void GlesDevice::dropSpares() {
     for (const Spare& spare : spares_)
         if (!abandoned_) glDeleteTextures(1, &spare.name);
     spares_.clear();
+    spare_pixels_ = 0;
     if (atlas_) atlas_->dropScratch();
 }
 

@@ -38,12 +38,22 @@ public:
     float whiteU() const { return atlas_ ? atlas_->whiteU() : 0.f; }
     float whiteV() const { return atlas_ ? atlas_->whiteV() : 0.f; }
 
-    // Where a texture's pixels sit on the GPU: a texture of its own, or a place in a
-    // picture page (see GlesAtlas).
+    // Where a texture's pixels sit on the GPU: a texture of its own, strips of its rows
+    // in textures of their own, or a place in a picture page (see GlesAtlas).
+    //
+    // Making a GL texture costs the frame a page fault for every 4 KB of it (the driver
+    // clears its memory), so a large picture is held in strips of about a megabyte, made
+    // in frames of their own. Strip k holds the picture's rows from k × stripRows on
+    // (the last may hold fewer), with one row more above and below (clamped at the
+    // picture's edges), so smooth sampling across a seam reads what one texture would.
     struct Copy {
-        GLuint name = 0;  // 0 when it cannot be made
+        GLuint name = 0;  // the GL texture (a strip copy's first); 0 when it cannot be made
         int x = 0, y = 0;  // its top left in the GL texture
-        int textureWidth = 1, textureHeight = 1;  // of the GL texture
+        int textureWidth = 1, textureHeight = 1;  // of the GL texture (of each strip)
+        std::vector<GLuint> strips;  // more than one when held in strips; 0 until made
+        int stripRows = 0;           // picture rows a strip draws
+        // The picture row held in row 0 of strip k's texture.
+        int stripTop(size_t k) const { return strips.size() > 1 ? int(k) * stripRows - 1 : 0; }
     };
     // The GL copy of texture, uploaded on first use.
     const Copy& textureFor(Texture* texture);
@@ -57,6 +67,8 @@ public:
     }
     // A new clamped RGBA texture, bound; rgba may be nullptr (contents undefined).
     static GLuint newTexture(GLint filter, int width, int height, const unsigned char* rgba);
+    // Bytes of GL texture memory newTexture has asked for so far in this process.
+    static long long textureBytesMade();
     // The same, contents undefined, from the textures kept for reuse when one has the size.
     GLuint takeTexture(GLint filter, int width, int height);
     // A texture nothing draws or samples any more: kept for reuse when large, else deleted.
@@ -80,34 +92,46 @@ public:
 private:
     struct DeviceTexture : Copy {
         GlesDevice* device = nullptr;  // nullptr once the device has gone
-        int rows = 0;                  // uploaded so far, from the top
+        int rows = 0;                  // texture rows uploaded so far, strip after strip
         int height = 0;                // of the whole picture
+        bool failed = false;           // cannot be made: drawn as nothing
         GlesAtlas::Place place;        // in a picture page, when there
+        int rowsInAll() const { return strips.empty() ? height : int(strips.size()) * textureHeight; }
+        bool whole() const { return failed || rows >= rowsInAll(); }
     };
     GlesDevice() = default;
     void releaseDeviceTexture(void* handle) override;
     bool isWholeCopy(const void* handle) const override;
-    // copyOf(texture) would make a GL texture (no copy yet, no place in a page, no spare).
-    bool makesTexture(Texture* texture) const;
-    // This device's copy, made (and its storage allocated) when missing; its name is 0
-    // when it cannot be made.
+    // The next upload of texture needs a GL texture of rows rows (no copy yet or its next
+    // strip unmade, and not a place in a page).
+    bool needsTexture(Texture* texture, int& rows) const;
+    bool hasSpare(int width, int height) const;
+    // This device's copy, planned when missing (its strips' textures made as they are
+    // filled); its name is 0 when it cannot be made.
     DeviceTexture* copyOf(Texture* texture);
-    // Uploads up to rows more rows of the copy; false (the copy turned name 0) on a GL error.
-    bool uploadRows(Texture* texture, DeviceTexture* copy, int rows);
-    DeviceTexture* remember(Texture* texture, GLuint name);
+    // Uploads up to rows more texture rows of the copy, making at most makes textures on
+    // the way; false (the copy turned name 0) on a GL error.
+    bool uploadRows(Texture* texture, DeviceTexture* copy, int rows, int makes);
+    // The GL texture for strip k, made (or taken from the spares); false on a GL error.
+    bool makeStrip(Texture* texture, DeviceTexture* copy, size_t k);
+    // Lets go of the copy's own textures: batches still drawing them go first.
+    void giveBackStrips(DeviceTexture* copy);
+    DeviceTexture* remember(Texture* texture);
+    DeviceTexture* refuse(Texture* texture);  // remembered as one that cannot be made
     // Small pictures that can be decoded again go to a picture page, whole at once.
     DeviceTexture* placeInAtlas(Texture* texture);
     void release(DeviceTexture* texture);
 
     // Large textures whose picture (or render target) went, kept to hold the next picture
-    // of their size: screens' backgrounds and the screenshots' target all have one size,
-    // and making and freeing their memory costs the frame milliseconds where reusing it
-    // costs nothing.
+    // of their size: screens' backgrounds are one size (and so are their strips), and
+    // making and freeing their memory costs the frame milliseconds where reusing it costs
+    // nothing.
     struct Spare {
         GLuint name;
         int width, height;
     };
     std::vector<Spare> spares_;
+    long spare_pixels_ = 0;
 
     GlesProgram program_;
     GLuint vertex_buffer_ = 0, index_buffer_ = 0;

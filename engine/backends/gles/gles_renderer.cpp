@@ -36,7 +36,30 @@ std::unique_ptr<GlesRenderer> GlesRenderer::onCurrentContext(int width, int heig
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
     log("gles: drawing with %s, %s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
         reinterpret_cast<const char*>(glGetString(GL_VERSION)));
-    return std::unique_ptr<GlesRenderer>(new GlesRenderer(std::move(device), GLuint(framebuffer), 0, width, height));
+    std::unique_ptr<GlesRenderer> screen(new GlesRenderer(std::move(device), GLuint(framebuffer), 0, width, height));
+    screen->warmUp();
+    if (std::unique_ptr<Renderer> target = screen->createTarget(3, 3)) static_cast<GlesRenderer*>(target.get())->warmUp();
+    return screen;
+}
+
+void GlesRenderer::warmUp() {
+    // Left of the viewport: clipped away after the driver has made its variant.
+    const Vertex quad[4] = {{-8, 0, 0, 0, 255, 255, 255, 255}, {-4, 0, 1, 0, 255, 255, 255, 255},
+                            {-4, 4, 1, 1, 255, 255, 255, 255}, {-8, 4, 0, 1, 255, 255, 255, 255}};
+    const GLushort line[2] = {0, 1};
+    // Textures of their own are never a power of two on a side, unlike the pages.
+    const std::vector<unsigned char> texels(3 * 3 * 4, 255);
+    GLuint own[2] = {GlesDevice::newTexture(GL_LINEAR, 3, 3, texels.data()),
+                     GlesDevice::newTexture(GL_NEAREST, 3, 3, texels.data())};
+    for (GLuint texture : {device_->whiteTexture(), own[0], own[1]})
+        for (bool blend : {false, true}) {
+            add(GL_TRIANGLES, texture, blend, quad, 4, kQuadIndices, 6);
+            flush();
+        }
+    add(GL_LINES, device_->whiteTexture(), true, quad, 2, line, 2);
+    flush();
+    glDeleteTextures(2, own);
+    counts_ = FrameCounts();
 }
 
 GlesRenderer::GlesRenderer(std::shared_ptr<GlesDevice> device, GLuint framebuffer, GLuint colorTexture, int width,
@@ -154,13 +177,40 @@ void GlesRenderer::drawQuad(Texture* texture, const Vec2 corners[4], const Rect&
     // Upright pictures land on whole pixels, as in the software path, so neighbouring
     // quads meet without gaps or overlaps.
     if (isWholeRect(source) && isUprightPixelRect(p) && !snapToPixels(p)) return;
+    const bool blend = texture->hasAlpha() || color.a < 255;
+    if (copy.strips.size() > 1) return drawStrips(copy, p, source, color, blend);
     // The source in the GL texture's coordinates: the picture may sit in a page.
     float tw = float(copy.textureWidth), th = float(copy.textureHeight);
     float u0 = (float(copy.x) + source.minX()) / tw, u1 = (float(copy.x) + source.maxX()) / tw;
     float vTop = (float(copy.y) + source.minY()) / th, vBottom = (float(copy.y) + source.maxY()) / th;
     Vertex v[4] = {vertexAt(p[0], u0, vBottom, color), vertexAt(p[1], u1, vBottom, color),
                    vertexAt(p[2], u1, vTop, color), vertexAt(p[3], u0, vTop, color)};
-    add(GL_TRIANGLES, copy.name, texture->hasAlpha() || color.a < 255, v, 4, kQuadIndices, 6);
+    add(GL_TRIANGLES, copy.name, blend, v, 4, kQuadIndices, 6);
+}
+
+void GlesRenderer::drawStrips(const GlesDevice::Copy& copy, const Vec2 p[4], const Rect& source,
+                              const Color4B& color, bool blend) {
+    const float top = source.minY(), bottom = source.maxY();
+    if (bottom <= top) return;
+    const float tw = float(copy.textureWidth), th = float(copy.textureHeight);
+    const float u0 = source.minX() / tw, u1 = source.maxX() / tw;
+    auto along = [](const Vec2& from, const Vec2& to, float t) { return from + (to - from) * t; };
+    for (size_t k = 0; k < copy.strips.size(); ++k) {
+        // The part of the source in this strip's rows, and where it lands on the quad
+        // (p runs bottom left, bottom right, top right, top left). Neighbours share their
+        // seam's corners exactly, so they meet without a gap.
+        const float a = std::max(top, float(int(k) * copy.stripRows));
+        const float b = std::min(bottom, float((int(k) + 1) * copy.stripRows));
+        if (b <= a) continue;
+        const float t0 = (a - top) / (bottom - top), t1 = (b - top) / (bottom - top);
+        const Vec2 topLeft = along(p[3], p[0], t0), topRight = along(p[2], p[1], t0);
+        const Vec2 bottomRight = along(p[2], p[1], t1), bottomLeft = along(p[3], p[0], t1);
+        const float first = float(copy.stripTop(k));
+        const float vTop = (a - first) / th, vBottom = (b - first) / th;
+        Vertex v[4] = {vertexAt(bottomLeft, u0, vBottom, color), vertexAt(bottomRight, u1, vBottom, color),
+                       vertexAt(topRight, u1, vTop, color), vertexAt(topLeft, u0, vTop, color)};
+        add(GL_TRIANGLES, copy.strips[k], blend, v, 4, kQuadIndices, 6);
+    }
 }
 
 void GlesRenderer::drawSolidQuad(const Vec2 corners[4], const Color4B& color) {

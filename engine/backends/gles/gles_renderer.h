@@ -15,10 +15,9 @@
 #include <vector>
 
 #include "engine/renderer.h"
+#include "gles/gles_device.h"
 
 namespace engine {
-
-class GlesDevice;
 
 class GlesRenderer : public Renderer {
 public:
@@ -70,8 +69,16 @@ private:
     Vec2 toPixels(const Vec2& design) const;
     void add(GLenum mode, GLuint texture, bool blend, const Vertex* vertices, int vertexCount,
              const GLushort* indices, int indexCount);
+    // A picture held in strips: a quad for each strip the source crosses.
+    void drawStrips(const GlesDevice::Copy& copy, const Vec2 p[4], const Rect& source, const Color4B& color,
+                    bool blend);
     void bindTarget();
     void useState();
+    // Draws once, out of sight, with each state a frame draws with (pages and textures of
+    // their own, smooth and sharp, blended or not, triangles and lines), so the driver
+    // makes its shader variants for this framebuffer now. A software GPU compiles one in
+    // some milliseconds, and a phone's may too, in whichever frame first needs it.
+    void warmUp();
 
     std::shared_ptr<GlesDevice> device_;
     GLuint framebuffer_ = 0;
