@@ -107,10 +107,10 @@ private:
     bool needsTexture(Texture* texture, int& rows) const;
     bool hasSpare(int width, int height) const;
     // This device's copy, planned when missing (its strips' textures made as they are
-    // filled); its name is 0 when it cannot be made.
+    // filled); failed when it cannot be made.
     DeviceTexture* copyOf(Texture* texture);
     // Uploads up to rows more texture rows of the copy, making at most makes textures on
-    // the way; false (the copy turned name 0) on a GL error.
+    // the way; false on a GL error, after which the copy has failed.
     bool uploadRows(Texture* texture, DeviceTexture* copy, int rows, int makes);
     // The GL texture for strip k, made (or taken from the spares); false on a GL error.
     bool makeStrip(Texture* texture, DeviceTexture* copy, size_t k);
