@@ -119,6 +119,18 @@ protected:
         return testing_support::loadPicture(h_.dataDir() + "/" + name);
     }
 
+    // The files' pictures from an emptied cache, asked ahead and decoded by the helper.
+    static std::vector<engine::RefPtr<engine::Texture>> decodedAhead(const std::vector<std::string>& files) {
+        engine::TextureCache::instance().removeAll();
+        engine::TextureCache::instance().decodeAhead(files);
+        std::vector<engine::RefPtr<engine::Texture>> pictures;
+        for (const std::string& file : files) pictures.emplace_back(engine::TextureCache::instance().addImage(file));
+        for (auto& picture : pictures)
+            for (int i = 0; i < 20000 && !picture->isReady(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return pictures;
+    }
+
     static void expectAlike(const Picture& a, const Picture& b) {
         testing_support::PictureDifference d = comparePictures(a, b);
         ASSERT_TRUE(d.sameSize);
@@ -410,12 +422,7 @@ TEST_F(GlesRenderTest, PicturesDecodedAheadGetTheirTexturesOneAFrame) {
         files.push_back(h_.dataDir() + "/ahead" + std::to_string(i) + ".png");
         ASSERT_TRUE(testing_support::writePngFile(files.back(), width, height, rgba));
     }
-    engine::TextureCache::instance().removeAll();
-    engine::TextureCache::instance().decodeAhead(files);
-    std::vector<engine::Texture*> pictures;
-    for (const std::string& file : files) pictures.push_back(engine::TextureCache::instance().addImage(file));
-    for (engine::Texture* picture : pictures)
-        for (int i = 0; i < 20000 && !picture->isReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::vector<engine::RefPtr<engine::Texture>> pictures = decodedAhead(files);
     gles_->setDesignSize(engine::Size(kWidth, kHeight));
     size_t made = 0, whole = 0;
     for (int frame = 0; frame < 100 && whole < pictures.size(); ++frame) {
@@ -423,7 +430,7 @@ TEST_F(GlesRenderTest, PicturesDecodedAheadGetTheirTexturesOneAFrame) {
         gles_->endFrame();
         size_t now = 0;
         whole = 0;
-        for (engine::Texture* picture : pictures) {
+        for (auto& picture : pictures) {
             now += picture->hasDeviceCopies() ? 1 : 0;
             whole += picture->hasWholeDeviceCopy() ? 1 : 0;
         }
@@ -431,6 +438,32 @@ TEST_F(GlesRenderTest, PicturesDecodedAheadGetTheirTexturesOneAFrame) {
         made = now;
     }
     EXPECT_EQ(whole, pictures.size());
+    pictures.clear();
+    engine::TextureCache::instance().removeAll();
+}
+
+// Pictures decoded ahead for the picture pages are copied in a frame's budget (about
+// 256 KB), not all in the first frame that finds them ready.
+TEST_F(GlesRenderTest, PicturesDecodedAheadGoIntoPagesABudgetAFrame) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {  // 156 KB each
+        std::vector<unsigned char> rgba(size_t(200) * 200 * 4, (unsigned char)(20 * i + 10));
+        files.push_back(h_.dataDir() + "/small" + std::to_string(i) + ".png");
+        ASSERT_TRUE(testing_support::writePngFile(files.back(), 200, 200, rgba));
+    }
+    std::vector<engine::RefPtr<engine::Texture>> pictures = decodedAhead(files);
+    gles_->setDesignSize(engine::Size(kWidth, kHeight));
+    size_t placed = 0;
+    for (int frame = 0; frame < 100 && placed < pictures.size(); ++frame) {
+        gles_->beginFrame(engine::Color4B(0, 0, 0, 255));
+        gles_->endFrame();
+        size_t now = 0;
+        for (auto& picture : pictures) now += picture->hasWholeDeviceCopy() ? 1 : 0;
+        EXPECT_LE(now, placed + 2) << "frame " << frame;
+        placed = now;
+    }
+    EXPECT_EQ(placed, pictures.size());
+    pictures.clear();
     engine::TextureCache::instance().removeAll();
 }
 
@@ -450,12 +483,7 @@ TEST_F(GlesRenderTest, ALargePictureIsMadeAStripAFrameAndDrawsAsOne) {
         files.push_back(h_.dataDir() + "/large" + std::to_string(files.size()) + ".png");
         ASSERT_TRUE(testing_support::writePngFile(files.back(), size[0], size[1], rgba));
     }
-    engine::TextureCache::instance().removeAll();
-    engine::TextureCache::instance().decodeAhead(files);
-    std::vector<engine::RefPtr<engine::Texture>> pictures;
-    for (const std::string& file : files) pictures.emplace_back(engine::TextureCache::instance().addImage(file));
-    for (auto& picture : pictures)
-        for (int i = 0; i < 20000 && !picture->isReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::vector<engine::RefPtr<engine::Texture>> pictures = decodedAhead(files);
     gles_->setDesignSize(engine::Size(kWidth, kHeight));
     const long long strip = 1024 * 1024 + 2 * 4000 * 4;  // and its row above and below
     bool whole = false;

@@ -110,8 +110,17 @@ void GlesDevice::uploadAhead(size_t budgetBytes) {
         const bool needs = needsTexture(texture, rows_needed);
         const bool making = needs && !hasSpare(texture->width(), rows_needed);
         if (making && worked) return;
+        // A picture for a page goes in whole: within the budget, or alone in its frame.
+        const auto* existing = static_cast<const DeviceTexture*>(texture->deviceTexture(this));
+        const bool to_page = !needs && !(existing && existing->device == this);
+        const long bytes = long(texture->width()) * long(texture->height()) * 4;
+        if (to_page && worked && bytes > budget) return;
         worked = worked || making;
         DeviceTexture* copy = copyOf(texture);
+        if (to_page) {
+            budget -= bytes;
+            worked = true;
+        }
         if (copy->whole()) continue;
         long row = long(texture->width()) * 4;
         int rows = int(std::max(1L, budget / row));
