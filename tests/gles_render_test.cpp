@@ -119,6 +119,17 @@ protected:
         return testing_support::loadPicture(h_.dataDir() + "/" + name);
     }
 
+    // count PNG files of width × height pixels, each of one opaque shade.
+    std::vector<std::string> writeSolidPictures(const std::string& stem, int count, int width, int height) {
+        std::vector<std::string> files;
+        for (int i = 0; i < count; ++i) {
+            std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4, (unsigned char)(20 * i + 10));
+            files.push_back(h_.dataDir() + "/" + stem + std::to_string(i) + ".png");
+            EXPECT_TRUE(testing_support::writePngFile(files.back(), width, height, rgba));
+        }
+        return files;
+    }
+
     // The files' pictures from an emptied cache, asked ahead and decoded by the helper.
     static std::vector<engine::RefPtr<engine::Texture>> decodedAhead(const std::vector<std::string>& files) {
         engine::TextureCache::instance().removeAll();
@@ -415,14 +426,7 @@ TEST_F(GlesRenderTest, ARenderTargetGoneLendsItsTextureToTheNextPictureOfItsSize
 // memory): pictures decoded ahead get theirs in frames of their own, one a frame.
 TEST_F(GlesRenderTest, PicturesDecodedAheadGetTheirTexturesOneAFrame) {
     // Too many pixels for a picture page, each a little over two slices.
-    const int width = 520, height = 260;
-    std::vector<std::string> files;
-    for (int i = 0; i < 3; ++i) {
-        std::vector<unsigned char> rgba(size_t(width) * height * 4, (unsigned char)(60 * i + 30));
-        files.push_back(h_.dataDir() + "/ahead" + std::to_string(i) + ".png");
-        ASSERT_TRUE(testing_support::writePngFile(files.back(), width, height, rgba));
-    }
-    std::vector<engine::RefPtr<engine::Texture>> pictures = decodedAhead(files);
+    std::vector<engine::RefPtr<engine::Texture>> pictures = decodedAhead(writeSolidPictures("ahead", 3, 520, 260));
     gles_->setDesignSize(engine::Size(kWidth, kHeight));
     size_t made = 0, whole = 0;
     for (int frame = 0; frame < 100 && whole < pictures.size(); ++frame) {
@@ -445,13 +449,8 @@ TEST_F(GlesRenderTest, PicturesDecodedAheadGetTheirTexturesOneAFrame) {
 // Pictures decoded ahead for the picture pages are copied in a frame's budget (about
 // 256 KB), not all in the first frame that finds them ready.
 TEST_F(GlesRenderTest, PicturesDecodedAheadGoIntoPagesABudgetAFrame) {
-    std::vector<std::string> files;
-    for (int i = 0; i < 12; ++i) {  // 156 KB each
-        std::vector<unsigned char> rgba(size_t(200) * 200 * 4, (unsigned char)(20 * i + 10));
-        files.push_back(h_.dataDir() + "/small" + std::to_string(i) + ".png");
-        ASSERT_TRUE(testing_support::writePngFile(files.back(), 200, 200, rgba));
-    }
-    std::vector<engine::RefPtr<engine::Texture>> pictures = decodedAhead(files);
+    std::vector<engine::RefPtr<engine::Texture>> pictures =
+        decodedAhead(writeSolidPictures("small", 12, 200, 200));  // 156 KB each
     gles_->setDesignSize(engine::Size(kWidth, kHeight));
     size_t placed = 0;
     for (int frame = 0; frame < 100 && placed < pictures.size(); ++frame) {
